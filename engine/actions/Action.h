@@ -1,0 +1,64 @@
+// Action: something that changes a node over time. The action manager steps every running
+// action once per frame with the scaled frame time; an action whose node is paused or not
+// running does not advance.
+//
+// Timing rule: a finite action of duration d started at frame k finishes in the frame where
+// its accumulated time first reaches d; time left over inside a Sequence passes on to the
+// next step in the same frame, so a sequence lasts the sum of its parts (within one frame).
+#pragma once
+
+#include "base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Ref {
+public:
+    // Binds the action to its node and resets its clock; called by the action manager.
+    virtual void startWithTarget(Node* target) { target_ = target; }
+    // Advances by dt seconds (already scaled by the time scale).
+    virtual void step(float dt) = 0;
+    virtual bool isDone() const = 0;
+    // Called once when the action finishes or is stopped; the target is forgotten.
+    virtual void stop() { target_ = nullptr; }
+    // A fresh, unstarted copy (actions may not be shared between nodes while running).
+    virtual RefPtr<Action> clone() const = 0;
+
+    Node* target() const { return target_; }
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+protected:
+    Action() = default;
+    Node* target_ = nullptr;  // not owned: the node owns its actions through the manager
+
+private:
+    int tag_ = -1;
+};
+
+// An action that lasts `duration` seconds and maps progress 0..1 onto the node with update().
+class FiniteTimeAction : public Action {
+public:
+    float duration() const { return duration_; }
+    float elapsed() const { return elapsed_; }
+
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return done_; }
+    // Progress t in 0..1.
+    virtual void update(float t) = 0;
+
+    // Steps by dt and returns the time left over after finishing (0 while still running).
+    float stepReturningOvershoot(float dt);
+
+protected:
+    explicit FiniteTimeAction(float duration) : duration_(duration < 0 ? 0 : duration) {}
+
+    float duration_;
+    float elapsed_ = 0;
+    bool done_ = false;
+    bool firstStep_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+// The action family: movement, scaling, rotation, fades, delays, composition and
+// call-backs. Every create() takes durations in seconds.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "actions/Action.h"
+#include "base/Geometry.h"
+
+namespace engine {
+
+class MoveTo : public FiniteTimeAction {
+public:
+    static RefPtr<MoveTo> create(float duration, Vec2 to);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    RefPtr<Action> clone() const override;
+protected:
+    MoveTo(float d, Vec2 to) : FiniteTimeAction(d), to_(to) {}
+    Vec2 from_, to_;
+};
+
+class MoveBy : public FiniteTimeAction {
+public:
+    static RefPtr<MoveBy> create(float duration, Vec2 delta);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    RefPtr<Action> clone() const override;
+protected:
+    MoveBy(float d, Vec2 delta) : FiniteTimeAction(d), delta_(delta) {}
+    Vec2 from_, delta_;
+};
+
+class ScaleTo : public FiniteTimeAction {
+public:
+    static RefPtr<ScaleTo> create(float duration, float s);
+    static RefPtr<ScaleTo> create(float duration, float sx, float sy);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    RefPtr<Action> clone() const override;
+protected:
+    ScaleTo(float d, float sx, float sy) : FiniteTimeAction(d), toX_(sx), toY_(sy) {}
+    float fromX_ = 1, fromY_ = 1, toX_, toY_;
+};
+
+// Turns from the current angle (taken modulo 360) to the given angle, the long way if need
+// be: RotateTo(1, 720) from 0 spins twice, and repeating it keeps spinning.
+class RotateTo : public FiniteTimeAction {
+public:
+    static RefPtr<RotateTo> create(float duration, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    RefPtr<Action> clone() const override;
+protected:
+    RotateTo(float d, float deg) : FiniteTimeAction(d), to_(deg) {}
+    float from_ = 0, to_;
+};
+
+class FadeTo : public FiniteTimeAction {
+public:
+    static RefPtr<FadeTo> create(float duration, uint8_t opacity);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    RefPtr<Action> clone() const override;
+protected:
+    FadeTo(float d, uint8_t o) : FiniteTimeAction(d), to_(o) {}
+    uint8_t from_ = 255, to_;
+};
+
+// FadeTo 255 / FadeTo 0.
+struct FadeIn { static RefPtr<FadeTo> create(float duration); };
+struct FadeOut { static RefPtr<FadeTo> create(float duration); };
+
+class DelayTime : public FiniteTimeAction {
+public:
+    static RefPtr<DelayTime> create(float duration);
+    void update(float) override {}
+    RefPtr<Action> clone() const override;
+protected:
+    explicit DelayTime(float d) : FiniteTimeAction(d) {}
+};
+
+// Runs its steps one after the other. Null steps are skipped.
+class Sequence : public FiniteTimeAction {
+public:
+    static RefPtr<Sequence> create(std::initializer_list<RefPtr<FiniteTimeAction>> steps);
+    static RefPtr<Sequence> create(std::vector<RefPtr<FiniteTimeAction>> steps);
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    void update(float) override {}
+    void stop() override;
+    RefPtr<Action> clone() const override;
+protected:
+    explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> steps);
+    std::vector<RefPtr<FiniteTimeAction>> steps_;
+    size_t current_ = 0;
+};
+
+// Runs its parts together; lasts as long as the longest.
+class Spawn : public FiniteTimeAction {
+public:
+    static RefPtr<Spawn> create(std::initializer_list<RefPtr<FiniteTimeAction>> parts);
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    void update(float) override {}
+    void stop() override;
+    RefPtr<Action> clone() const override;
+protected:
+    explicit Spawn(std::vector<RefPtr<FiniteTimeAction>> parts);
+    std::vector<RefPtr<FiniteTimeAction>> parts_;
+    std::vector<bool> partDone_;
+};
+
+// Runs `inner` `times` times in a row.
+class Repeat : public FiniteTimeAction {
+public:
+    static RefPtr<Repeat> create(RefPtr<FiniteTimeAction> inner, unsigned times);
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    void update(float) override {}
+    void stop() override;
+    RefPtr<Action> clone() const override;
+protected:
+    Repeat(RefPtr<FiniteTimeAction> inner, unsigned times);
+    RefPtr<FiniteTimeAction> inner_;
+    unsigned times_, count_ = 0;
+};
+
+// Runs `inner` again and again until stopped.
+class RepeatForever : public Action {
+public:
+    static RefPtr<RepeatForever> create(RefPtr<FiniteTimeAction> inner);
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+    void stop() override;
+    RefPtr<Action> clone() const override;
+protected:
+    explicit RepeatForever(RefPtr<FiniteTimeAction> inner) : inner_(std::move(inner)) {}
+    RefPtr<FiniteTimeAction> inner_;
+};
+
+// Instant actions: finish in the frame they start.
+class CallFunc : public FiniteTimeAction {
+public:
+    static RefPtr<CallFunc> create(std::function<void()> fn);
+    // With the node the action runs on.
+    static RefPtr<CallFunc> create(std::function<void(Node*)> fn);
+    void update(float t) override;
+    RefPtr<Action> clone() const override;
+protected:
+    CallFunc() : FiniteTimeAction(0) {}
+    std::function<void()> fn_;
+    std::function<void(Node*)> fnNode_;
+    bool called_ = false;
+};
+
+class Place : public FiniteTimeAction {
+public:
+    static RefPtr<Place> create(Vec2 at);
+    void update(float t) override;
+    RefPtr<Action> clone() const override;
+protected:
+    explicit Place(Vec2 at) : FiniteTimeAction(0), at_(at) {}
+    Vec2 at_;
+};
+
+class Show : public FiniteTimeAction {
+public:
+    static RefPtr<Show> create();
+    void update(float t) override;
+    RefPtr<Action> clone() const override;
+protected:
+    Show() : FiniteTimeAction(0) {}
+};
+
+class Hide : public FiniteTimeAction {
+public:
+    static RefPtr<Hide> create();
+    void update(float t) override;
+    RefPtr<Action> clone() const override;
+protected:
+    Hide() : FiniteTimeAction(0) {}
+};
+
+// Removes the node from its parent with clean-up.
+class RemoveSelf : public FiniteTimeAction {
+public:
+    static RefPtr<RemoveSelf> create();
+    void update(float t) override;
+    RefPtr<Action> clone() const override;
+protected:
+    RemoveSelf() : FiniteTimeAction(0) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// Frame animation: shows a list of sprite frames on a Sprite, `delay` seconds each, for
+// `loops` rounds; optionally puts the sprite's original frame back at the end.
+// Frame k (0-based) of a round is shown from k * delay until (k + 1) * delay.
+#pragma once
+
+#include <vector>
+
+#include "actions/Action.h"
+#include "scene/SpriteFrame.h"
+
+namespace engine {
+
+class Animation : public Ref {
+public:
+    static RefPtr<Animation> create(std::vector<RefPtr<SpriteFrame>> frames, float delayPerFrame,
+                                    unsigned loops = 1, bool restoreOriginalFrame = false);
+    const std::vector<RefPtr<SpriteFrame>>& frames() const { return frames_; }
+    float delayPerFrame() const { return delay_; }
+    unsigned loops() const { return loops_; }
+    bool restoresOriginalFrame() const { return restore_; }
+    float duration() const { return delay_ * float(frames_.size()) * float(loops_); }
+
+protected:
+    Animation() = default;
+
+private:
+    std::vector<RefPtr<SpriteFrame>> frames_;
+    float delay_ = 0;
+    unsigned loops_ = 1;
+    bool restore_ = false;
+};
+
+class Animate : public FiniteTimeAction {
+public:
+    static RefPtr<Animate> create(Animation* animation);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    RefPtr<Action> clone() const override;
+    Animation* animation() const { return animation_.get(); }
+
+protected:
+    explicit Animate(Animation* a);
+    RefPtr<Animation> animation_;
+    RefPtr<SpriteFrame> original_;
+    int shown_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "base/Geometry.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Rect Rect::unionWith(const Rect& r) const {
+    float x0 = std::min(minX(), r.minX()), y0 = std::min(minY(), r.minY());
+    float x1 = std::max(maxX(), r.maxX()), y1 = std::max(maxY(), r.maxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect AffineTransform::applyToRect(const Rect& r) const {
+    Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
+                 apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+AffineTransform AffineTransform::concat(const AffineTransform& t) const {
+    return {a * t.a + c * t.b,       b * t.a + d * t.b,
+            a * t.c + c * t.d,       b * t.c + d * t.d,
+            a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
+}
+
+AffineTransform AffineTransform::inverse() const {
+    float det = a * d - b * c;
+    if (det == 0) return identity();
+    float k = 1.0f / det;
+    return {k * d, -k * b, -k * c, k * a, k * (c * ty - d * tx), k * (b * tx - a * ty)};
+}
+
+}  // namespace engine

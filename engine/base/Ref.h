@@ -1,0 +1,75 @@
+// Intrusive reference counting: Ref is the base of every engine object that is shared
+// (nodes, actions, textures, frames); RefPtr<T> is the owning handle.
+//
+// A new Ref starts with a count of 0; the first RefPtr (or a parent node) that takes it
+// raises it to 1. create() functions return RefPtr<T>, null when the initialiser fails.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+namespace engine {
+
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    void retain() { ++refs_; }
+    void release();
+    int referenceCount() const { return refs_; }
+
+    // Objects alive right now, all types together; tests use it to prove nothing leaks.
+    static long liveObjects();
+
+protected:
+    Ref();
+    virtual ~Ref();
+
+private:
+    int refs_ = 0;
+};
+
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(std::nullptr_t) {}
+    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
+    RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
+    RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    template <class U>
+    RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
+    template <class U>
+    RefPtr(RefPtr<U>&& o) noexcept : p_(o.detach()) {}
+    ~RefPtr() { if (p_) p_->release(); }
+
+    RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    T& operator*() const { return *p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    operator T*() const { return p_; }
+
+    void reset() { RefPtr().swap(*this); }
+    void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
+    // Gives up ownership without releasing (used by converting moves).
+    T* detach() { T* p = p_; p_ = nullptr; return p; }
+
+private:
+    T* p_ = nullptr;
+};
+
+template <class T, class U>
+bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) { return a.get() == b.get(); }
+
+// Allocates T, runs its init(args...) and returns it, or null when init fails.
+template <class T, class... Args>
+RefPtr<T> makeInit(Args&&... args) {
+    RefPtr<T> p(new T());
+    if (!p->init(std::forward<Args>(args)...)) return nullptr;
+    return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// Scheduler: per-frame updates and interval timers of nodes, and the global time scale.
+// Every frame the director calls tick(dt); the scheduler multiplies dt by the time scale,
+// then runs per-frame updates (in the order they were scheduled), timers, and finally the
+// action manager. A paused target skips all three and continues where it stopped.
+//
+// Targets are not owned: a node unschedules itself when it is destroyed or cleaned up.
+// Callbacks may schedule, unschedule or destroy any target, their own included.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Node;
+class ActionManager;
+
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    void tick(float dt);
+
+    // Must be > 0; other values are refused with a log line and the scale stays.
+    void setTimeScale(float scale);
+    float timeScale() const;
+
+    void scheduleUpdate(Node* target);
+    void unscheduleUpdate(Node* target);
+    void schedule(Node* target, const std::string& key, std::function<void(float)> callback,
+                  float interval, unsigned repeat, float delay);
+    void unschedule(Node* target, const std::string& key);
+    bool isScheduled(const Node* target, const std::string& key) const;
+    void unscheduleAll(Node* target);
+
+    // Pausing is counted per target only as on/off (pausing twice needs one resume).
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    ActionManager& actionManager();
+
+    // Callbacks not tied to a node, run every frame after the node updates and before the
+    // actions (the texture cache delivers its asynchronous results through one).
+    using SystemHook = std::function<void(float scaledDt)>;
+    void setSystemHook(const std::string& key, SystemHook hook);
+    void removeSystemHook(const std::string& key);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// Targeted single-touch dispatch and the Back key.
+//
+// Touch begin goes to the delegates in order of priority (lower first; equal priorities in
+// the order they were added). A delegate that returns true from onTouchBegan claims the
+// touch and then gets its moves, end or cancel; if it swallows, later delegates never see
+// that touch. Delegates added or removed during a dispatch (a handler removing itself
+// included) take effect when the dispatch ends; a removed delegate gets no further calls.
+//
+// The Back key goes to every keypad delegate in the order they were added (the same
+// add/remove rules apply).
+#pragma once
+
+#include <memory>
+
+#include "input/Touch.h"
+
+namespace engine {
+
+class TouchDelegate {
+public:
+    virtual ~TouchDelegate() = default;
+    virtual bool onTouchBegan(Touch* touch) = 0;
+    virtual void onTouchMoved(Touch* touch) = 0;
+    virtual void onTouchEnded(Touch* touch) = 0;
+    virtual void onTouchCancelled(Touch* touch) = 0;
+};
+
+class KeypadDelegate {
+public:
+    virtual ~KeypadDelegate() = default;
+    virtual void onBackKey() = 0;
+};
+
+class TouchDispatcher {
+public:
+    TouchDispatcher();
+    ~TouchDispatcher();
+    TouchDispatcher(const TouchDispatcher&) = delete;
+    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
+
+    void addTargetedDelegate(TouchDelegate* d, int priority, bool swallows);
+    void removeDelegate(TouchDelegate* d);
+    void removeAllDelegates();
+    void addKeypadDelegate(KeypadDelegate* d);
+    void removeKeypadDelegate(KeypadDelegate* d);
+
+    // Host side. Points in screen pixels, origin bottom-left; one finger at a time
+    // (a begin while a touch is down cancels the old one first).
+    void touchBegan(Vec2 at);
+    void touchMoved(Vec2 at);
+    void touchEnded(Vec2 at);
+    void touchCancelled();
+    void backKey();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// Sprite-frame cache: frames by name, added from plist atlases.
+//
+// Reads both common packer layouts (format 0/1/2 keys frame/offset/rotated/sourceColorRect/
+// sourceSize, and format 3 keys textureRect/spriteOffset/spriteSize/spriteSourceSize/
+// textureRotated). Frames are bound to a texture already in the texture cache (by name),
+// or to the plist's own "textureFileName" (loaded synchronously if needed).
+//
+// Thread rule: may be filled from one worker thread while the main thread does not touch it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/SpriteFrame.h"
+
+namespace engine {
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& instance();
+    static void reset();
+
+    // False (logged with the file and reason) if the plist is missing or malformed.
+    bool addSpriteFramesWithFile(const std::string& plist);
+    bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
+    void removeSpriteFramesFromFile(const std::string& plist);
+    void removeAll();
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+
+    // Null if unknown (no log).
+    SpriteFrame* findFrame(const std::string& name) const;
+    // The frame, or the placeholder frame with "missing sprite frame NAME" logged once per name.
+    SpriteFrame* spriteFrameByName(const std::string& name);
+    std::vector<std::string> loadedPlists() const;  // sorted
+    size_t frameCount() const;
+
+    SpriteFrameCache();
+    ~SpriteFrameCache();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

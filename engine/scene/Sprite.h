@@ -1,0 +1,58 @@
+// Sprite: draws a rectangle of a texture, or a sprite frame. Its content size is the
+// frame's original size; mirroring flips the picture, not the children.
+//
+// A file that cannot be loaded or a frame name the cache does not know gives the visible
+// placeholder (magenta checks) and a log line; sprites are never null for bad data.
+#pragma once
+
+#include <string>
+
+#include "scene/Node.h"
+#include "scene/SpriteFrame.h"
+
+namespace engine {
+
+class Sprite : public Node {
+public:
+    // An empty sprite (no texture; draws nothing but can hold children).
+    static RefPtr<Sprite> create();
+    // A whole image file through the texture cache.
+    static RefPtr<Sprite> create(const std::string& file);
+    static RefPtr<Sprite> create(const std::string& file, Rect rect);
+    static RefPtr<Sprite> createWithTexture(Texture2D* texture);
+    static RefPtr<Sprite> createWithTexture(Texture2D* texture, Rect rect);
+    static RefPtr<Sprite> createWithSpriteFrame(SpriteFrame* frame);
+    // Looks the frame up in the sprite-frame cache.
+    static RefPtr<Sprite> createWithSpriteFrameName(const std::string& name);
+
+    bool init() override;
+
+    // Swapping the picture keeps position, scale, flips and children.
+    void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(const std::string& frameName);
+    // Whole texture, or a rectangle of it (the content size becomes the rectangle's).
+    void setTexture(Texture2D* texture);
+    void setTextureRect(Rect rect);
+    // Loads the file through the texture cache and shows all of it.
+    void setImage(const std::string& file);
+    SpriteFrame* spriteFrame() const { return frame_.get(); }
+    Texture2D* texture() const;
+    bool isFrameDisplayed(const SpriteFrame* frame) const { return frame_.get() == frame; }
+
+    bool isFlipX() const { return flipX_; }
+    bool isFlipY() const { return flipY_; }
+    void setFlipX(bool f) { flipX_ = f; }
+    void setFlipY(bool f) { flipY_ = f; }
+
+    void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
+              Color3B color) override;
+
+protected:
+    Sprite();
+
+private:
+    RefPtr<SpriteFrame> frame_;
+    bool flipX_ = false, flipY_ = false;
+};
+
+}  // namespace engine

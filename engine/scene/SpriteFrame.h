@@ -1,0 +1,37 @@
+// SpriteFrame: a named rectangle of a texture, as packed in an atlas.
+//   rect          where the (trimmed) image lies in the texture, in texture pixels; for a
+//                 rotated frame its width and height are those of the unrotated image
+//   rotated       packed turned 90 degrees clockwise
+//   offset        centre of the trimmed image relative to the centre of the original
+//   originalSize  size of the untrimmed image: the sprite's content size
+#pragma once
+
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "render/Texture2D.h"
+
+namespace engine {
+
+class SpriteFrame : public Ref {
+public:
+    static RefPtr<SpriteFrame> create(Texture2D* texture, Rect rect, bool rotated = false,
+                                      Vec2 offset = {}, Size originalSize = {});
+
+    Texture2D* texture() const { return texture_.get(); }
+    Rect rect() const { return rect_; }
+    bool isRotated() const { return rotated_; }
+    Vec2 offset() const { return offset_; }
+    Size originalSize() const { return originalSize_; }
+
+protected:
+    SpriteFrame() = default;
+
+private:
+    RefPtr<Texture2D> texture_;
+    Rect rect_;
+    bool rotated_ = false;
+    Vec2 offset_;
+    Size originalSize_;
+};
+
+}  // namespace engine
