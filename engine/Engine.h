@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "base/WallClock.h"
+#include "director/Application.h"
 #include "director/Director.h"
 #include "director/Scheduler.h"
 #include "input/TouchDispatcher.h"

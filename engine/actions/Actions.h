@@ -2,6 +2,7 @@
 // call-backs. Every create() takes durations in seconds.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <vector>

@@ -1,0 +1,78 @@
+#include "LogoScene.h"
+
+#include <cstdlib>
+
+#include "GameData.h"
+#include "MainScene.h"
+#include "VisibleRect.h"
+
+using namespace engine;
+
+std::atomic<bool> LogoScene::close{false};
+
+RefPtr<Scene> LogoScene::Logo() {
+    RefPtr<Scene> scene = Scene::create();
+    RefPtr<LogoScene> layer = create();
+    if (scene && layer) scene->addChild(layer.get());
+    return scene;
+}
+
+RefPtr<LogoScene> LogoScene::create() { return makeInit<LogoScene>(); }
+
+bool LogoScene::init() {
+    if (!Layer::init()) return false;
+    std::srand(static_cast<unsigned>(wallClockNow()));
+    step = 0;
+    busy = 0;
+    addChild(ColorLayer::create(Color4B{255, 255, 255, 255}).get(), 0);
+    RefPtr<Sprite> logo = Sprite::create("Ex/logo.png");
+    logo->setScale(VisibleRect::screenScale());
+    logo->setPosition(VisibleRect::center());
+    logo->setOpacity(0);
+    addChild(logo.get(), 1);
+    logo->runAction(Sequence::create({FadeIn::create(1.5f), DelayTime::create(0.5f),
+                                      CallFunc::create([this] { enableCheck(); })}));
+    scheduleUpdate();
+    return true;
+}
+
+void LogoScene::runStep() {
+    GameData* data = GameData::sharedDate();
+    switch (step) {
+    case 0:
+        if (!data->clickSoundLoaded) {
+            Audio::instance().preloadEffect("Music/click.mp3");
+            data->clickSoundLoaded = true;
+        }
+        loadAsync("Main/Main.png");
+        break;
+    case 2:
+        loadAsync("Main/Ma_background.png");
+        break;
+    case 4:
+    case 6:
+        hold();
+        break;
+    case 7:
+        data->readData();
+        data->saveData();
+        data->muteTowerSounds = false;
+        advance();
+        break;
+    case 8: {
+        RefPtr<Texture2D> texture(TextureCache::instance().textureForKey("Main/Main.png"));
+        startWorker([texture] {
+            if (texture) SpriteFrameCache::instance().addSpriteFramesWithFile("Main/Main.plist", texture.get());
+            else log("LogoScene: Main/Main.png is not loaded; Main/Main.plist not registered");
+        });
+        break;
+    }
+    default:
+        advance();
+        break;
+    }
+}
+
+void LogoScene::onReady() {
+    Director::instance().replaceSceneWithFade(MainScene::Main().get(), 0, Color3B::white());
+}

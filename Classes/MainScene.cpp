@@ -1,0 +1,24 @@
+#include "MainScene.h"
+
+#include <cstdlib>
+
+#include "GameData.h"
+
+using engine::RefPtr;
+
+RefPtr<engine::Scene> MainScene::Main() {
+    GameData::sharedDate()->currentScreen = 1;
+    RefPtr<engine::Scene> scene = engine::Scene::create();
+    RefPtr<MainScene> layer = create();
+    if (scene && layer) scene->addChild(layer.get());
+    return scene;
+}
+
+RefPtr<MainScene> MainScene::create() { return engine::makeInit<MainScene>(); }
+
+bool MainScene::init() {
+    if (!Layer::init()) return false;
+    std::srand(static_cast<unsigned>(engine::wallClockNow()));
+    GameData::sharedDate()->readData();
+    return true;
+}

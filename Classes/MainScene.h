@@ -1,0 +1,16 @@
+// MainScene: stand-in for the main menu until that screen is built. It only marks the screen
+// code, reads the saved progress as the menu does on entry, and shows an empty layer.
+#pragma once
+
+#include "Engine.h"
+
+class MainScene : public engine::Layer {
+public:
+    // Screen code 1, then a scene holding a new MainScene.
+    static engine::RefPtr<engine::Scene> Main();
+    static engine::RefPtr<MainScene> create();
+    bool init() override;
+
+protected:
+    MainScene() = default;
+};

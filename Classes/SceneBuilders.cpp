@@ -1,0 +1,30 @@
+#include "SceneBuilders.h"
+
+#include <map>
+
+#include "MainScene.h"
+
+namespace {
+
+// The screens that exist; the level map (2) and the battle (3) add themselves here.
+std::map<int, SceneBuilders::Builder> defaultTable() {
+    return {
+        {1, [] { return MainScene::Main(); }},
+    };
+}
+
+std::map<int, SceneBuilders::Builder>& table() {
+    static std::map<int, SceneBuilders::Builder> t = defaultTable();
+    return t;
+}
+
+}  // namespace
+
+SceneBuilders::Builder SceneBuilders::builder(int target) {
+    auto it = table().find(target);
+    return it == table().end() ? Builder() : it->second;
+}
+
+void SceneBuilders::setBuilder(int target, Builder b) { table()[target] = std::move(b); }
+
+void SceneBuilders::reset() { table() = defaultTable(); }

@@ -1,0 +1,20 @@
+// SceneBuilders: which scene builder the loading screen switches to for each target code
+// (1 main menu, 2 level map, 3 battle). A screen enters its builder in the default table
+// when it is built; a target without one has no screen yet.
+#pragma once
+
+#include <functional>
+
+#include "Engine.h"
+
+class SceneBuilders {
+public:
+    using Builder = std::function<engine::RefPtr<engine::Scene>()>;
+
+    // The builder of `target`, or an empty function when that screen does not exist.
+    static Builder builder(int target);
+    // Replaces the builder of one target (a host or a test may stand in for a screen).
+    static void setBuilder(int target, Builder b);
+    // Back to the default table.
+    static void reset();
+};

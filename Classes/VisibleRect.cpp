@@ -1,0 +1,40 @@
+#include "VisibleRect.h"
+
+#include <algorithm>
+
+using engine::Director;
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+Rect visible;
+}
+
+const Rect& VisibleRect::rect() {
+    if (visible.size.width == 0 && visible.size.height == 0)
+        visible = Rect(Director::instance().visibleOrigin(), Director::instance().visibleSize());
+    return visible;
+}
+
+void VisibleRect::reset() { visible = Rect(); }
+
+Rect VisibleRect::getVisibleRect() { return rect(); }
+Vec2 VisibleRect::left() { return {rect().minX(), rect().midY()}; }
+Vec2 VisibleRect::right() { return {rect().maxX(), rect().midY()}; }
+Vec2 VisibleRect::top() { return {rect().midX(), rect().maxY()}; }
+Vec2 VisibleRect::bottom() { return {rect().midX(), rect().minY()}; }
+Vec2 VisibleRect::center() { return {rect().midX(), rect().midY()}; }
+Vec2 VisibleRect::leftTop() { return {rect().minX(), rect().maxY()}; }
+Vec2 VisibleRect::rightTop() { return {rect().maxX(), rect().maxY()}; }
+Vec2 VisibleRect::leftBottom() { return {rect().minX(), rect().minY()}; }
+Vec2 VisibleRect::rightBottom() { return {rect().maxX(), rect().minY()}; }
+
+float VisibleRect::screenScale() {
+    const engine::Size f = Director::instance().frameSize();
+    return std::max(f.width / 1136.0f, f.height / 800.0f);
+}
+
+float VisibleRect::mapScale() {
+    const engine::Size f = Director::instance().frameSize();
+    return std::min(f.width / 1120.0f, f.height / 640.0f);
+}
