@@ -4,7 +4,10 @@
 
 using engine::RefPtr;
 
-RefPtr<Analytics> Analytics::create() { return engine::makeInit<Analytics>(); }
+RefPtr<Analytics> Analytics::create() {
+    RefPtr<Analytics> agent(new Analytics());
+    return agent->init() ? agent : nullptr;
+}
 
 bool Analytics::isValidAppKey(const std::string& key) {
     if (key.size() != 24) return false;

@@ -23,7 +23,10 @@ constexpr const char* kSearchPaths[] = {
 
 Controller* Controller::sharedController() {
     RefPtr<Controller>& slot = instanceSlot();
-    if (!slot) slot = engine::makeInit<Controller>();
+    if (!slot) {
+        slot = RefPtr<Controller>(new Controller());
+        slot->init();
+    }
     return slot.get();
 }
 

@@ -70,7 +70,10 @@ RefPtr<Scene> LoadingScene::Loading(int target) {
     return scene;
 }
 
-RefPtr<LoadingScene> LoadingScene::create() { return makeInit<LoadingScene>(); }
+RefPtr<LoadingScene> LoadingScene::create() {
+    RefPtr<LoadingScene> layer(new LoadingScene());
+    return layer->init() ? layer : nullptr;
+}
 
 bool LoadingScene::init() {
     if (!Layer::init()) return false;

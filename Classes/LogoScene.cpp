@@ -17,7 +17,10 @@ RefPtr<Scene> LogoScene::Logo() {
     return scene;
 }
 
-RefPtr<LogoScene> LogoScene::create() { return makeInit<LogoScene>(); }
+RefPtr<LogoScene> LogoScene::create() {
+    RefPtr<LogoScene> layer(new LogoScene());
+    return layer->init() ? layer : nullptr;
+}
 
 bool LogoScene::init() {
     if (!Layer::init()) return false;

@@ -14,7 +14,10 @@ RefPtr<engine::Scene> MainScene::Main() {
     return scene;
 }
 
-RefPtr<MainScene> MainScene::create() { return engine::makeInit<MainScene>(); }
+RefPtr<MainScene> MainScene::create() {
+    RefPtr<MainScene> layer(new MainScene());
+    return layer->init() ? layer : nullptr;
+}
 
 bool MainScene::init() {
     if (!Layer::init()) return false;

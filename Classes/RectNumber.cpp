@@ -5,7 +5,10 @@
 using engine::RefPtr;
 using engine::Sprite;
 
-RefPtr<RectNumber> RectNumber::create() { return engine::makeInit<RectNumber>(); }
+RefPtr<RectNumber> RectNumber::create() {
+    RefPtr<RectNumber> number(new RectNumber());
+    return number->init() ? number : nullptr;
+}
 
 bool RectNumber::init() {
     if (!Layer::init()) return false;
