@@ -44,21 +44,24 @@ public:
     float elapsed() const { return elapsed_; }
 
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    void step(float dt) override { stepReturningOvershoot(dt); }
     bool isDone() const override { return done_; }
     // Progress t in 0..1.
     virtual void update(float t) = 0;
 
     // Steps by dt and returns the time left over after finishing (0 while still running).
-    float stepReturningOvershoot(float dt);
+    // Composite actions override it to hand leftover time from one part to the next.
+    virtual float stepReturningOvershoot(float dt);
+
+    // Clock tolerance: float sums of frame times land a hair short of exact durations.
+    static constexpr float kTimeEpsilon = 1e-5f;
 
 protected:
-    explicit FiniteTimeAction(float duration) : duration_(duration < 0 ? 0 : duration) {}
+    explicit FiniteTimeAction(float duration) : duration_(duration > 0 ? duration : 0) {}
 
     float duration_;
     float elapsed_ = 0;
     bool done_ = false;
-    bool firstStep_ = true;
 };
 
 }  // namespace engine

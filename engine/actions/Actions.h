@@ -1,5 +1,6 @@
 // The action family: movement, scaling, rotation, fades, delays, composition and
-// call-backs. Every create() takes durations in seconds.
+// call-backs. Every create() takes durations in seconds; negative durations count as 0.
+// Composite actions own their parts; a part must not run anywhere else at the same time.
 #pragma once
 
 #include <cstdint>
@@ -12,17 +13,8 @@
 
 namespace engine {
 
-class MoveTo : public FiniteTimeAction {
-public:
-    static RefPtr<MoveTo> create(float duration, Vec2 to);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    RefPtr<Action> clone() const override;
-protected:
-    MoveTo(float d, Vec2 to) : FiniteTimeAction(d), to_(to) {}
-    Vec2 from_, to_;
-};
-
+// Moves add up: two moves running on one node at once (one across, one up) both take
+// effect, as does a position set by hand while a move runs.
 class MoveBy : public FiniteTimeAction {
 public:
     static RefPtr<MoveBy> create(float duration, Vec2 delta);
@@ -31,7 +23,18 @@ public:
     RefPtr<Action> clone() const override;
 protected:
     MoveBy(float d, Vec2 delta) : FiniteTimeAction(d), delta_(delta) {}
-    Vec2 from_, delta_;
+    Vec2 from_, delta_, previous_;
+};
+
+// A move by whatever distance lies between the start and `to`.
+class MoveTo : public MoveBy {
+public:
+    static RefPtr<MoveTo> create(float duration, Vec2 to);
+    void startWithTarget(Node* target) override;
+    RefPtr<Action> clone() const override;
+protected:
+    MoveTo(float d, Vec2 to) : MoveBy(d, {}), to_(to) {}
+    Vec2 to_;
 };
 
 class ScaleTo : public FiniteTimeAction {
@@ -83,13 +86,14 @@ protected:
     explicit DelayTime(float d) : FiniteTimeAction(d) {}
 };
 
-// Runs its steps one after the other. Null steps are skipped.
+// Runs its steps one after the other; time left over when a step ends goes to the next
+// step in the same frame. Null steps are skipped.
 class Sequence : public FiniteTimeAction {
 public:
     static RefPtr<Sequence> create(std::initializer_list<RefPtr<FiniteTimeAction>> steps);
     static RefPtr<Sequence> create(std::vector<RefPtr<FiniteTimeAction>> steps);
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    float stepReturningOvershoot(float dt) override;
     void update(float) override {}
     void stop() override;
     RefPtr<Action> clone() const override;
@@ -99,12 +103,12 @@ protected:
     size_t current_ = 0;
 };
 
-// Runs its parts together; lasts as long as the longest.
+// Runs its parts together; lasts as long as the longest. Null parts are skipped.
 class Spawn : public FiniteTimeAction {
 public:
     static RefPtr<Spawn> create(std::initializer_list<RefPtr<FiniteTimeAction>> parts);
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    float stepReturningOvershoot(float dt) override;
     void update(float) override {}
     void stop() override;
     RefPtr<Action> clone() const override;
@@ -114,12 +118,12 @@ protected:
     std::vector<bool> partDone_;
 };
 
-// Runs `inner` `times` times in a row.
+// Runs `inner` `times` times in a row (null inner: null).
 class Repeat : public FiniteTimeAction {
 public:
     static RefPtr<Repeat> create(RefPtr<FiniteTimeAction> inner, unsigned times);
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    float stepReturningOvershoot(float dt) override;
     void update(float) override {}
     void stop() override;
     RefPtr<Action> clone() const override;
@@ -129,7 +133,8 @@ protected:
     unsigned times_, count_ = 0;
 };
 
-// Runs `inner` again and again until stopped.
+// Runs `inner` again and again until stopped (null inner: null). An inner action of no
+// duration runs once per frame.
 class RepeatForever : public Action {
 public:
     static RefPtr<RepeatForever> create(RefPtr<FiniteTimeAction> inner);
@@ -155,7 +160,6 @@ protected:
     CallFunc() : FiniteTimeAction(0) {}
     std::function<void()> fn_;
     std::function<void(Node*)> fnNode_;
-    bool called_ = false;
 };
 
 class Place : public FiniteTimeAction {
@@ -195,5 +199,12 @@ public:
 protected:
     RemoveSelf() : FiniteTimeAction(0) {}
 };
+
+// A fresh copy of a running or finished action, typed as the original.
+template <class T>
+RefPtr<T> cloneAction(const T& action) {
+    RefPtr<Action> c = action.clone();
+    return RefPtr<T>(static_cast<T*>(c.get()));
+}
 
 }  // namespace engine

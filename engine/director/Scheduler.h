@@ -36,8 +36,11 @@ public:
     void unschedule(Node* target, const std::string& key);
     bool isScheduled(const Node* target, const std::string& key) const;
     void unscheduleAll(Node* target);
+    // Forgets the target altogether, its pause included (the target is being destroyed).
+    void forgetTarget(Node* target);
 
-    // Pausing is counted per target only as on/off (pausing twice needs one resume).
+    // Pausing is counted per target only as on/off (pausing twice needs one resume). It
+    // covers the target's actions too, and outlasts unscheduleAll.
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;

@@ -20,6 +20,12 @@ struct QuadVertex {
     Color4B color;
 };
 
+// A node's displayed colour with its displayed opacity, as quad corners carry it.
+inline Color4B premultiplied(Color3B c, uint8_t opacity) {
+    auto mul = [opacity](uint8_t v) { return uint8_t((unsigned(v) * opacity + 127) / 255); };
+    return {mul(c.r), mul(c.g), mul(c.b), opacity};
+}
+
 struct RenderStats {
     int drawCalls = 0;
     int quads = 0;

@@ -50,8 +50,8 @@ private:
     bool keypadRegistered_ = false;
 };
 
-// A rectangle of one colour with an opacity (the colour layer's own alpha multiplies the
-// node opacity). Default size: the frame size.
+// A rectangle of one colour; the colour's alpha is the layer's opacity (so fades act on
+// it). Default size: the frame size.
 class ColorLayer : public Layer {
 public:
     static RefPtr<ColorLayer> create(Color4B color);

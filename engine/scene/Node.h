@@ -50,29 +50,29 @@ public:
 
     // --- transform ------------------------------------------------------------------
     Vec2 position() const { return position_; }
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPosition(Vec2 p) { position_ = p; dirty_ = true; }
+    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     Vec2 anchorPoint() const { return anchor_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; dirty_ = true; }
     // When false (the default for layers and scenes) the anchor does not shift the node:
     // position names its bottom-left corner. Scale and rotation still pivot on the anchor.
     bool anchorCountsForPosition() const { return anchorCounts_; }
-    void setAnchorCountsForPosition(bool on) { anchorCounts_ = on; }
+    void setAnchorCountsForPosition(bool on) { anchorCounts_ = on; dirty_ = true; }
     Size contentSize() const { return contentSize_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; }
+    virtual void setContentSize(Size s) { contentSize_ = s; dirty_ = true; }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     // The uniform scale; scaleX when the two differ.
     float scale() const { return scaleX_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; dirty_ = true; }
+    void setScaleX(float s) { setScale(s, scaleY_); }
+    void setScaleY(float s) { setScale(scaleX_, s); }
     float rotation() const { return rotation_; }
-    void setRotation(float degreesClockwise) { rotation_ = degreesClockwise; }
+    void setRotation(float degreesClockwise) { rotation_ = degreesClockwise; dirty_ = true; }
 
-    // Node space to parent space.
-    AffineTransform nodeToParentTransform() const;
+    // Node space to parent space (cached until a transform property changes).
+    const AffineTransform& nodeToParentTransform() const;
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 world) const;
@@ -146,14 +146,13 @@ protected:
 
 private:
     void insertChild(Node* child, int zOrder);
-    void sortChildren();
+    size_t indexOfChild(const Node* child) const;
+    void detachChild(Node* child, bool cleanup);
 
     std::vector<RefPtr<Node>> children_;
     Node* parent_ = nullptr;
     int tag_ = -1;
     int zOrder_ = 0;
-    unsigned arrival_ = 0;  // insertion order among siblings
-    unsigned nextArrival_ = 0;
     Vec2 position_;
     Vec2 anchor_;
     bool anchorCounts_ = true;
@@ -166,6 +165,8 @@ private:
     bool cascadeOpacity_ = true;
     bool cascadeColor_ = true;
     bool running_ = false;
+    mutable bool dirty_ = true;
+    mutable AffineTransform toParent_;
 };
 
 }  // namespace engine

@@ -1,0 +1,16 @@
+#include "Engine.h"
+
+namespace engine {
+
+void resetEngine() {
+    // Scenes first: releasing them returns textures and frames to the caches below.
+    Director::reset();
+    SpriteFrameCache::reset();
+    TextureCache::reset();
+    Settings::reset();
+    Audio::reset();
+    NotificationCenter::reset();
+    FileUtils::reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "actions/Animate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Log.h"
+#include "scene/Sprite.h"
+
+namespace engine {
+
+RefPtr<Animation> Animation::create(std::vector<RefPtr<SpriteFrame>> frames, float delayPerFrame,
+                                    unsigned loops, bool restoreOriginalFrame) {
+    std::erase_if(frames, [](const RefPtr<SpriteFrame>& f) { return !f; });
+    RefPtr<Animation> a(new Animation());
+    a->frames_ = std::move(frames);
+    a->delay_ = delayPerFrame > 0 ? delayPerFrame : 0;
+    a->loops_ = loops;
+    a->restore_ = restoreOriginalFrame;
+    return a;
+}
+
+Animate::Animate(Animation* a) : FiniteTimeAction(a->duration()), animation_(a) {}
+
+RefPtr<Animate> Animate::create(Animation* animation) {
+    if (!animation) {
+        log("Animate: no animation");
+        return nullptr;
+    }
+    return RefPtr<Animate>(new Animate(animation));
+}
+
+void Animate::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    shown_ = -1;
+    auto* sprite = dynamic_cast<Sprite*>(target);
+    if (!sprite) log("Animate: the target is not a sprite; nothing to animate");
+    original_ = sprite ? sprite->spriteFrame() : nullptr;
+    update(0);
+}
+
+void Animate::update(float t) {
+    auto* sprite = dynamic_cast<Sprite*>(target_);
+    const auto& frames = animation_->frames();
+    if (!sprite || frames.empty() || animation_->loops() == 0) return;
+    size_t n = frames.size();
+    size_t total = n * animation_->loops();
+    // Frame slots are compared in units of the delay, with a little slack for float sums.
+    size_t slot = total - 1;
+    if (animation_->delayPerFrame() > 0 && t < 1.0f) {
+        double slots = double(t) * double(duration_) / double(animation_->delayPerFrame());
+        slot = std::min(total - 1, size_t(std::floor(slots + 1e-3)));
+    }
+    int index = int(slot % n);
+    if (index == shown_) return;
+    shown_ = index;
+    sprite->setSpriteFrame(frames[size_t(index)].get());
+}
+
+void Animate::stop() {
+    auto* sprite = dynamic_cast<Sprite*>(target_);
+    if (sprite && animation_->restoresOriginalFrame() && original_) sprite->setSpriteFrame(original_.get());
+    original_ = nullptr;
+    FiniteTimeAction::stop();
+}
+
+RefPtr<Action> Animate::clone() const { return Animate::create(animation_.get()); }
+
+}  // namespace engine

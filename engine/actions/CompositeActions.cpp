@@ -1,0 +1,200 @@
+// Actions made of other actions. Each one checks after every part whether a callback
+// inside that part stopped it (target_ cleared) and then touches nothing more.
+#include <algorithm>
+
+#include "actions/Actions.h"
+#include "base/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<RefPtr<FiniteTimeAction>> withoutNulls(std::vector<RefPtr<FiniteTimeAction>> v) {
+    std::erase_if(v, [](const RefPtr<FiniteTimeAction>& a) { return !a; });
+    return v;
+}
+
+std::vector<RefPtr<FiniteTimeAction>> cloneAll(const std::vector<RefPtr<FiniteTimeAction>>& v) {
+    std::vector<RefPtr<FiniteTimeAction>> out;
+    out.reserve(v.size());
+    for (const auto& a : v) out.push_back(cloneAction(*a));
+    return out;
+}
+
+float totalDuration(const std::vector<RefPtr<FiniteTimeAction>>& v) {
+    float d = 0;
+    for (const auto& a : v) d += a->duration();
+    return d;
+}
+
+float longestDuration(const std::vector<RefPtr<FiniteTimeAction>>& v) {
+    float d = 0;
+    for (const auto& a : v) d = std::max(d, a->duration());
+    return d;
+}
+
+void stopIfStarted(FiniteTimeAction& a) {
+    if (a.target()) a.stop();
+}
+
+}  // namespace
+
+// --- Sequence -----------------------------------------------------------------------
+
+Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> steps)
+    : FiniteTimeAction(totalDuration(steps)), steps_(std::move(steps)) {}
+
+RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<FiniteTimeAction>> steps) {
+    return create(std::vector<RefPtr<FiniteTimeAction>>(steps));
+}
+
+RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> steps) {
+    return RefPtr<Sequence>(new Sequence(withoutNulls(std::move(steps))));
+}
+
+void Sequence::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    current_ = 0;
+    if (!steps_.empty()) steps_[0]->startWithTarget(target);
+}
+
+float Sequence::stepReturningOvershoot(float dt) {
+    if (done_) return dt;
+    elapsed_ += dt;
+    float left = dt;
+    while (current_ < steps_.size()) {
+        FiniteTimeAction& s = *steps_[current_];
+        left = s.stepReturningOvershoot(left);
+        if (!target_ || !s.isDone()) return 0;
+        s.stop();
+        if (++current_ < steps_.size()) steps_[current_]->startWithTarget(target_);
+    }
+    done_ = true;
+    return left;
+}
+
+void Sequence::stop() {
+    if (target_ && current_ < steps_.size()) stopIfStarted(*steps_[current_]);
+    FiniteTimeAction::stop();
+}
+
+RefPtr<Action> Sequence::clone() const { return Sequence::create(cloneAll(steps_)); }
+
+// --- Spawn --------------------------------------------------------------------------
+
+Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> parts)
+    : FiniteTimeAction(longestDuration(parts)), parts_(std::move(parts)), partDone_(parts_.size()) {}
+
+RefPtr<Spawn> Spawn::create(std::initializer_list<RefPtr<FiniteTimeAction>> parts) {
+    return RefPtr<Spawn>(new Spawn(withoutNulls(parts)));
+}
+
+void Spawn::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    std::fill(partDone_.begin(), partDone_.end(), false);
+    for (auto& p : parts_) p->startWithTarget(target);
+}
+
+float Spawn::stepReturningOvershoot(float dt) {
+    if (done_) return dt;
+    elapsed_ += dt;
+    bool all = true;
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        if (partDone_[i]) continue;
+        parts_[i]->stepReturningOvershoot(dt);
+        if (!target_) return 0;
+        if (parts_[i]->isDone()) {
+            partDone_[i] = true;
+            parts_[i]->stop();
+        } else {
+            all = false;
+        }
+    }
+    if (!all) return 0;
+    done_ = true;
+    return std::max(0.0f, elapsed_ - duration_);
+}
+
+void Spawn::stop() {
+    if (target_)
+        for (size_t i = 0; i < parts_.size(); ++i)
+            if (!partDone_[i]) stopIfStarted(*parts_[i]);
+    FiniteTimeAction::stop();
+}
+
+RefPtr<Action> Spawn::clone() const { return RefPtr<Spawn>(new Spawn(cloneAll(parts_))); }
+
+// --- Repeat -------------------------------------------------------------------------
+
+Repeat::Repeat(RefPtr<FiniteTimeAction> inner, unsigned times)
+    : FiniteTimeAction(inner->duration() * float(times)), inner_(std::move(inner)), times_(times) {}
+
+RefPtr<Repeat> Repeat::create(RefPtr<FiniteTimeAction> inner, unsigned times) {
+    if (!inner) {
+        log("Repeat: no action to repeat");
+        return nullptr;
+    }
+    return RefPtr<Repeat>(new Repeat(std::move(inner), times));
+}
+
+void Repeat::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    count_ = 0;
+    if (times_ > 0) inner_->startWithTarget(target);
+}
+
+float Repeat::stepReturningOvershoot(float dt) {
+    if (done_) return dt;
+    elapsed_ += dt;
+    float left = dt;
+    while (count_ < times_) {
+        left = inner_->stepReturningOvershoot(left);
+        if (!target_ || !inner_->isDone()) return 0;
+        inner_->stop();
+        if (++count_ < times_) inner_->startWithTarget(target_);
+    }
+    done_ = true;
+    return left;
+}
+
+void Repeat::stop() {
+    if (target_ && count_ < times_) stopIfStarted(*inner_);
+    FiniteTimeAction::stop();
+}
+
+RefPtr<Action> Repeat::clone() const { return Repeat::create(cloneAction(*inner_), times_); }
+
+// --- RepeatForever ------------------------------------------------------------------
+
+RefPtr<RepeatForever> RepeatForever::create(RefPtr<FiniteTimeAction> inner) {
+    if (!inner) {
+        log("RepeatForever: no action to repeat");
+        return nullptr;
+    }
+    return RefPtr<RepeatForever>(new RepeatForever(std::move(inner)));
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void RepeatForever::step(float dt) {
+    float left = dt;
+    for (;;) {
+        left = inner_->stepReturningOvershoot(left);
+        if (!target_ || !inner_->isDone()) return;
+        inner_->stop();
+        inner_->startWithTarget(target_);
+        if (inner_->duration() <= FiniteTimeAction::kTimeEpsilon) return;  // would never run out of time
+    }
+}
+
+void RepeatForever::stop() {
+    if (target_) stopIfStarted(*inner_);
+    Action::stop();
+}
+
+RefPtr<Action> RepeatForever::clone() const { return RepeatForever::create(cloneAction(*inner_)); }
+
+}  // namespace engine

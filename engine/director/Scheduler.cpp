@@ -1,0 +1,286 @@
+#include "director/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "actions/ActionManager.h"
+#include "base/Log.h"
+#include "base/Ref.h"
+#include "scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+struct Timer {
+    std::string key;
+    std::function<void(float)> fn;
+    float interval = 0;
+    float delay = 0;
+    unsigned repeat = 0;  // further fires after the first; Node::kRepeatForever = no end
+    unsigned fired = 0;
+    float elapsed = 0;
+    bool waitingForDelay = false;
+    bool dead = false;
+
+    bool exhausted() const { return repeat != Node::kRepeatForever && fired > repeat; }
+};
+
+// Everything the scheduler knows about one node. Records and timers are only marked dead
+// while a tick runs and freed once it is over, so callbacks can remove anything.
+struct Target {
+    Node* node = nullptr;
+    bool paused = false;
+    bool wantsUpdate = false;
+    bool dead = false;
+    std::vector<std::unique_ptr<Timer>> timers;
+
+    bool empty() const {
+        return !wantsUpdate && std::none_of(timers.begin(), timers.end(),
+                                            [](const auto& t) { return !t->dead; });
+    }
+};
+
+}  // namespace
+
+struct Scheduler::Impl {
+    ActionManager actions;
+    float timeScale = 1;
+    std::vector<std::unique_ptr<Target>> targets;  // in the order they were first seen
+    std::unordered_map<const Node*, Target*> byNode;
+    std::vector<Target*> updateOrder;  // in the order scheduleUpdate was called
+    std::map<std::string, SystemHook> hooks;
+    int ticking = 0;
+    bool dirty = false;
+
+    Target* find(const Node* n) const {
+        auto it = byNode.find(n);
+        return it == byNode.end() ? nullptr : it->second;
+    }
+
+    Target* findOrAdd(Node* n) {
+        if (Target* t = find(n)) return t;
+        auto t = std::make_unique<Target>();
+        t->node = n;
+        Target* raw = t.get();
+        targets.push_back(std::move(t));
+        byNode[n] = raw;
+        return raw;
+    }
+
+    void drop(Target& t) {
+        t.dead = true;
+        t.wantsUpdate = false;
+        for (auto& tm : t.timers) tm->dead = true;
+        byNode.erase(t.node);
+        dirty = true;
+    }
+
+    // Frees what was marked dead; only between the phases of a tick, so that removing
+    // stays cheap and callbacks can remove anything.
+    void settle() {
+        if (ticking || !dirty) return;
+        dirty = false;
+        for (auto& t : targets) {
+            if (!t->dead && !t->paused && t->empty()) {
+                t->dead = true;
+                byNode.erase(t->node);
+            }
+        }
+        std::erase_if(updateOrder, [](Target* t) { return t->dead || !t->wantsUpdate; });
+        for (auto& t : targets)
+            std::erase_if(t->timers, [](const std::unique_ptr<Timer>& tm) { return tm->dead; });
+        std::erase_if(targets, [](const std::unique_ptr<Target>& t) { return t->dead; });
+    }
+
+    void dropIfIdle(Target& t) {
+        if (!t.paused && t.empty()) drop(t);
+    }
+
+    static bool live(const Target& t) { return !t.dead && !t.paused; }
+
+    void runUpdates(float dt) {
+        size_t n = updateOrder.size();
+        for (size_t i = 0; i < n; ++i) {
+            Target& t = *updateOrder[i];
+            if (!live(t) || !t.wantsUpdate) continue;
+            RefPtr<Node> hold(t.node);
+            t.node->update(dt);
+        }
+    }
+
+    void runTimers(float dt) {
+        size_t n = targets.size();
+        for (size_t i = 0; i < n; ++i) {
+            Target& t = *targets[i];
+            if (!live(t) || t.timers.empty()) continue;
+            RefPtr<Node> hold(t.node);
+            size_t m = t.timers.size();
+            for (size_t k = 0; k < m && live(t); ++k) advance(t, *t.timers[k], dt);
+        }
+    }
+
+    // Fires the timer as often as its interval fits into the time gone by.
+    void advance(Target& t, Timer& tm, float dt) {
+        if (tm.dead) return;
+        tm.elapsed += dt;
+        if (tm.waitingForDelay) {
+            if (tm.elapsed + 1e-6f < tm.delay) return;
+            tm.waitingForDelay = false;
+            float since = tm.elapsed;
+            tm.elapsed -= tm.delay;
+            fire(tm, since);
+            if (tm.interval <= 0) tm.elapsed = 0;
+        }
+        if (tm.interval <= 0) {
+            if (tm.elapsed > 0 && live(t) && !tm.dead) fire(tm, std::exchange(tm.elapsed, 0.0f));
+            return;
+        }
+        while (live(t) && !tm.dead && tm.elapsed + 1e-6f >= tm.interval) {
+            tm.elapsed -= tm.interval;
+            fire(tm, tm.interval);
+        }
+    }
+
+    // Timers are freed only by settle(), never while a tick runs, so the callback may
+    // unschedule its own timer safely.
+    void fire(Timer& tm, float dt) {
+        ++tm.fired;
+        if (tm.exhausted()) {
+            tm.dead = true;
+            dirty = true;
+        }
+        tm.fn(dt);
+    }
+};
+
+Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
+
+Scheduler::~Scheduler() = default;
+
+void Scheduler::tick(float dt) {
+    float scaled = dt * impl_->timeScale;
+    impl_->settle();
+    ++impl_->ticking;
+    impl_->runUpdates(scaled);
+    impl_->runTimers(scaled);
+    std::map<std::string, SystemHook> hooks = impl_->hooks;
+    for (auto& [key, hook] : hooks) hook(scaled);
+    --impl_->ticking;
+    impl_->settle();
+    impl_->actions.update(scaled);
+}
+
+void Scheduler::setTimeScale(float scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) {
+        log("Scheduler: time scale %g refused (must be > 0); keeping %g", double(scale),
+            double(impl_->timeScale));
+        return;
+    }
+    impl_->timeScale = scale;
+}
+
+float Scheduler::timeScale() const { return impl_->timeScale; }
+
+void Scheduler::scheduleUpdate(Node* target) {
+    if (!target) return;
+    Target* t = impl_->findOrAdd(target);
+    if (t->wantsUpdate) return;
+    t->wantsUpdate = true;
+    // A stale entry from an earlier unscheduleUpdate in this tick may still be listed.
+    if (std::find(impl_->updateOrder.begin(), impl_->updateOrder.end(), t) == impl_->updateOrder.end())
+        impl_->updateOrder.push_back(t);
+}
+
+void Scheduler::unscheduleUpdate(Node* target) {
+    Target* t = impl_->find(target);
+    if (!t || !t->wantsUpdate) return;
+    t->wantsUpdate = false;
+    impl_->dirty = true;
+    impl_->dropIfIdle(*t);
+}
+
+void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> callback,
+                         float interval, unsigned repeat, float delay) {
+    if (!target || !callback) return;
+    Target* t = impl_->findOrAdd(target);
+    for (auto& tm : t->timers) {
+        if (!tm->dead && tm->key == key) {
+            tm->interval = interval;
+            return;
+        }
+    }
+    auto tm = std::make_unique<Timer>();
+    tm->key = key;
+    tm->fn = std::move(callback);
+    tm->interval = interval > 0 ? interval : 0;
+    tm->repeat = repeat;
+    tm->delay = delay > 0 ? delay : 0;
+    tm->waitingForDelay = delay > 0;
+    t->timers.push_back(std::move(tm));
+}
+
+void Scheduler::unschedule(Node* target, const std::string& key) {
+    Target* t = impl_->find(target);
+    if (!t) return;
+    for (auto& tm : t->timers) {
+        if (!tm->dead && tm->key == key) {
+            tm->dead = true;
+            impl_->dirty = true;
+        }
+    }
+    impl_->dropIfIdle(*t);
+}
+
+bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
+    Target* t = impl_->find(target);
+    if (!t) return false;
+    return std::any_of(t->timers.begin(), t->timers.end(),
+                       [&](const auto& tm) { return !tm->dead && tm->key == key; });
+}
+
+void Scheduler::unscheduleAll(Node* target) {
+    Target* t = impl_->find(target);
+    if (!t) return;
+    t->wantsUpdate = false;
+    for (auto& tm : t->timers) tm->dead = true;
+    impl_->dirty = true;
+    impl_->dropIfIdle(*t);
+}
+
+void Scheduler::forgetTarget(Node* target) {
+    if (Target* t = impl_->find(target)) impl_->drop(*t);
+}
+
+void Scheduler::pauseTarget(Node* target) {
+    if (!target) return;
+    impl_->findOrAdd(target)->paused = true;
+    impl_->actions.pauseTarget(target);
+}
+
+void Scheduler::resumeTarget(Node* target) {
+    impl_->actions.resumeTarget(target);
+    Target* t = impl_->find(target);
+    if (!t) return;
+    t->paused = false;
+    impl_->dropIfIdle(*t);
+}
+
+bool Scheduler::isTargetPaused(const Node* target) const {
+    Target* t = impl_->find(target);
+    return t && t->paused;
+}
+
+ActionManager& Scheduler::actionManager() { return impl_->actions; }
+
+void Scheduler::setSystemHook(const std::string& key, SystemHook hook) {
+    if (hook) impl_->hooks[key] = std::move(hook);
+    else impl_->hooks.erase(key);
+}
+
+void Scheduler::removeSystemHook(const std::string& key) { impl_->hooks.erase(key); }
+
+}  // namespace engine

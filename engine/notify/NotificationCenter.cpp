@@ -1,0 +1,81 @@
+#include "notify/NotificationCenter.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+struct NotificationCenter::Impl {
+    struct Observer {
+        const void* owner;
+        std::string name;
+        std::function<void(Ref*)> fn;
+        bool removed = false;
+    };
+    // Shared so that a callback running while the list changes stays alive.
+    std::vector<std::shared_ptr<Observer>> observers;
+    int posting = 0;
+
+    void settle() {
+        if (posting) return;
+        std::erase_if(observers, [](const auto& o) { return o->removed; });
+    }
+
+    template <class Match>
+    void removeIf(Match match) {
+        for (auto& o : observers)
+            if (match(*o)) o->removed = true;
+        settle();
+    }
+};
+
+namespace {
+std::unique_ptr<NotificationCenter>& slot() {
+    static std::unique_ptr<NotificationCenter> c = std::make_unique<NotificationCenter>();
+    return c;
+}
+}  // namespace
+
+NotificationCenter& NotificationCenter::instance() { return *slot(); }
+
+void NotificationCenter::reset() { slot() = std::make_unique<NotificationCenter>(); }
+
+NotificationCenter::NotificationCenter() : impl_(std::make_unique<Impl>()) {}
+
+NotificationCenter::~NotificationCenter() = default;
+
+void NotificationCenter::addObserver(const void* owner, const std::string& name, std::function<void(Ref*)> fn) {
+    if (!fn) return;
+    auto o = std::make_shared<Impl::Observer>();
+    o->owner = owner;
+    o->name = name;
+    o->fn = std::move(fn);
+    impl_->observers.push_back(std::move(o));
+}
+
+void NotificationCenter::removeObserver(const void* owner, const std::string& name) {
+    impl_->removeIf([&](const Impl::Observer& o) { return o.owner == owner && o.name == name; });
+}
+
+void NotificationCenter::removeAllObservers(const void* owner) {
+    impl_->removeIf([&](const Impl::Observer& o) { return o.owner == owner; });
+}
+
+void NotificationCenter::post(const std::string& name, Ref* object) {
+    ++impl_->posting;
+    // Observers added by a callback hear the next post, not this one.
+    size_t n = impl_->observers.size();
+    for (size_t i = 0; i < n; ++i) {
+        std::shared_ptr<Impl::Observer> o = impl_->observers[i];
+        if (!o->removed && o->name == name) o->fn(object);
+    }
+    --impl_->posting;
+    impl_->settle();
+}
+
+size_t NotificationCenter::observerCount(const std::string& name) const {
+    return size_t(std::count_if(impl_->observers.begin(), impl_->observers.end(),
+                                [&](const auto& o) { return !o->removed && o->name == name; }));
+}
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+// Per-frame updates, interval timers, pausing one target and the global time scale.
+#include "core_test_util.h"
+
+namespace coretest {
+namespace {
+
+class SchedulerTest : public CoreTest {};
+
+class Ticker : public Node {
+public:
+    static RefPtr<Ticker> create() { return RefPtr<Ticker>(new Ticker()); }
+    void update(float dt) override {
+        ++updates;
+        time += dt;
+    }
+    int updates = 0;
+    float time = 0;
+};
+
+TEST_F(SchedulerTest, TimersFireByIntervalRepeatAndDelay) {
+    struct Case { float interval; unsigned repeat; float delay; unsigned frames; int fires; };
+    const Case cases[] = {
+        {0, Node::kRepeatForever, 0, 10, 10},    // every frame
+        {0.1f, Node::kRepeatForever, 0, 60, 10}, // every 6 frames
+        {0.1f, 2, 0, 60, 3},                     // 1 + repeat fires
+        {0.1f, 2, 0.5f, 48, 3},                  // first at 0.5 s, then 0.6 and 0.7
+        {0.1f, 2, 0.5f, 41, 2},
+        {0, 0, 0.25f, 14, 0},                    // once after the delay
+        {0, 0, 0.25f, 15, 1},
+        {0, 0, 0.25f, 60, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.interval << " " << c.repeat << " " << c.delay << " " << c.frames);
+        RefPtr<Node> n = Node::create();
+        scene()->addChild(n.get());
+        int fires = 0;
+        n->schedule("t", [&](float) { ++fires; }, c.interval, c.repeat, c.delay);
+        host().runFrames(c.frames);
+        EXPECT_EQ(fires, c.fires);
+        n->removeFromParent();
+    }
+}
+
+TEST_F(SchedulerTest, TimerMayUnscheduleItselfAndOthersInsideItsCallback) {
+    RefPtr<Node> n = Node::create();
+    scene()->addChild(n.get());
+    int a = 0, b = 0;
+    n->schedule("a", [&](float) {
+        ++a;
+        n->unschedule("a");
+        n->unschedule("b");
+        n->schedule("c", [&](float) { n->unscheduleAllCallbacks(); });
+    });
+    n->schedule("b", [&](float) { ++b; });
+    host().runFrames(5);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+    EXPECT_FALSE(n->isScheduled("a"));
+    EXPECT_FALSE(n->isScheduled("c"));
+}
+
+TEST_F(SchedulerTest, ANodeRemovingItselfFromItsTimerIsSafe) {
+    Node* n = Node::create().detach();
+    scene()->addChild(n);
+    n->release();  // the scene holds the only reference
+    int fires = 0;
+    n->scheduleOnce("bye", [&, n](float) {
+        ++fires;
+        n->removeFromParent();
+    }, 0.1f);
+    host().runFrames(20);
+    EXPECT_EQ(fires, 1);
+    EXPECT_EQ(scene()->childCount(), 0u);
+}
+
+TEST_F(SchedulerTest, PauseFreezesUpdateTimersAndActionsAndResumeContinues) {
+    RefPtr<Ticker> t = Ticker::create();
+    scene()->addChild(t.get());
+    t->scheduleUpdate();
+    int fires = 0;
+    t->schedule("t", [&](float) { ++fires; }, 0.1f);
+    t->runAction(MoveBy::create(1.0f, {60, 0}));
+    host().runFrames(30);
+    t->pauseSchedulerAndActions();
+    host().runFrames(100);
+    EXPECT_EQ(t->updates, 30);
+    EXPECT_EQ(fires, 5);
+    EXPECT_NEAR(t->position().x, 30, 0.01f);
+    // Timers and actions started while paused wait too.
+    t->runAction(MoveBy::create(0.5f, {0, 30}));
+    t->scheduleOnce("o", [&](float) { ++fires; }, 0);
+    host().runFrames(10);
+    EXPECT_EQ(t->position().y, 0);
+    t->resumeSchedulerAndActions();
+    host().runFrames(30);
+    EXPECT_EQ(t->updates, 60);
+    EXPECT_EQ(fires, 11);  // 5 more interval fires and the one-shot
+    EXPECT_NEAR(t->position().x, 60, 0.01f);
+    EXPECT_NEAR(t->position().y, 30, 0.01f);
+}
+
+TEST_F(SchedulerTest, TimeScaleSpeedsUpdatesTimersAndActionsAlike) {
+    RefPtr<Ticker> t = Ticker::create();
+    scene()->addChild(t.get());
+    t->scheduleUpdate();
+    int fires = 0;
+    t->schedule("t", [&](float) { ++fires; }, 0.5f);
+    t->runAction(MoveBy::create(2.0f, {100, 0}));
+    Director::instance().scheduler().setTimeScale(2);
+    host().runFrames(30);  // half a second of wall time, a second of game time
+    EXPECT_NEAR(t->time, 1.0f, 1e-3f);
+    EXPECT_EQ(fires, 2);
+    EXPECT_NEAR(t->position().x, 50, 0.05f);
+}
+
+TEST_F(SchedulerTest, TimeScaleOfZeroOrBelowIsRefusedWithALogLine) {
+    Scheduler& s = Director::instance().scheduler();
+    s.setTimeScale(2);
+    for (float bad : {0.0f, -1.0f, std::nanf("")}) {
+        LogCapture log;
+        s.setTimeScale(bad);
+        EXPECT_TRUE(log.contains("time scale")) << bad;
+        EXPECT_EQ(s.timeScale(), 2);
+    }
+}
+
+TEST_F(SchedulerTest, UpdatesRunInTheOrderTheyWereScheduled) {
+    std::vector<int> order;
+    struct Rec : Node {
+        std::vector<int>* out; int id;
+        Rec(std::vector<int>* o, int i) : out(o), id(i) {}
+        void update(float) override { out->push_back(id); }
+    };
+    RefPtr<Rec> a(new Rec(&order, 1)), b(new Rec(&order, 2)), c(new Rec(&order, 3));
+    for (Rec* r : {c.get(), a.get(), b.get()}) scene()->addChild(r);
+    b->scheduleUpdate();
+    c->scheduleUpdate();
+    a->scheduleUpdate();
+    host().runFrames(1);
+    EXPECT_EQ(order, (std::vector<int>{2, 3, 1}));
+}
+
+}  // namespace
+}  // namespace coretest
