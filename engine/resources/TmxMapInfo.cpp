@@ -145,7 +145,7 @@ public:
     void startElement(const char* name, const char** attrs) override;
     void endElement(const char* name) override;
     void textHandler(const char* text, int length) override {
-        if (inData_ || inProperty_) text_.append(text, size_t(length));
+        if (data_ || property_) text_.append(text, size_t(length));
     }
 
     // Checks made once the whole file is read.
@@ -167,12 +167,20 @@ private:
 
     std::string file_;
     bool tsxOnly_;
+    // What is open, by the depth of its element (0: not open). Indices, not pointers: the
+    // vectors they point into keep growing.
+    struct Open {
+        size_t depth = 0, index = 0;
+        explicit operator bool() const { return depth != 0; }
+    };
+    TmxTileset* tileset() { return tileset_ ? &map.tilesets[tileset_.index] : nullptr; }
+    TmxLayer* layer() { return layer_ ? &map.layers[layer_.index] : nullptr; }
+    TmxObjectGroup* group() { return group_ ? &map.objectGroups[group_.index] : nullptr; }
+    TmxProperties* object() { return object_ && group_ ? &group()->objects[object_.index] : nullptr; }
+    Open here(size_t index) const { return {open_.size(), index}; }
+
     std::vector<std::string> open_;  // element names from the root down
-    TmxTileset* tileset_ = nullptr;
-    TmxLayer* layer_ = nullptr;
-    TmxObjectGroup* group_ = nullptr;
-    TmxProperties* object_ = nullptr;
-    bool inData_ = false, inProperty_ = false, xmlTiles_ = false;
+    Open tileset_, layer_, group_, object_, data_, property_;
     std::string encoding_, compression_, text_, propName_;
     std::vector<uint32_t> raw_;
 };
@@ -183,39 +191,39 @@ void TmxBuilder::startElement(const char* name, const char** attrs) {
     if (!error.empty()) return;
     std::string n = name;
     bool topLevel = parent == "map" || parent == "group";  // tile collision shapes are not map objects
-    if (n == "map") startMap(attrs);
-    else if (n == "tileset" && (parent == "map" || parent.empty())) startTileset(attrs);
-    else if (n == "image" && parent == "tileset" && tileset_) {
-        tileset_->image = joinRelative(folderOf(file_), attrStr(attrs, "source"));
-        tileset_->imageWidth = int(attrInt(attrs, "width"));
-        tileset_->imageHeight = int(attrInt(attrs, "height"));
+    if (n == "map" && open_.size() == 1) startMap(attrs);
+    else if (n == "tileset" && (parent == "map" || (tsxOnly_ && open_.size() == 1))) startTileset(attrs);
+    else if (n == "image" && parent == "tileset" && tileset_ && open_.size() == tileset_.depth + 1) {
+        TmxTileset* ts = tileset();
+        ts->image = joinRelative(folderOf(file_), attrStr(attrs, "source"));
+        ts->imageWidth = int(attrInt(attrs, "width"));
+        ts->imageHeight = int(attrInt(attrs, "height"));
     } else if (n == "layer" && topLevel) startLayer(attrs);
-    else if (n == "data" && layer_) startData(attrs);
+    else if (n == "data" && layer_ && open_.size() == layer_.depth + 1) startData(attrs);
     else if (n == "chunk") fail("infinite maps are not read");
-    else if (n == "tile" && inData_) {
-        if (raw_.size() == size_t(layer_->width) * size_t(layer_->height)) return fail("more <tile> elements than cells");
+    else if (n == "tile" && data_ && open_.size() == data_.depth + 1) {
+        if (raw_.size() == size_t(layer()->width) * size_t(layer()->height))
+            return fail("more <tile> elements than cells");
         raw_.push_back(uint32_t(std::strtoul(attrStr(attrs, "gid").c_str(), nullptr, 10)));
-        xmlTiles_ = true;
     } else if (n == "objectgroup" && topLevel) {
         map.objectGroups.push_back({attrStr(attrs, "name"), {}, {}});
-        group_ = &map.objectGroups.back();
-    } else if (n == "object" && group_) startObject(attrs);
-    else if (n == "property") startProperty(attrs);
+        group_ = here(map.objectGroups.size() - 1);
+    } else if (n == "object" && group_ && open_.size() == group_.depth + 1) startObject(attrs);
+    else if (n == "property" && parent == "properties") startProperty(attrs);
 }
 
 void TmxBuilder::endElement(const char* name) {
-    std::string n = name;
-    if (error.empty() && n == "property" && inProperty_) {
-        if (TmxProperties* target = propertiesTarget()) (*target)[propName_] = text_;
-        inProperty_ = false;
+    (void)name;
+    size_t depth = open_.size();
+    if (error.empty()) {
+        if (property_.depth == depth) {
+            if (TmxProperties* target = propertiesTarget()) (*target)[propName_] = text_;
+        }
+        if (data_.depth == depth) endData();
     }
+    for (Open* o : {&tileset_, &layer_, &group_, &object_, &data_, &property_})
+        if (o->depth == depth) *o = Open{};
     if (!open_.empty()) open_.pop_back();
-    if (!error.empty()) return;
-    if (n == "data" && inData_) endData();
-    else if (n == "layer") layer_ = nullptr;
-    else if (n == "tileset") tileset_ = nullptr;
-    else if (n == "objectgroup" && group_ && open_.size() >= 1 && (open_.back() == "map" || open_.back() == "group")) group_ = nullptr;
-    else if (n == "object") object_ = nullptr;
 }
 
 void TmxBuilder::startMap(const char** attrs) {
@@ -236,6 +244,7 @@ void TmxBuilder::startMap(const char** attrs) {
 void TmxBuilder::startTileset(const char** attrs) {
     if (!tsxOnly_ && map.width == 0) return fail("<tileset> outside <map>");
     map.tilesets.emplace_back();
+    size_t index = map.tilesets.size() - 1;
     TmxTileset& ts = map.tilesets.back();
     long first = attrInt(attrs, "firstgid", 1);
     if (first <= 0 || uint64_t(first) > kGidMask) return fail("bad firstgid");
@@ -256,7 +265,7 @@ void TmxBuilder::startTileset(const char** attrs) {
     if (ts.tileWidth <= 0 || ts.tileHeight <= 0 || ts.spacing < 0 || ts.margin < 0 || ts.tileCount < 0 ||
         ts.columns < 0)
         return fail("tileset \"" + ts.name + "\" has a bad tile size, spacing, margin or count");
-    tileset_ = &ts;
+    tileset_ = here(index);
 }
 
 bool TmxBuilder::loadExternalTileset(TmxTileset& ts) {
@@ -300,32 +309,31 @@ void TmxBuilder::startLayer(const char** attrs) {
     if (l.width <= 0 || l.height <= 0 || l.width > kMaxSide || l.height > kMaxSide ||
         long(l.width) * l.height > kMaxCells)
         return fail("layer \"" + l.name + "\" has a bad size");
-    layer_ = &l;
+    layer_ = here(map.layers.size() - 1);
 }
 
 void TmxBuilder::startData(const char** attrs) {
     encoding_ = attrStr(attrs, "encoding");
     compression_ = attrStr(attrs, "compression");
     if (!encoding_.empty() && encoding_ != "csv" && encoding_ != "base64")
-        return fail("layer \"" + layer_->name + "\": unknown encoding \"" + encoding_ + "\"");
+        return fail("layer \"" + layer()->name + "\": unknown encoding \"" + encoding_ + "\"");
     if (encoding_ != "base64" && !compression_.empty())
-        return fail("layer \"" + layer_->name + "\": compression without base64");
-    inData_ = true;
-    xmlTiles_ = false;
+        return fail("layer \"" + layer()->name + "\": compression without base64");
+    data_ = here(0);
     text_.clear();
     raw_.clear();
 }
 
 void TmxBuilder::endData() {
-    inData_ = false;
-    size_t cells = size_t(layer_->width) * size_t(layer_->height);
+    TmxLayer& l = *layer();
+    size_t cells = size_t(l.width) * size_t(l.height);
     std::string why;
     if (encoding_ == "csv") why = decodeCsv(text_, cells, raw_);
     else if (encoding_ == "base64") why = decodeBase64(text_, compression_, cells, raw_);
     else if (raw_.size() != cells)
         why = std::to_string(raw_.size()) + " <tile> elements for " + std::to_string(cells) + " cells";
-    if (!why.empty()) return fail("layer \"" + layer_->name + "\": " + why);
-    splitFlips(raw_, *layer_);
+    if (!why.empty()) return fail("layer \"" + l.name + "\": " + why);
+    splitFlips(raw_, l);
     raw_.clear();
 }
 
@@ -342,8 +350,8 @@ void TmxBuilder::startObject(const char** attrs) {
     o["height"] = numberText(h);
     o["name"] = attrStr(attrs, "name");
     o["type"] = attr(attrs, "type") ? attrStr(attrs, "type") : attrStr(attrs, "class");
-    group_->objects.push_back(std::move(o));
-    object_ = &group_->objects.back();
+    group()->objects.push_back(std::move(o));
+    object_ = here(group()->objects.size() - 1);
 }
 
 void TmxBuilder::startProperty(const char** attrs) {
@@ -354,7 +362,7 @@ void TmxBuilder::startProperty(const char** attrs) {
         if (TmxProperties* target = propertiesTarget()) (*target)[propName_] = v;
         return;
     }
-    inProperty_ = true;  // multi-line strings are the element's text
+    property_ = here(0);  // multi-line strings are the element's text
 }
 
 // The element that owns the <properties> being read: map, tileset, layer, group or object.
@@ -362,15 +370,16 @@ TmxProperties* TmxBuilder::propertiesTarget() {
     if (open_.size() < 3 || open_[open_.size() - 2] != "properties") return nullptr;
     const std::string& owner = open_[open_.size() - 3];
     static const char* kPositional[] = {"x", "y", "width", "height"};
-    if (owner == "object" && object_) {
+    size_t ownerDepth = open_.size() - 2;
+    if (owner == "object" && object_.depth == ownerDepth) {
         for (const char* k : kPositional)
             if (propName_ == k) return nullptr;  // the position the map loader computed wins
-        return object_;
+        return object();
     }
-    if (owner == "layer" && layer_) return &layer_->properties;
-    if (owner == "objectgroup" && group_) return &group_->properties;
-    if (owner == "tileset" && tileset_) return &tileset_->properties;
-    if (owner == "map") return &map.properties;
+    if (owner == "layer" && layer_.depth == ownerDepth) return &layer()->properties;
+    if (owner == "objectgroup" && group_.depth == ownerDepth) return &group()->properties;
+    if (owner == "tileset" && tileset_.depth == ownerDepth) return &tileset()->properties;
+    if (owner == "map" && ownerDepth == 1) return &map.properties;
     return nullptr;
 }
 

@@ -135,3 +135,25 @@ TEST_F(TmxTest, MalformedHeadersAndDataAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Elements in places the editor never puts them are ignored, and never confuse what is open.
+TEST(TmxStray, ElementsOutOfPlaceAreIgnored) {
+    restest::resetResources();
+    const std::string xml =
+        "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+        "<layer name=\"l\"><data><layer name=\"inner\"/><objectgroup name=\"g\"/><tile/>"
+        "<properties><property name=\"p\" value=\"1\"/></properties><tile/></data>"
+        "<properties><property name=\"q\" value=\"2\"/></properties></layer>"
+        "<layer name=\"m\"><data encoding=\"csv\">0,0</data></layer></map>";
+    auto m = readTmxData(xml.data(), xml.size(), "stray.tmx");
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->layers.size(), 2u);
+    EXPECT_EQ(m->layers[0].name, "l");
+    EXPECT_EQ(m->layers[0].gids.size(), 2u);
+    EXPECT_EQ(m->layers[0].properties, (TmxProperties{{"q", "2"}}));
+    EXPECT_TRUE(m->objectGroups.empty());
+}
+
+}  // namespace
