@@ -1,0 +1,159 @@
+// Texture cache: synchronous and asynchronous loads, removal, reload, memory count.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "base/Log.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
+#include "test_resources_util.h"
+
+using namespace engine;
+
+namespace {
+
+void resetCaches() {
+    SpriteFrameCache::reset();
+    TextureCache::reset();
+    restest::resetResources();
+}
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetCaches();
+        FileUtils::instance().setResourceRoot(restest::fixtures());
+    }
+    void TearDown() override { resetCaches(); }
+    TextureCache& cache() { return TextureCache::instance(); }
+};
+
+TEST_F(TextureCacheTest, SyncLoadIsCachedUnderTheGivenNameAndCounted) {
+    Texture2D* t = cache().addImage("atlas/atlas.png");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 64);
+    EXPECT_EQ(t->height(), 32);
+    EXPECT_EQ(t->key(), "atlas/atlas.png");
+    EXPECT_EQ(cache().addImage("atlas/atlas.png"), t);
+    EXPECT_EQ(cache().textureForKey("atlas/atlas.png"), t);
+    ASSERT_TRUE(cache().addImage("png/palette.png"));
+    EXPECT_EQ(cache().totalBytes(), size_t(64 * 32 * 4 + 2 * 2 * 4));
+    EXPECT_EQ(cache().keys(), (std::vector<std::string>{"atlas/atlas.png", "png/palette.png"}));
+}
+
+TEST_F(TextureCacheTest, RemovalByNameByPointerAndAll) {
+    RefPtr<Texture2D> a = cache().addImage("atlas/atlas.png");
+    Texture2D* b = cache().addImage("png/palette.png");
+    cache().removeTextureForKey("atlas/atlas.png");
+    EXPECT_FALSE(cache().textureForKey("atlas/atlas.png"));
+    EXPECT_EQ(a->width(), 64);  // a holder keeps it alive
+    cache().removeTexture(b);
+    EXPECT_TRUE(cache().keys().empty());
+    cache().addImage("png/gray16.png");
+    cache().removeAllTextures();
+    EXPECT_EQ(cache().totalBytes(), 0u);
+}
+
+TEST_F(TextureCacheTest, MissingOrCorruptFilesGiveNullAndOneLine) {
+    for (const char* name : {"png/none.png", "png/notpng.png", "png/truncated.png", "../etc.png"}) {
+        LogCapture logs;
+        EXPECT_FALSE(cache().addImage(name)) << name;
+        EXPECT_FALSE(cache().textureForKey(name)) << name;
+        EXPECT_GE(logs.lines().size(), 1u) << name;
+        EXPECT_LE(logs.lines().size(), 2u) << name;
+        EXPECT_TRUE(logs.contains(name)) << name;
+    }
+}
+
+TEST_F(TextureCacheTest, AsyncCallbacksArriveOnTheMainThreadInALaterFrameInRequestOrder) {
+    std::vector<std::string> order;
+    std::vector<std::thread::id> threads;
+    auto record = [&](const char* tag) {
+        return [&, tag](Texture2D* t) {
+            order.push_back(std::string(tag) + (t ? ":" + std::to_string(t->width()) : ":null"));
+            threads.push_back(std::this_thread::get_id());
+        };
+    };
+    cache().addImage("png/gray16.png");  // already cached: still called back later
+    cache().addImageAsync("atlas/atlas.png", record("atlas"));
+    cache().addImageAsync("png/missing.png", record("missing"));
+    cache().addImageAsync("png/gray16.png", record("cached"));
+    cache().addImageAsync("png/palette.png", record("palette"));
+    EXPECT_TRUE(order.empty());
+    cache().waitForAsyncIdle();
+    EXPECT_TRUE(order.empty());  // nothing runs off the main loop
+    cache().deliverAsyncResults();
+    EXPECT_EQ(order, (std::vector<std::string>{"atlas:64", "missing:null", "cached:3", "palette:2"}));
+    for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_TRUE(cache().textureForKey("atlas/atlas.png"));
+}
+
+TEST_F(TextureCacheTest, AFileRequestedTwiceIsDecodedOnce) {
+    LogCapture logs;  // a corrupt file logs once per decode
+    std::vector<Texture2D*> got;
+    for (int i = 0; i < 2; ++i) cache().addImageAsync("png/badcrc.png", [&](Texture2D* t) { got.push_back(t); });
+    std::vector<Texture2D*> good;
+    for (int i = 0; i < 2; ++i) cache().addImageAsync("atlas/atlas.png", [&](Texture2D* t) { good.push_back(t); });
+    cache().waitForAsyncIdle();
+    cache().deliverAsyncResults();
+    EXPECT_EQ(got, (std::vector<Texture2D*>{nullptr, nullptr}));
+    EXPECT_EQ(logs.count("badcrc.png"), 1u);
+    ASSERT_EQ(good.size(), 2u);
+    EXPECT_TRUE(good[0]);
+    EXPECT_EQ(good[0], good[1]);
+}
+
+TEST_F(TextureCacheTest, RequestsMadeByACallbackWaitForTheNextDelivery) {
+    int second = 0;
+    cache().addImageAsync("png/palette.png", [&](Texture2D*) {
+        cache().addImageAsync("png/palette.png", [&](Texture2D*) { ++second; });
+    });
+    cache().waitForAsyncIdle();
+    cache().deliverAsyncResults();
+    EXPECT_EQ(second, 0);
+    cache().deliverAsyncResults();
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(TextureCacheTest, RemoveAllDoesNotCancelPendingLoads) {
+    Texture2D* got = nullptr;
+    cache().addImageAsync("atlas/atlas.png", [&](Texture2D* t) { got = t; });
+    cache().removeAllTextures();
+    cache().waitForAsyncIdle();
+    cache().deliverAsyncResults();
+    EXPECT_TRUE(got);
+}
+
+TEST_F(TextureCacheTest, ReloadDecodesAgainAndBumpsTheGeneration) {
+    restest::ScratchDir dir;
+    std::string png = restest::readAll(restest::fixtures() + "/png/palette.png");
+    dir.write("p.png", png);
+    FileUtils::instance().setResourceRoot(dir.path());
+    Texture2D* t = cache().addImage("p.png");
+    ASSERT_TRUE(t);
+    uint32_t gen = t->generation();
+    dir.write("p.png", restest::readAll(restest::fixtures() + "/png/gray16.png"));
+    cache().reloadAllTextures();
+    EXPECT_GT(t->generation(), gen);
+    EXPECT_EQ(t->width(), 3);
+    // A file gone since keeps the pixels in memory, with a line.
+    std::filesystem::remove(dir.file("p.png"));
+    LogCapture logs;
+    cache().reloadAllTextures();
+    EXPECT_EQ(t->width(), 3);
+    EXPECT_TRUE(logs.contains("p.png"));
+}
+
+TEST_F(TextureCacheTest, PlaceholderIsASmallVisibleCheck) {
+    Texture2D* p = cache().placeholder();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p, cache().placeholder());
+    EXPECT_LE(p->width(), 32);
+    const auto& px = p->pixels();
+    EXPECT_EQ((std::vector<uint8_t>{px[0], px[1], px[2], px[3]}), (std::vector<uint8_t>{255, 0, 255, 255}));
+    size_t far = size_t(4 * 4);  // four pixels on: the next check
+    EXPECT_EQ(px[far], 0);
+    EXPECT_EQ(cache().totalBytes(), 0u);  // not one of the cached files
+}
+
+}  // namespace
