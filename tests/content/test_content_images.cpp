@@ -1,0 +1,207 @@
+// The generated art as the engine reads it: every manifest name exists with its size,
+// every atlas frame lies inside its texture, every atlas registers in the sprite-frame
+// cache, digit strips split into ten cells, pressed pictures are darker, sounds are MP3.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "content_util.h"
+#include "resources/AtlasPlist.h"
+#include "resources/Image.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
+
+using namespace engine;
+using content::ManifestEntry;
+
+namespace {
+
+class ContentImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content::useGameResources();
+        manifest = content::readManifest();
+        ASSERT_FALSE(manifest.empty()) << "Resources/manifest.txt is missing";
+        for (const auto& e : manifest)
+            if (e.home == "atlas") atlasNames.push_back(e.name.substr(0, e.name.size() - 6));
+    }
+
+    std::optional<Image> png(const std::string& name) {
+        auto data = FileUtils::instance().readFile(name);
+        if (!data) return std::nullopt;
+        return decodePng(data->data(), data->size(), name);
+    }
+
+    std::vector<ManifestEntry> manifest;
+    std::vector<std::string> atlasNames;
+};
+
+// Frames by atlas, from the plists, with the texture each plist names decoded.
+struct Atlas {
+    AtlasPlist plist;
+    Image texture;
+};
+
+std::map<std::string, Atlas> loadAtlases(const std::vector<std::string>& names) {
+    std::map<std::string, Atlas> out;
+    for (const auto& a : names) {
+        auto plist = readAtlasPlist(a + ".plist");
+        if (!plist) {
+            ADD_FAILURE() << a << ".plist does not parse";
+            continue;
+        }
+        auto data = FileUtils::instance().readFile(plist->textureName);
+        if (!data) {
+            ADD_FAILURE() << a << ": texture " << plist->textureName << " missing";
+            continue;
+        }
+        auto img = decodePng(data->data(), data->size(), plist->textureName);
+        if (!img) {
+            ADD_FAILURE() << plist->textureName << " does not decode";
+            continue;
+        }
+        out[a] = {*plist, *img};
+    }
+    return out;
+}
+
+TEST_F(ContentImages, EveryStandaloneImageDecodesAtItsSize) {
+    int files = 0;
+    for (const auto& e : manifest) {
+        if (e.home != "file") continue;
+        ++files;
+        auto img = png(e.name);
+        ASSERT_TRUE(img) << e.name;
+        EXPECT_EQ(img->width, e.width) << e.name;
+        EXPECT_EQ(img->height, e.height) << e.name;
+    }
+    EXPECT_GT(files, 0);
+}
+
+TEST_F(ContentImages, EveryAtlasFrameLiesInsideItsTextureAndMatchesTheManifest) {
+    auto atlases = loadAtlases(atlasNames);
+    ASSERT_EQ(atlases.size(), atlasNames.size());
+    std::map<std::pair<std::string, std::string>, const AtlasFrame*> frames;
+    for (const auto& [name, atlas] : atlases) {
+        std::set<std::string> seen;
+        for (const auto& f : atlas.plist.frames) {
+            EXPECT_TRUE(seen.insert(f.name).second) << name << ": " << f.name << " twice";
+            EXPECT_FALSE(f.rotated) << f.name;
+            EXPECT_GE(f.rect.origin.x, 0) << f.name;
+            EXPECT_GE(f.rect.origin.y, 0) << f.name;
+            EXPECT_LE(f.rect.origin.x + f.rect.size.width, atlas.texture.width) << name << ": " << f.name;
+            EXPECT_LE(f.rect.origin.y + f.rect.size.height, atlas.texture.height) << name << ": " << f.name;
+            EXPECT_EQ(f.sourceSize.width, f.rect.size.width) << f.name;
+            frames[{name, f.name}] = &f;
+        }
+        EXPECT_LE(atlas.texture.width, 2048) << name;
+        EXPECT_LE(atlas.texture.height, 2048) << name;
+    }
+    for (const auto& e : manifest) {
+        if (e.home == "file" || e.home == "atlas" || e.home == "sound") continue;
+        auto it = frames.find({e.home, e.name});
+        ASSERT_NE(it, frames.end()) << e.name << " is not in " << e.home;
+        EXPECT_EQ(int(it->second->rect.size.width), e.width) << e.name;
+        EXPECT_EQ(int(it->second->rect.size.height), e.height) << e.name;
+    }
+}
+
+TEST_F(ContentImages, EveryAtlasRegistersItsFramesInTheSpriteFrameCache) {
+    SpriteFrameCache::reset();
+    TextureCache::reset();
+    auto& cache = SpriteFrameCache::instance();
+    for (const auto& a : atlasNames) {
+        ASSERT_TRUE(cache.addSpriteFramesWithFile(a + ".plist")) << a;
+        auto plist = readAtlasPlist(a + ".plist");
+        ASSERT_TRUE(plist);
+        for (const auto& f : plist->frames) {
+            SpriteFrame* frame = cache.findFrame(f.name);
+            ASSERT_NE(frame, nullptr) << f.name;
+            EXPECT_EQ(frame->originalSize().width, f.sourceSize.width) << f.name;
+        }
+        cache.removeSpriteFramesFromFile(a + ".plist");
+    }
+    SpriteFrameCache::reset();
+    TextureCache::reset();
+}
+
+// Digit strips: ten equal cells, each with ink (a digit) in it.
+TEST_F(ContentImages, DigitStripsHaveTenInkedCells) {
+    for (const char* name : {"Game/Ga_num.png", "Game/Ga_Upnum.png", "Game/End_checknum.png",
+                             "Game/End_scorenum.png", "Game/Ga_beginning_gknum.png", "Check/Fa_num.png",
+                             "Check/Sh_num.png"}) {
+        SCOPED_TRACE(name);
+        auto img = png(name);
+        ASSERT_TRUE(img);
+        ASSERT_EQ(img->width % 10, 0);
+        int cell = img->width / 10;
+        for (int k = 0; k < 10; ++k) {
+            int inked = 0;
+            for (int y = 0; y < img->height; ++y)
+                for (int x = k * cell; x < (k + 1) * cell; ++x)
+                    inked += img->rgba[size_t(y * img->width + x) * 4 + 3] > 128;
+            EXPECT_GT(inked, cell * img->height / 20) << "cell " << k;
+        }
+    }
+}
+
+double meanLuma(const Image& img, const Rect& r) {
+    double sum = 0, weight = 0;
+    for (int y = int(r.origin.y); y < int(r.origin.y + r.size.height); ++y)
+        for (int x = int(r.origin.x); x < int(r.origin.x + r.size.width); ++x) {
+            const uint8_t* p = &img.rgba[size_t(y * img.width + x) * 4];
+            double a = p[3] / 255.0;
+            sum += a * (0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]);
+            weight += a;
+        }
+    return weight > 0 ? sum / weight : 0;
+}
+
+// A pressed picture is the same name with "F" before ".png" and must look pressed. The
+// help tabs and the page dot use the "F" form for the selected look, which stands out.
+const std::set<std::string> kSelectedForms = {"Main/He_putongF.png", "Main/He_tujiF.png",
+                                              "Main/He_boosF.png", "Check/Fa_yemaF.png"};
+
+TEST_F(ContentImages, PressedPicturesAreDarkerThanTheirNormalForm) {
+    auto atlases = loadAtlases(atlasNames);
+    std::map<std::string, std::pair<const Image*, Rect>> where;
+    for (const auto& [name, atlas] : atlases)
+        for (const auto& f : atlas.plist.frames) where[f.name] = {&atlas.texture, f.rect};
+    std::map<std::string, Image> files;
+    for (const auto& e : manifest)
+        if (e.home == "file" && e.name.size() > 5 && e.name.compare(e.name.size() - 5, 5, "F.png") == 0)
+            for (const auto& n : {e.name, e.name.substr(0, e.name.size() - 5) + ".png"})
+                if (auto img = png(n)) files[n] = *img;
+    for (const auto& [n, img] : files) where[n] = {&img, Rect(0, 0, img.width, img.height)};
+    int pairs = 0;
+    for (const auto& [name, spot] : where) {
+        if (name.size() < 6 || name.compare(name.size() - 5, 5, "F.png") != 0) continue;
+        auto normal = where.find(name.substr(0, name.size() - 5) + ".png");
+        if (normal == where.end() || kSelectedForms.count(name)) continue;
+        ++pairs;
+        EXPECT_LT(meanLuma(*spot.first, spot.second), meanLuma(*normal->second.first, normal->second.second) - 5)
+            << name;
+    }
+    EXPECT_GE(pairs, 20);
+}
+
+TEST_F(ContentImages, EverySoundIsAnMp3File) {
+    int sounds = 0;
+    for (const auto& e : manifest) {
+        if (e.home != "sound") continue;
+        ++sounds;
+        auto data = FileUtils::instance().readFile(e.name);
+        ASSERT_TRUE(data && data->size() > 200) << e.name;
+        const auto& d = *data;
+        bool id3 = d[0] == 'I' && d[1] == 'D' && d[2] == '3';
+        size_t at = 0;
+        if (id3) at = 10 + ((size_t(d[6]) << 21) | (size_t(d[7]) << 14) | (size_t(d[8]) << 7) | d[9]);
+        ASSERT_LT(at + 1, d.size()) << e.name;
+        EXPECT_EQ(d[at], 0xFF) << e.name << ": no MPEG frame sync";
+        EXPECT_EQ(d[at + 1] & 0xE0, 0xE0) << e.name;
+    }
+    EXPECT_GT(sounds, 0);
+}
+
+}  // namespace
