@@ -4,10 +4,7 @@
 
 using engine::RefPtr;
 
-RefPtr<Analytics> Analytics::create() {
-    RefPtr<Analytics> agent(new Analytics());
-    return agent->init() ? agent : nullptr;
-}
+RefPtr<Analytics> Analytics::create() { return engine::makeInit<Analytics>(); }
 
 bool Analytics::isValidAppKey(const std::string& key) {
     if (key.size() != 24) return false;

@@ -29,6 +29,7 @@ public:
 
 protected:
     Analytics() = default;
+    friend engine::RefPtr<Analytics> engine::makeInit<Analytics>();
 
 private:
     bool started_ = false;

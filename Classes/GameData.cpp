@@ -248,19 +248,19 @@ void GameData::initTowerMultiple() {
 
 // --- level kinds ----------------------------------------------------------------------
 
-int GameData::getAttackingLevel() const {
-    if (curTheme < 1 || curTheme > 4) return -1;
-    if (curLevel == 5) return 2 * (curTheme - 1);
-    if (curLevel == 9) return 2 * (curTheme - 1) + 1;
-    return -1;
+namespace {
+
+// 0 ... 7 for the two special levels of themes 1 ... 4 (two per theme), else -1.
+int specialIndex(int theme, int level, int first, int second) {
+    if (theme < 1 || theme > 4 || (level != first && level != second)) return -1;
+    return 2 * (theme - 1) + (level == second ? 1 : 0);
 }
 
-int GameData::getBoosLevel() const {
-    if (curTheme < 1 || curTheme > 4) return -1;
-    if (curLevel == 6) return 2 * (curTheme - 1);
-    if (curLevel == 10) return 2 * (curTheme - 1) + 1;
-    return -1;
-}
+}  // namespace
+
+int GameData::getAttackingLevel() const { return specialIndex(curTheme, curLevel, 5, 9); }
+
+int GameData::getBoosLevel() const { return specialIndex(curTheme, curLevel, 6, 10); }
 
 int GameData::getCurLevel() const {
     if (curLevel == 7) return 5;

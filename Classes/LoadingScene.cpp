@@ -64,16 +64,10 @@ RefPtr<Sprite> placed(Node* parent, const char* file, Vec2 at, int depth, float 
 
 RefPtr<Scene> LoadingScene::Loading(int target) {
     Scenetype = target;
-    RefPtr<Scene> scene = Scene::create();
-    RefPtr<LoadingScene> layer = create();
-    if (scene && layer) scene->addChild(layer.get());
-    return scene;
+    return SceneBuilders::sceneWith(create().get());
 }
 
-RefPtr<LoadingScene> LoadingScene::create() {
-    RefPtr<LoadingScene> layer(new LoadingScene());
-    return layer->init() ? layer : nullptr;
-}
+RefPtr<LoadingScene> LoadingScene::create() { return engine::makeInit<LoadingScene>(); }
 
 bool LoadingScene::init() {
     if (!Layer::init()) return false;
@@ -172,12 +166,11 @@ void LoadingScene::planLevelMap() {
         GameData& d = *GameData::sharedDate();
         preloadOnce("Music/flagok.mp3", d.flagSoundLoaded);
         if (fromBattle) {
-            for (int id = 1; id <= 32; ++id)
-                releaseIfLoaded(d.enemySheetLoaded[id - 1], named("Game/G%d.plist", id), named("Game/G%d.png", id));
+            static constexpr bool kNone[32] = {};
+            syncSheets(kNone, d.enemySheetLoaded, 32, "Game/G%d");
             releaseAtlas("Game/Game1.plist", "Game/Game1.png");
             releaseIfLoaded(d.commonSheetLoaded, "Game/putong.plist", "Game/putong.png");
-            for (int t = 1; t <= 10; ++t)
-                releaseIfLoaded(d.towerSheetLoaded[t - 1], named("Game/T%d.plist", t), named("Game/T%d.png", t));
+            syncSheets(kNone, d.towerSheetLoaded, 10, "Game/T%d");
             releaseIfLoaded(d.effectSheetLoaded, "Game/B3.plist", "Game/B3.png");
             releaseIfLoaded(d.iconSheetLoaded, "Game/Gtubiao.plist", "Game/Gtubiao.png");
             if (d.loadedTheme != -1)
@@ -328,13 +321,7 @@ void LoadingScene::updateEnemySheets(bool attack) {
         for (const RefreshInfo& wave : d.refreshes)
             for (int g = 1; g <= 3; ++g) need(wave.enemyId(g));
     }
-    for (int id = 1; id <= 32; ++id) {
-        const std::string plist = named("Game/G%d.plist", id), png = named("Game/G%d.png", id);
-        if (d.enemySheetNeeded[id - 1] && !d.enemySheetLoaded[id - 1])
-            loadAtlasSync(png, plist, [id](GameData& g) { g.enemySheetLoaded[id - 1] = true; });
-        else if (!d.enemySheetNeeded[id - 1])
-            releaseIfLoaded(d.enemySheetLoaded[id - 1], plist, png);
-    }
+    syncSheets(d.enemySheetNeeded, d.enemySheetLoaded, 32, "Game/G%d");
 }
 
 void LoadingScene::updateTowerSheets(bool all, bool attack) {
@@ -347,18 +334,21 @@ void LoadingScene::updateTowerSheets(bool all, bool attack) {
             else log("Error! A_TY=%d (tower types 1 ... 10)", tower.A_TY);
         }
     }
-    for (int t = 1; t <= 10; ++t) {
-        const std::string plist = named("Game/T%d.plist", t), png = named("Game/T%d.png", t);
-        if (d.towerSheetNeeded[t - 1] && !d.towerSheetLoaded[t - 1])
-            loadAtlasSync(png, plist, [t](GameData& g) { g.towerSheetLoaded[t - 1] = true; });
-        else if (!d.towerSheetNeeded[t - 1])
-            releaseIfLoaded(d.towerSheetLoaded[t - 1], plist, png);
-    }
+    syncSheets(d.towerSheetNeeded, d.towerSheetLoaded, 10, "Game/T%d");
     const bool b3 = d.towerSheetNeeded[2] || d.towerSheetNeeded[7] || d.towerSheetNeeded[9];
     if (b3 && !d.effectSheetLoaded)
         loadAtlasSync("Game/B3.png", "Game/B3.plist", [](GameData& g) { g.effectSheetLoaded = true; });
     else if (!b3)
         releaseIfLoaded(d.effectSheetLoaded, "Game/B3.plist", "Game/B3.png");
+}
+
+void LoadingScene::syncSheets(const bool* needed, bool* loaded, int count, const char* stem) {
+    for (int k = 1; k <= count; ++k) {
+        const std::string name = named(stem, k), plist = name + ".plist", png = name + ".png";
+        bool* flag = &loaded[k - 1];
+        if (needed[k - 1] && !*flag) loadAtlasSync(png, plist, [flag](GameData&) { *flag = true; });
+        else if (!needed[k - 1]) releaseIfLoaded(*flag, plist, png);
+    }
 }
 
 // Runs on the worker thread: the main thread touches neither the frame cache nor these flags

@@ -34,6 +34,7 @@ public:
 
 protected:
     LoadingScene() = default;
+    friend engine::RefPtr<LoadingScene> engine::makeInit<LoadingScene>();
     void runStep() override;
     std::atomic<bool>& closeFlag() override { return close; }
     void onReady() override;
@@ -59,6 +60,9 @@ private:
 
     void loadAtlasAsync(const std::string& png, const std::string& plist, std::function<void(GameData&)> record);
     void loadAtlasSync(const std::string& png, const std::string& plist, std::function<void(GameData&)> record);
+    // Loads each needed sheet "stem%d" (1 ... count) that is not loaded, releases each
+    // loaded one that is not needed; the loaded flags are set by the worker.
+    void syncSheets(const bool* needed, bool* loaded, int count, const char* stem);
     void updateEnemySheets(bool attack);
     void updateTowerSheets(bool all, bool attack);
     void updateInfo(bool fromBattleToMap);

@@ -4,6 +4,7 @@
 
 #include "GameData.h"
 #include "MainScene.h"
+#include "SceneBuilders.h"
 #include "VisibleRect.h"
 
 using namespace engine;
@@ -11,16 +12,10 @@ using namespace engine;
 std::atomic<bool> LogoScene::close{false};
 
 RefPtr<Scene> LogoScene::Logo() {
-    RefPtr<Scene> scene = Scene::create();
-    RefPtr<LogoScene> layer = create();
-    if (scene && layer) scene->addChild(layer.get());
-    return scene;
+    return SceneBuilders::sceneWith(create().get());
 }
 
-RefPtr<LogoScene> LogoScene::create() {
-    RefPtr<LogoScene> layer(new LogoScene());
-    return layer->init() ? layer : nullptr;
-}
+RefPtr<LogoScene> LogoScene::create() { return engine::makeInit<LogoScene>(); }
 
 bool LogoScene::init() {
     if (!Layer::init()) return false;

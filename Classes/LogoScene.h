@@ -18,6 +18,7 @@ public:
 
 protected:
     LogoScene() = default;
+    friend engine::RefPtr<LogoScene> engine::makeInit<LogoScene>();
     void runStep() override;
     std::atomic<bool>& closeFlag() override { return close; }
     void onReady() override;

@@ -3,21 +3,16 @@
 #include <cstdlib>
 
 #include "GameData.h"
+#include "SceneBuilders.h"
 
 using engine::RefPtr;
 
 RefPtr<engine::Scene> MainScene::Main() {
     GameData::sharedDate()->currentScreen = 1;
-    RefPtr<engine::Scene> scene = engine::Scene::create();
-    RefPtr<MainScene> layer = create();
-    if (scene && layer) scene->addChild(layer.get());
-    return scene;
+    return SceneBuilders::sceneWith(create().get());
 }
 
-RefPtr<MainScene> MainScene::create() {
-    RefPtr<MainScene> layer(new MainScene());
-    return layer->init() ? layer : nullptr;
-}
+RefPtr<MainScene> MainScene::create() { return engine::makeInit<MainScene>(); }
 
 bool MainScene::init() {
     if (!Layer::init()) return false;

@@ -13,4 +13,5 @@ public:
 
 protected:
     MainScene() = default;
+    friend engine::RefPtr<MainScene> engine::makeInit<MainScene>();
 };

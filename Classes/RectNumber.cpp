@@ -5,10 +5,7 @@
 using engine::RefPtr;
 using engine::Sprite;
 
-RefPtr<RectNumber> RectNumber::create() {
-    RefPtr<RectNumber> number(new RectNumber());
-    return number->init() ? number : nullptr;
-}
+RefPtr<RectNumber> RectNumber::create() { return engine::makeInit<RectNumber>(); }
 
 bool RectNumber::init() {
     if (!Layer::init()) return false;

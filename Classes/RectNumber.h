@@ -31,6 +31,7 @@ public:
 
 protected:
     RectNumber() = default;
+    friend engine::RefPtr<RectNumber> engine::makeInit<RectNumber>();
     ~RectNumber() override;
 
 private:

@@ -28,3 +28,9 @@ SceneBuilders::Builder SceneBuilders::builder(int target) {
 void SceneBuilders::setBuilder(int target, Builder b) { table()[target] = std::move(b); }
 
 void SceneBuilders::reset() { table() = defaultTable(); }
+
+engine::RefPtr<engine::Scene> SceneBuilders::sceneWith(engine::Node* layer) {
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    if (scene && layer) scene->addChild(layer);
+    return scene;
+}

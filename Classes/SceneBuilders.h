@@ -17,4 +17,8 @@ public:
     static void setBuilder(int target, Builder b);
     // Back to the default table.
     static void reset();
+
+    // The scene builders' common part: a new scene holding `layer` (an empty scene when the
+    // layer could not be made).
+    static engine::RefPtr<engine::Scene> sceneWith(engine::Node* layer);
 };
