@@ -58,9 +58,10 @@ void LogoScene::runStep() {
         advance();
         break;
     case 8: {
-        RefPtr<Texture2D> texture(TextureCache::instance().textureForKey("Main/Main.png"));
+        // The cache keeps the texture; no reference count is touched across threads.
+        Texture2D* texture = TextureCache::instance().textureForKey("Main/Main.png");
         startWorker([texture] {
-            if (texture) SpriteFrameCache::instance().addSpriteFramesWithFile("Main/Main.plist", texture.get());
+            if (texture) SpriteFrameCache::instance().addSpriteFramesWithFile("Main/Main.plist", texture);
             else log("LogoScene: Main/Main.png is not loaded; Main/Main.plist not registered");
         });
         break;

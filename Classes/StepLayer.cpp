@@ -1,6 +1,19 @@
 #include "StepLayer.h"
 
+#include <chrono>
+
 using engine::RefPtr;
+
+void StepLayer::settle(double maxSeconds) {
+    engine::TextureCache::instance().waitForAsyncIdle();
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    if (!scene || scene->children().empty()) return;
+    auto* layer = dynamic_cast<StepLayer*>(scene->children().front().get());
+    if (!layer || !layer->worker_.joinable()) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    while (!layer->closeFlag().load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
 
 StepLayer::~StepLayer() { joinWorker(); }
 

@@ -23,6 +23,12 @@ public:
     void update(float dt) override;
     void onExit() override;
 
+    // For hosts that run frames faster than real time (the headless host, tests, the
+    // simulator): call before each frame so that background work ends within the frame it
+    // would on a device. Waits for the texture loader and, when the running screen's worker
+    // has started and not yet handed over, for its `close` flag (at most `maxSeconds`).
+    static void settle(double maxSeconds = 5.0);
+
 protected:
     StepLayer() = default;
     ~StepLayer() override;

@@ -1,0 +1,245 @@
+// The six data tables: row reading, defaults, key forms, filtering by map, count lines.
+#include "GameData.h"
+#include "GameFixture.h"
+#include "ReadXml.h"
+
+#include <fstream>
+
+using namespace engine;
+
+class DataTables : public GameFixture {};
+
+TEST_F(DataTables, EnemyRowsKeepFileOrderDefaultsAndIntegerHitPoints) {
+    GameData* d = GameData::sharedDate();
+    ASSERT_EQ(d->enemies.size(), 4u);
+    const EnemyInfo& a = d->enemies[0];
+    EXPECT_EQ(a.E_ID, 1);
+    EXPECT_EQ(a.E_TY, 2);
+    EXPECT_FLOAT_EQ(a.E_HU, 2.5f);
+    EXPECT_FLOAT_EQ(a.E_HP, 75.0f);  // written 75.9
+    EXPECT_FLOAT_EQ(a.E_SP, 1.5f);
+    EXPECT_EQ(a.E_MO, 30);
+    EXPECT_EQ(a.E_CL1, 3);
+    EXPECT_FLOAT_EQ(a.E_PR1, 0.25f);
+    EXPECT_EQ(a.E_CL2, 1);
+    EXPECT_FLOAT_EQ(a.E_PR2, 0.0f);
+
+    const EnemyInfo& b = d->enemies[1];  // child elements, the rest defaults
+    EXPECT_EQ(b.E_ID, 2);
+    EXPECT_EQ(b.E_TY, 3);
+    EXPECT_FLOAT_EQ(b.E_HP, 120.0f);
+    EXPECT_FLOAT_EQ(b.E_HU, 1.0f);
+    EXPECT_FLOAT_EQ(b.E_SP, 1.0f);
+    EXPECT_EQ(b.E_MO, 50);
+    EXPECT_EQ(b.E_CL3, 1);
+
+    EXPECT_EQ(d->enemies[2].E_MO, 80);  // an unknown key does not lose the row
+    EXPECT_TRUE(logs->contains("Error! E_XX=7"));
+    EXPECT_TRUE(logs->contains("EnemyInfo count=4"));
+    EXPECT_FLOAT_EQ(d->enemies[3].E_HP, 50.0f);
+}
+
+TEST_F(DataTables, TowerRowsInAnyLevelOrderAndMissingLevelsKeepDefaults) {
+    GameData* d = GameData::sharedDate();
+    ASSERT_EQ(d->towers.size(), 3u);
+    const TowerInfo& t1 = d->towers[0];
+    EXPECT_EQ(t1.id, 1);
+    const float attack[3] = {100.5f, 200, 300}, speed[3] = {1.2f, 0.9f, 0.6f}, range[3] = {1.5f, 2, 2.5f};
+    const int cost[3] = {120, 180, 250}, refund[3] = {90, 150, 200};
+    for (int l = 0; l < 3; ++l) {
+        EXPECT_FLOAT_EQ(t1.attack[l], attack[l]) << l;
+        EXPECT_FLOAT_EQ(t1.speed[l], speed[l]) << l;
+        EXPECT_EQ(t1.cost[l], cost[l]) << l;
+        EXPECT_EQ(t1.refund[l], refund[l]) << l;
+        EXPECT_FLOAT_EQ(t1.range[l], range[l]) << l;
+    }
+
+    const TowerInfo& t2 = d->towers[1];
+    EXPECT_EQ(t2.id, 2);
+    EXPECT_FLOAT_EQ(t2.attack[0], 40);
+    EXPECT_FLOAT_EQ(t2.attack[2], 90);
+    EXPECT_EQ(t2.cost[2], 300);
+    // Level 2 is not in the file.
+    EXPECT_FLOAT_EQ(t2.attack[1], 100.0f);
+    EXPECT_FLOAT_EQ(t2.speed[1], 1.0f);
+    EXPECT_EQ(t2.cost[1], 100);
+    EXPECT_EQ(t2.refund[1], 80);
+    EXPECT_FLOAT_EQ(t2.range[1], 1.0f);
+    EXPECT_FLOAT_EQ(t2.speed[0], 1.0f);  // omitted key of a present level
+
+    const TowerInfo& t3 = d->towers[2];
+    EXPECT_EQ(t3.id, 3);
+    EXPECT_FLOAT_EQ(t3.range[1], 3.0f);
+    EXPECT_FLOAT_EQ(t3.range[0], 1.0f);
+    EXPECT_EQ(t3.cost[0], 100);
+    EXPECT_TRUE(logs->contains("TowerInfo count=6"));
+    EXPECT_FALSE(logs->contains("Error! T_"));  // T_LV is consumed, not an unknown key
+}
+
+TEST_F(DataTables, TowerRowWithoutUsableLevelIsSkippedWithALogLine) {
+    writeResource("xml/Tower.xml", R"(<T><TowerDate T_ID="1" T_LV="1" T_AP="5"/>
+        <TowerDate T_ID="1" T_LV="4" T_AP="9"/><TowerDate T_ID="1" T_AP="7"/></T>)");
+    GameData* d = GameData::sharedDate();
+    ASSERT_EQ(d->towers.size(), 1u);
+    EXPECT_FLOAT_EQ(d->towers[0].attack[0], 5);
+    EXPECT_FLOAT_EQ(d->towers[0].attack[1], 100);
+    EXPECT_FLOAT_EQ(d->towers[0].attack[2], 100);
+    EXPECT_TRUE(logs->contains("Error! T_LV=4"));
+    EXPECT_TRUE(logs->contains("Error! T_LV= ("));
+}
+
+TEST_F(DataTables, LevelRowsUseDefaultsForOmittedKeys) {
+    GameData* d = GameData::sharedDate();
+    ASSERT_EQ(d->levels.size(), 11u);
+    const LevelInfo& first = d->levels[0];
+    EXPECT_EQ(first.L_NA, "map1.tmx");
+    EXPECT_EQ(first.L_M, 450);
+    EXPECT_EQ(first.towerSlot(1), 1);
+    EXPECT_EQ(first.towerSlot(2), 1);
+    EXPECT_EQ(first.towerSlot(10), 0);
+    EXPECT_EQ(first.L_T, 0);
+    EXPECT_EQ(d->levels[4].towerSlot(1), 2);
+    EXPECT_EQ(d->levels[4].towerSlot(3), 4);
+    EXPECT_EQ(d->levels[5].L_T, 180);
+    const LevelInfo& childForm = d->levels[10];
+    EXPECT_EQ(childForm.L_MID, 11);
+    EXPECT_EQ(childForm.L_NA, "map11.tmx");
+    EXPECT_EQ(childForm.L_M, 700);
+    EXPECT_EQ(childForm.L_T10, 1);
+    EXPECT_TRUE(logs->contains("Levelinfo count=11"));
+}
+
+TEST_F(DataTables, RefreshRowsOfOtherMapsAreSkipped) {
+    GameData* d = GameData::sharedDate();
+    struct Case {
+        int theme, level;
+        std::vector<int> firstEnemies;  // R_EID1 of each wave, in file order
+    };
+    const Case cases[] = {
+        {1, 1, {1, 2, 3}},  // the row without R_MID belongs to map 1
+        {1, 2, {5}},
+        {2, 1, {1}},
+        {5, 1, {1}},
+        {1, 3, {}},
+    };
+    for (const Case& c : cases) {
+        d->curTheme = c.theme;
+        d->curLevel = c.level;
+        d->initLevel();
+        std::vector<int> got;
+        for (const RefreshInfo& r : d->refreshes) got.push_back(r.R_EID1);
+        EXPECT_EQ(got, c.firstEnemies) << "map " << d->mapId();
+        EXPECT_TRUE(logs->contains("Refresh count=7"));
+    }
+    d->curTheme = 1;
+    d->curLevel = 1;
+    d->initLevel();
+    const RefreshInfo& second = d->refreshes[1];
+    EXPECT_FLOAT_EQ(second.R_T, 0.8f);
+    EXPECT_EQ(second.enemyId(2), 1);
+    EXPECT_EQ(second.R_EN2, 2);
+    EXPECT_FLOAT_EQ(second.R_HP, 1.2f);
+    EXPECT_FLOAT_EQ(d->refreshes[2].R_T, 1.0f);
+    EXPECT_FLOAT_EQ(d->refreshes[2].R_HP, 1.0f);
+}
+
+TEST_F(DataTables, InitLevelClearsTheBuildGrid) {
+    GameData* d = GameData::sharedDate();
+    d->buildGrid[0][0] = 2;
+    d->buildGrid[7][13] = 4;
+    d->initLevel();
+    for (auto& row : d->buildGrid)
+        for (int cell : row) EXPECT_EQ(cell, 0);
+}
+
+TEST_F(DataTables, AttackTablesKeepOnlyTheCurrentMap) {
+    GameData* d = GameData::sharedDate();
+    d->curTheme = 1;
+    d->curLevel = 5;
+    d->initAttacking();
+    ASSERT_EQ(d->attackings.size(), 2u);
+    EXPECT_EQ(d->attackings[0].A_TY, 3);
+    EXPECT_EQ(d->attackings[1].A_CY, 5);
+    EXPECT_EQ(d->attackings[1].A_CX, 9);
+    EXPECT_EQ(d->attackings[1].A_LE, 2);
+    EXPECT_EQ(d->attackings[0].A_WN, 1);
+    ASSERT_EQ(d->peoples.size(), 2u);
+    EXPECT_EQ(d->peoples[0].peopleCount(1), 4);
+    EXPECT_EQ(d->peoples[0].peopleCount(3), 2);
+    EXPECT_EQ(d->peoples[0].P_TCO, 1);
+    EXPECT_EQ(d->peoples[1].P_TCO, 3);
+    EXPECT_TRUE(logs->contains("Attacking count=3"));
+    EXPECT_TRUE(logs->contains("People count=3"));
+
+    d->curLevel = 9;
+    d->initAttacking();
+    ASSERT_EQ(d->attackings.size(), 1u);
+    EXPECT_EQ(d->attackings[0].A_TY, 7);
+    EXPECT_EQ(d->peoples.size(), 1u);
+}
+
+// The same enemy written as attributes, as child elements, mixed, indented or on one line.
+TEST_F(DataTables, AttributesAndChildElementsGiveTheSameRecord) {
+    const char* forms[] = {
+        R"(<R><EnemyDate E_ID="1" E_HP="75.9" E_SP="2.5" E_MO="70"/></R>)",
+        "<R><EnemyDate><E_ID>1</E_ID><E_HP>75.9</E_HP><E_SP>2.5</E_SP><E_MO>70</E_MO></EnemyDate></R>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R>\n  <EnemyDate>\n    <E_ID>1</E_ID>\n"
+        "    <E_HP>75.9</E_HP>\n    <E_SP>2.5</E_SP>\n    <E_MO>70</E_MO>\n  </EnemyDate>\n</R>\n",
+        "<R>\n\t<EnemyDate E_ID=\"1\" E_SP=\"2.5\">\n\t\t<E_HP>75.9</E_HP>\n\t\t<E_MO>70</E_MO>\n\t</EnemyDate>\n</R>",
+    };
+    for (const char* xml : forms) {
+        writeResource("xml/Enemy.xml", xml);
+        GameData::reset();
+        markLog();
+        GameData* d = GameData::sharedDate();
+        ASSERT_EQ(d->enemies.size(), 1u) << xml;
+        const EnemyInfo& e = d->enemies[0];
+        EXPECT_EQ(e.E_ID, 1) << xml;
+        EXPECT_FLOAT_EQ(e.E_HP, 75.0f) << xml;
+        EXPECT_FLOAT_EQ(e.E_SP, 2.5f) << xml;
+        EXPECT_EQ(e.E_MO, 70) << xml;
+        EXPECT_EQ(e.E_TY, 1) << xml;
+        EXPECT_EQ(loggedSince("Error!"), 0u) << xml;
+        EXPECT_EQ(loggedSince("close xml read!"), 3u) << xml;  // enemy, tower and level tables
+    }
+}
+
+TEST_F(DataTables, ValuesThatAreNotNumbersReadAsZero) {
+    writeResource("xml/Enemy.xml", R"(<R><EnemyDate E_ID="1" E_TY="abc" E_SP="fast" E_MO=" 12x"/></R>)");
+    GameData* d = GameData::sharedDate();
+    ASSERT_EQ(d->enemies.size(), 1u);
+    EXPECT_EQ(d->enemies[0].E_TY, 0);
+    EXPECT_FLOAT_EQ(d->enemies[0].E_SP, 0.0f);
+    EXPECT_EQ(d->enemies[0].E_MO, 12);
+}
+
+TEST_F(DataTables, MissingOrBrokenFilesGiveEmptyTablesAndZeroCounts) {
+    fs::remove(root / "xml/Level.xml");
+    writeResource("xml/Enemy.xml", R"(<R><EnemyDate E_ID="1"/><EnemyDate E_ID="2")");
+    GameData* d = GameData::sharedDate();
+    EXPECT_TRUE(d->enemies.empty());
+    EXPECT_TRUE(d->levels.empty());
+    EXPECT_EQ(d->currentLevelRow(), nullptr);
+    EXPECT_EQ(d->towers.size(), 3u);
+    EXPECT_TRUE(logs->contains("EnemyInfo count=0"));
+    EXPECT_TRUE(logs->contains("Levelinfo count=0"));
+}
+
+TEST(ReadXmlRows, TextDirectlyInARowLandsUnderTheRowName) {
+    engine::HeadlessHost host;
+    char dir[] = "/tmp/towerdef-readxml-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::ofstream(std::string(dir) + "/t.xml") << "<Root><Row a=\"1\">x<b>2</b></Row><Row/></Root>";
+    engine::FileUtils::instance().setResourceRoot(dir);
+    RefPtr<ReadXml> reader = ReadXml::parserWithFile("t.xml", "Row");
+    ASSERT_TRUE(reader);
+    ASSERT_EQ(reader->rows().size(), 2u);
+    const ReadXml::Row& row = reader->rows()[0];
+    ASSERT_NE(row.find("Row"), nullptr);
+    EXPECT_EQ(*row.find("Row"), "x");
+    EXPECT_EQ(*row.find("a"), "1");
+    EXPECT_EQ(*row.find("b"), "2");
+    EXPECT_TRUE(reader->rows()[1].entries().empty());
+    EXPECT_FALSE(ReadXml::parserWithFile("missing.xml", "Row"));
+    fs::remove_all(dir);
+}

@@ -1,0 +1,263 @@
+// The progress store: defaults, the key table and its order, out-of-range values, the
+// partial savers, the level kinds and the small tables.
+#include <algorithm>
+#include <cmath>
+
+#include "GameData.h"
+#include "GameFixture.h"
+
+using namespace engine;
+
+class ProgressStore : public GameFixture {};
+
+namespace {
+
+// Every key of the table with the default it must hold on a fresh installation.
+std::vector<std::pair<std::string, float>> freshKeys() {
+    std::vector<std::pair<std::string, float>> keys;
+    auto array = [&](const char* base, int n) {
+        for (int i = 0; i < n; ++i) keys.emplace_back(base + std::to_string(i), 0.0f);
+    };
+    array("isAchieve", 24);
+    array("maxboos", 8);
+    array("maxAttacking", 8);
+    array("starcount", 40);
+    array("maxfencount", 40);
+    array("Material", 5);
+    array("isTower", 10);
+    keys.emplace_back("maxLevel", 1.0f);
+    keys.emplace_back("maxTheme", 1.0f);
+    keys.emplace_back("MusicVolume", 0.7f);
+    keys.emplace_back("SoundVolume", 0.7f);
+    for (const char* k : {"deadenemy", "selltower", "deadob", "deadboos", "buildtower", "buyshop"})
+        keys.emplace_back(k, 0.0f);
+    keys.emplace_back("needNovice", 1.0f);
+    for (const char* k : {"mapNovice1", "mapNovice2", "mapNovice3", "mapNovice4", "boosNovice",
+                          "MaterialNovice", "ObNovice", "firstfail"})
+        keys.emplace_back(k, 0.0f);
+    keys.emplace_back("failcount", 0.0f);
+    return keys;
+}
+
+// How many distinct values a test may give an int key (capped for the unbounded counters).
+int span(const GameData::SavedField& f) { return int(std::min(f.hi, 1000.0f) - f.lo) + 1; }
+
+}  // namespace
+
+TEST_F(ProgressStore, FreshInstallReadsDefaultsAndSaveWritesExactlyThem) {
+    GameData* d = GameData::sharedDate();
+    d->readData();
+    EXPECT_EQ(d->maxLevel, 1);
+    EXPECT_EQ(d->maxTheme, 1);
+    EXPECT_FLOAT_EQ(d->MusicVolume, 0.7f);
+    EXPECT_FLOAT_EQ(d->SoundVolume, 0.7f);
+    EXPECT_TRUE(d->needNovice);
+    d->saveData();
+
+    // Read back from the file, not from memory.
+    Settings::instance().reload();
+    const auto expected = freshKeys();
+    EXPECT_EQ(Settings::instance().keys().size(), expected.size());
+    for (const auto& [key, value] : expected) {
+        ASSERT_TRUE(Settings::instance().hasKey(key)) << key;
+        EXPECT_FLOAT_EQ(Settings::instance().getFloat(key, -1), value) << key;
+    }
+}
+
+TEST_F(ProgressStore, SavedFieldsFollowTheKeyTableOrder) {
+    std::vector<std::string> order;
+    for (const GameData::SavedField& f : GameData::sharedDate()->savedFields())
+        for (int i = 0; i < f.count; ++i) order.push_back(f.key(i));
+    std::vector<std::string> expected;
+    for (const auto& [key, value] : freshKeys()) expected.push_back(key);
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(ProgressStore, EveryFieldSurvivesSaveAndRead) {
+    GameData* d = GameData::sharedDate();
+    // Give every value its own in-range number, save, clear, read back.
+    int n = 0;
+    for (const GameData::SavedField& f : d->savedFields())
+        for (int i = 0; i < f.count; ++i, ++n) {
+            if (f.bools) f.bools[i] = n % 2;
+            else if (f.floats) f.floats[i] = 0.25f + 0.5f * float(i);
+            else f.ints[i] = int(f.lo) + n % span(f);
+        }
+    d->saveData();
+    GameData::reset();
+    Settings::instance().reload();
+    d = GameData::sharedDate();
+    d->readData();
+    n = 0;
+    for (const GameData::SavedField& f : d->savedFields())
+        for (int i = 0; i < f.count; ++i, ++n) {
+            if (f.bools) EXPECT_EQ(f.bools[i], n % 2 == 1) << f.key(i);
+            else if (f.floats) EXPECT_FLOAT_EQ(f.floats[i], 0.25f) << f.key(i);
+            else EXPECT_EQ(f.ints[i], int(f.lo) + n % span(f)) << f.key(i);
+        }
+}
+
+// A damaged or hand-edited store must not hand a screen an index outside its arrays.
+TEST_F(ProgressStore, OutOfRangeValuesAreBroughtBackWithALogLine) {
+    struct Case {
+        const char* key;
+        float written, expected;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"maxTheme", 99, 5, "Error! maxTheme=99 out of range, using 5"},
+        {"maxTheme", 0, 1, "Error! maxTheme=0"},
+        {"maxLevel", 11, 10, "Error! maxLevel=11"},
+        {"maxLevel", -3, 1, "Error! maxLevel=-3"},
+        {"starcount7", 9, 3, "Error! starcount7=9 out of range, using 3"},
+        {"isAchieve3", 5, 2, "Error! isAchieve3=5"},
+        {"maxboos2", -1, 0, "Error! maxboos2=-1"},
+        {"Material4", -20, 0, "Error! Material4=-20"},
+        {"deadenemy", -1, 0, "Error! deadenemy=-1"},
+        {"failcount", -2, 0, "Error! failcount=-2"},
+        {"MusicVolume", 7, 1, "Error! MusicVolume=7 out of range, using 1"},
+        {"SoundVolume", -0.5f, 0, "Error! SoundVolume=-0.5"},
+    };
+    GameData* d = GameData::sharedDate();
+    for (const Case& c : cases) {
+        const bool isFloat = std::string(c.key).find("Volume") != std::string::npos;
+        if (isFloat) Settings::instance().setFloat(c.key, c.written);
+        else Settings::instance().setInt(c.key, int(c.written));
+        markLog();
+        d->readData();
+        float got = -100;
+        for (const GameData::SavedField& f : d->savedFields())
+            for (int i = 0; i < f.count; ++i)
+                if (f.key(i) == c.key) got = f.ints ? float(f.ints[i]) : f.floats[i];
+        EXPECT_FLOAT_EQ(got, c.expected) << c.key << "=" << c.written;
+        EXPECT_EQ(loggedSince(c.line), 1u) << c.line;
+        EXPECT_EQ(loggedSince("out of range"), 1u) << c.line;
+        Settings::instance().setInt(c.key, 1);  // valid again for the next case
+        if (isFloat) Settings::instance().setFloat(c.key, 0.5f);
+    }
+}
+
+TEST_F(ProgressStore, InRangeValuesAreReadWithoutComplaint) {
+    Settings::instance().setInt("maxTheme", 5);
+    Settings::instance().setInt("starcount39", 3);
+    Settings::instance().setFloat("MusicVolume", 0.0f);
+    Settings::instance().setInt("maxfencount0", 123456);
+    GameData* d = GameData::sharedDate();
+    d->readData();
+    EXPECT_EQ(d->maxTheme, 5);
+    EXPECT_EQ(d->starcount[39], 3);
+    EXPECT_FLOAT_EQ(d->MusicVolume, 0.0f);
+    EXPECT_EQ(d->maxfencount[0], 123456);
+    EXPECT_FALSE(logs->contains("out of range"));
+}
+
+TEST_F(ProgressStore, PartialSaversWriteOnlyTheirKeysAndFlush) {
+    struct Case {
+        void (GameData::*save)();
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {&GameData::saveEdead, {"deadenemy", "deadboos"}},
+        {&GameData::saveOdead, {"deadob"}},
+        {&GameData::saveSound, {"MusicVolume", "SoundVolume"}},
+        {&GameData::saveBtower, {"buildtower"}},
+        {&GameData::saveStower, {"selltower"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove(settings / "settings.txt");
+        Settings::reset();
+        Settings::instance().setDirectory(settings.string());
+        GameData::reset();
+        GameData* d = GameData::sharedDate();
+        d->deadenemy = 11;
+        d->deadboos = 12;
+        d->deadob = 13;
+        d->buildtower = 14;
+        d->selltower = 15;
+        d->MusicVolume = 0.3f;
+        d->SoundVolume = 0.4f;
+        (d->*c.save)();
+        Settings::instance().reload();  // what reached the file
+        std::vector<std::string> keys = Settings::instance().keys();
+        std::sort(keys.begin(), keys.end());
+        std::vector<std::string> expected = c.keys;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(keys, expected);
+    }
+    EXPECT_FLOAT_EQ(Settings::instance().getFloat("MusicVolume"), 0.0f);  // last case: sound not saved
+}
+
+TEST_F(ProgressStore, LevelKindsAndDerivedIndexes) {
+    struct Case {
+        int theme, level;
+        bool attack, boss;
+        int attacking, boos, curLevel, mapId;
+    };
+    const Case cases[] = {
+        {1, 1, false, false, -1, -1, 1, 1},   {1, 5, true, false, 0, -1, 5, 5},
+        {1, 9, true, false, 1, -1, 9, 9},     {4, 5, true, false, 6, -1, 5, 35},
+        {4, 9, true, false, 7, -1, 9, 39},    {1, 6, false, true, -1, 0, 6, 6},
+        {2, 10, false, true, -1, 3, 10, 20},  {4, 10, false, true, -1, 7, 10, 40},
+        {2, 7, false, false, -1, -1, 5, 17},  {3, 8, false, false, -1, -1, 6, 28},
+        {5, 1, false, false, -1, -1, 1, 41},  {5, 5, true, false, -1, -1, 5, 45},
+        {5, 6, false, true, -1, -1, 6, 46},
+    };
+    GameData* d = GameData::sharedDate();
+    for (const Case& c : cases) {
+        d->curTheme = c.theme;
+        d->curLevel = c.level;
+        EXPECT_EQ(d->isAttackLevel(), c.attack) << c.theme << "-" << c.level;
+        EXPECT_EQ(d->isBoosLevel(), c.boss) << c.theme << "-" << c.level;
+        EXPECT_EQ(d->isDefenceLevel(), !c.attack && !c.boss) << c.theme << "-" << c.level;
+        EXPECT_EQ(d->getAttackingLevel(), c.attacking) << c.theme << "-" << c.level;
+        EXPECT_EQ(d->getBoosLevel(), c.boos) << c.theme << "-" << c.level;
+        EXPECT_EQ(d->getCurLevel(), c.curLevel) << c.theme << "-" << c.level;
+        EXPECT_EQ(d->mapId(), c.mapId) << c.theme << "-" << c.level;
+    }
+}
+
+TEST_F(ProgressStore, SmallTablesAndCreationState) {
+    GameData* d = GameData::sharedDate();
+    EXPECT_EQ(d->currentScreen, 1);
+    EXPECT_EQ(d->loadedTheme, -1);
+    EXPECT_EQ(d->gameTimeScale, 1);
+    for (int i = 0; i < 32; ++i) EXPECT_FALSE(d->enemySheetLoaded[i] || d->enemySheetNeeded[i]);
+    d->initTowerMultiple();
+    EXPECT_FLOAT_EQ(d->towerMultiple[0][0], 0.18f);
+    EXPECT_FLOAT_EQ(d->towerMultiple[4][2], 0.06f);
+    EXPECT_FLOAT_EQ(d->towerMultiple[9][1], 0.40f);
+    d->initHomeMaterial();
+    const int expected[8][3] = {{1, 1, 3}, {1, 2, 4}, {3, 3, 3}, {2, 3, 4},
+                                {2, 3, 3}, {2, 3, 4}, {2, 3, 3}, {3, 3, 4}};
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(d->homeMaterial[r][c], expected[r][c]) << r << "," << c;
+}
+
+TEST_F(ProgressStore, GameTimeScaleDoublesEverythingScheduled) {
+    RefPtr<Scene> scene = Scene::create();
+    Director::instance().runWithScene(scene.get());
+    host->runFrames(1);
+    int timerFired = 0;
+    bool actionDone = false;
+    scene->schedule("tick", [&](float) { ++timerFired; }, 1.0f);
+    scene->runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create([&] { actionDone = true; })}));
+    GameData::sharedDate()->setGameTimeScale(2);
+    EXPECT_EQ(GameData::sharedDate()->gameTimeScale, 2);
+    EXPECT_FLOAT_EQ(Director::instance().scheduler().timeScale(), 2.0f);
+    host->runSeconds(0.55);
+    EXPECT_TRUE(actionDone);
+    EXPECT_EQ(timerFired, 1);
+    GameData::sharedDate()->setGameTimeScale(1);
+    host->runSeconds(1.05);
+    EXPECT_EQ(timerFired, 2);
+}
+
+TEST_F(ProgressStore, BattleEffectListHonoursTheTowerSoundSwitch) {
+    const auto all = GameData::battleEffectFiles(true);
+    const auto quiet = GameData::battleEffectFiles(false);
+    EXPECT_EQ(all.size(), 23u);
+    EXPECT_EQ(quiet.size(), 13u);
+    EXPECT_EQ(all.front(), "Music/hadenemy.mp3");
+    EXPECT_EQ(all.back(), "Music/tag.mp3");
+    EXPECT_EQ(std::count(quiet.begin(), quiet.end(), "Music/t1.mp3"), 0);
+}
