@@ -1,0 +1,113 @@
+// MenuItem: three pictures and the tap rule (begin and end inside, enabled).
+#include "scene/MenuItem.h"
+
+#include "director/Director.h"
+#include "resources/SpriteFrameCache.h"
+
+namespace engine {
+
+namespace {
+TouchDispatcher& dispatcher() { return Director::instance().touchDispatcher(); }
+}  // namespace
+
+RefPtr<MenuItem> MenuItem::create(const std::string& normal, const std::string& pressed,
+                                  const std::string& disabled, Callback callback) {
+    RefPtr<MenuItem> m(new MenuItem());
+    return m->init(normal, pressed, disabled, std::move(callback)) ? m : nullptr;
+}
+
+bool MenuItem::init(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                    Callback callback) {
+    if (!Sprite::init()) return false;
+    pictures_[0] = normal;
+    pictures_[1] = pressed.empty() ? normal : pressed;
+    pictures_[2] = disabled.empty() ? normal : disabled;
+    callback_ = std::move(callback);
+    show(Look::Normal);
+    return true;
+}
+
+MenuItem::~MenuItem() {
+    if (registered_) dispatcher().removeDelegate(this);
+}
+
+void MenuItem::show(Look look) {
+    const std::string& name = pictures_[int(look)];
+    if (SpriteFrame* f = SpriteFrameCache::instance().findFrame(name)) setSpriteFrame(f);
+    else setImage(name);  // logs and shows the placeholder when the file is missing
+}
+
+void MenuItem::setEnabled(bool on) {
+    enabled_ = on;
+    pressed_ = false;
+    show(on ? Look::Normal : Look::Disabled);
+}
+
+void MenuItem::activate() {
+    if (!enabled_ || !callback_) return;
+    RefPtr<MenuItem> keep(this);  // the callback may remove the item
+    callback_(this);
+}
+
+void MenuItem::setTouchPriority(int priority) {
+    priority_ = priority;
+    if (registered_) dispatcher().addTargetedDelegate(this, priority_, true);
+}
+
+bool MenuItem::hits(const Touch* touch) const {
+    Vec2 p = convertToNodeSpace(touch->location);
+    Size s = contentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
+}
+
+bool MenuItem::shownOnScreen() const {
+    for (const Node* n = this; n; n = n->parent())
+        if (!n->isVisible()) return false;
+    return isRunning();
+}
+
+bool MenuItem::onTouchBegan(Touch* touch) {
+    if (!enabled_ || !shownOnScreen() || !hits(touch)) return false;
+    pressed_ = true;
+    show(Look::Pressed);
+    return true;
+}
+
+void MenuItem::onTouchMoved(Touch* touch) {
+    if (!enabled_) return;
+    bool inside = hits(touch);
+    if (inside != pressed_) show(inside ? Look::Pressed : Look::Normal);
+    pressed_ = inside;
+}
+
+void MenuItem::onTouchEnded(Touch* touch) {
+    bool wasPressed = pressed_;
+    pressed_ = false;
+    if (!enabled_) return;
+    show(Look::Normal);
+    if (wasPressed && hits(touch)) activate();
+}
+
+void MenuItem::onTouchCancelled(Touch*) {
+    pressed_ = false;
+    if (enabled_) show(Look::Normal);
+}
+
+void MenuItem::syncRegistration() {
+    if (isRunning() == registered_) return;
+    if (isRunning()) dispatcher().addTargetedDelegate(this, priority_, true);
+    else dispatcher().removeDelegate(this);
+    registered_ = isRunning();
+}
+
+void MenuItem::onEnter() {
+    Sprite::onEnter();
+    syncRegistration();
+}
+
+void MenuItem::onExit() {
+    Sprite::onExit();
+    syncRegistration();
+}
+
+}  // namespace engine
