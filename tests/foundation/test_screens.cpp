@@ -2,7 +2,9 @@
 // loader thread: timing, what is loaded and released for every target and origin, the flags,
 // the tips. The level map and the battle do not exist yet, so a loading screen aimed at them
 // stays and says so; everything up to that point is checked.
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "AppDelegate.h"
 #include "Controller.h"
@@ -263,6 +265,31 @@ TEST_F(Screens, BattlesLoadAndReleaseExactlyTheDifference) {
     for (const char* s : {"Music/material.mp3", "Music/win.mp3", "Music/lose.mp3", "Music/hadenemy.mp3", "Music/t10.mp3"})
         EXPECT_EQ(eventCount("unload", s), 1) << s;
     EXPECT_FALSE(data->battleSoundsLoaded || data->materialSoundLoaded || data->winSoundLoaded);
+}
+
+// One asynchronous load at a time, in step order: each large texture arrives in a later
+// frame than the one before it, and the synchronous sheets come in between at their steps.
+TEST_F(Screens, BattleLoadsOneLargeTextureAtATimeInStepOrder) {
+    data->isTower[0] = data->isTower[2] = true;
+    data->needNovice = false;
+    data->curTheme = 2;
+    data->curLevel = 1;
+    data->currentScreen = 2;
+    Director::instance().runWithScene(LoadingScene::Loading(3).get());
+    const char* order[] = {"Game/G9.png", "Game/Game1.png", "Game/putong.png", "Game/T3.png",
+                           "Game/Theme2.png", "Game/Ga_map2.png"};
+    // Frames run without waiting for the loader, so a load may take several frames.
+    std::map<std::string, unsigned long> arrived;
+    for (int frame = 0; frame < 3000 && arrived.size() < std::size(order); ++frame) {
+        host->runFrames(1);
+        for (const char* t : order)
+            if (!arrived.count(t) && TextureCache::instance().textureForKey(t)) arrived[t] = host->frames();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ASSERT_EQ(arrived.size(), std::size(order));
+    for (size_t i = 1; i < std::size(order); ++i)
+        EXPECT_LT(arrived[order[i - 1]], arrived[order[i]]) << order[i - 1] << " before " << order[i];
+    EXPECT_NE(TextureCache::instance().textureForKey("Game/G1.png"), nullptr);
 }
 
 TEST_F(Screens, GuidedFirstPlayLoadsTheTutorialSet) {
