@@ -396,6 +396,12 @@ void TmxBuilder::finish() {
         if (!FileUtils::instance().exists(ts.image))
             return fail("tileset \"" + ts.name + "\": image \"" + ts.image + "\" not found");
     }
+    for (TmxLayer& l : map.layers) {
+        if (l.gids.empty()) {  // a layer without <data> is an empty layer, not a short one
+            l.gids.assign(size_t(l.width) * size_t(l.height), 0);
+            l.flips.assign(l.gids.size(), 0);
+        }
+    }
     for (const TmxLayer& l : map.layers)
         for (uint32_t g : l.gids)
             if (g != 0 && !map.tilesetForGid(g))

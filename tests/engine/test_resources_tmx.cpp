@@ -157,3 +157,18 @@ TEST(TmxStray, ElementsOutOfPlaceAreIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TmxStray, ALayerWithoutDataIsEmptyNotShort) {
+    restest::resetResources();
+    const std::string xml =
+        "<map orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"8\" tileheight=\"8\">"
+        "<layer name=\"blank\"/></map>";
+    auto m = readTmxData(xml.data(), xml.size(), "blank.tmx");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->layers[0].gids, std::vector<uint32_t>(6, 0));
+    EXPECT_EQ(m->layers[0].flips.size(), 6u);
+}
+
+}  // namespace
