@@ -6,6 +6,14 @@ using engine::RefPtr;
 
 RefPtr<Analytics> Analytics::create() { return engine::makeInit<Analytics>(); }
 
+namespace {
+void* gJavaVM = nullptr;
+}
+
+void Analytics::setJavaVM(void* vm) { gJavaVM = vm; }
+
+void* Analytics::javaVM() { return gJavaVM; }
+
 bool Analytics::isValidAppKey(const std::string& key) {
     if (key.size() != 24) return false;
     for (unsigned char c : key)

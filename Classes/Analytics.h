@@ -18,6 +18,10 @@ public:
     void update(float dt) override;
 
     static bool isValidAppKey(const std::string& key);
+    // The Java VM the SDK's own JNI side works with; the library's load hook hands it over
+    // (untyped: the game does not include jni.h). Null off Android.
+    static void setJavaVM(void* vm);
+    static void* javaVM();
 
     bool started() const { return started_; }
     bool hasKey() const { return hasKey_; }

@@ -1,0 +1,39 @@
+# ndk-build glue of libtowerdef.so: the engine, the game, the GLES2 renderer and the JNI
+# entry points in one shared library. expat and libpng come as prebuilt static libraries
+# for each ABI under jni/prebuilt/$(TARGET_ARCH_ABI)/ (lib/ and include/); zlib, GLESv2,
+# EGL and the log library are the platform's.
+LOCAL_PATH := $(call my-dir)
+TOP := $(LOCAL_PATH)/..
+PREBUILT := $(LOCAL_PATH)/prebuilt/$(TARGET_ARCH_ABI)
+
+include $(CLEAR_VARS)
+LOCAL_MODULE := expat
+LOCAL_SRC_FILES := prebuilt/$(TARGET_ARCH_ABI)/lib/libexpat.a
+LOCAL_EXPORT_C_INCLUDES := $(PREBUILT)/include
+include $(PREBUILT_STATIC_LIBRARY)
+
+include $(CLEAR_VARS)
+LOCAL_MODULE := png
+LOCAL_SRC_FILES := prebuilt/$(TARGET_ARCH_ABI)/lib/libpng.a
+LOCAL_EXPORT_C_INCLUDES := $(PREBUILT)/include
+include $(PREBUILT_STATIC_LIBRARY)
+
+include $(CLEAR_VARS)
+LOCAL_MODULE := towerdef
+ENGINE_MODULES := base scene actions director input notify resources store audio render
+LOCAL_SRC_FILES := \
+    $(wildcard $(TOP)/engine/*.cpp) \
+    $(foreach m,$(ENGINE_MODULES),$(wildcard $(TOP)/engine/$(m)/*.cpp)) \
+    $(addprefix $(TOP)/engine/render/gles/,GlesRenderer.cpp GlesTextures.cpp QuadShader.cpp) \
+    $(wildcard $(TOP)/Classes/*.cpp) \
+    $(wildcard $(LOCAL_PATH)/*.cpp)
+# Paths above are absolute; ndk-build wants them relative to LOCAL_PATH.
+LOCAL_SRC_FILES := $(LOCAL_SRC_FILES:$(LOCAL_PATH)/%=%)
+LOCAL_SRC_FILES := $(patsubst $(TOP)/%,../%,$(LOCAL_SRC_FILES))
+LOCAL_C_INCLUDES := $(TOP)/engine $(TOP)/Classes $(LOCAL_PATH)
+LOCAL_CPPFLAGS := -DTOWERDEF_ANDROID_GLES -fvisibility=hidden
+LOCAL_CPP_FEATURES := rtti
+LOCAL_STATIC_LIBRARIES := expat png
+LOCAL_LDLIBS := -lGLESv2 -lEGL -llog -lz
+LOCAL_LDFLAGS := -Wl,--exclude-libs,ALL
+include $(BUILD_SHARED_LIBRARY)

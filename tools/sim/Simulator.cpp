@@ -1,0 +1,260 @@
+#include "Simulator.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+
+#include "AppDelegate.h"
+#include "Engine.h"
+#include "GameData.h"
+#include "HeadlessHost.h"
+#include "LoadingScene.h"
+#include "Screenshot.h"
+#include "ScriptLine.h"
+#include "StateDump.h"
+
+using engine::Director;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kMaxFrameSide = 8192;
+constexpr int64_t kMaxFrames = 10'000'000;
+constexpr double kMaxSeconds = 24 * 3600;
+
+std::string makeTempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/towerdef-sim-XXXXXX";
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+// Value of one saved key as a hand edit would write it: the key's own type.
+std::string writeSavedKey(const GameData::SavedField& f, const std::string& key, const std::string& text) {
+    engine::Settings& store = engine::Settings::instance();
+    if (f.bools) {
+        static constexpr std::pair<const char*, bool> kWords[] = {{"true", true}, {"false", false}, {"1", true}, {"0", false}};
+        for (auto [word, v] : kWords)
+            if (text == word) return store.setBool(key, v), std::string();
+        return key + " takes true or false, not \"" + text + "\"";
+    }
+    if (f.floats) {
+        auto v = parseNumber(text);
+        if (!v) return key + " takes a number, not \"" + text + "\"";
+        store.setFloat(key, float(*v));
+        return {};
+    }
+    auto v = parseInteger(text);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX) return key + " takes an integer, not \"" + text + "\"";
+    store.setInt(key, int(*v));
+    return {};
+}
+
+}  // namespace
+
+const Simulator::Command Simulator::kCommands[] = {
+    {"size", 2, false, &Simulator::cmdSize, "size W H"},
+    {"settings", -1, false, &Simulator::cmdSettings, "settings DIR"},
+    {"seed", 1, false, &Simulator::cmdSeed, "seed N"},
+    {"run", 1, true, &Simulator::cmdRun, "run SECONDS"},
+    {"frames", 1, true, &Simulator::cmdFrames, "frames N"},
+    {"down", 2, true, &Simulator::cmdDown, "down X Y"},
+    {"move", 2, true, &Simulator::cmdMove, "move X Y"},
+    {"up", 2, true, &Simulator::cmdUp, "up X Y"},
+    {"tap", 2, true, &Simulator::cmdTap, "tap X Y"},
+    {"back", 0, true, &Simulator::cmdBack, "back"},
+    {"dump", 0, true, &Simulator::cmdDump, "dump"},
+    {"shot", -1, true, &Simulator::cmdShot, "shot FILE.png"},
+    {"set", 2, true, &Simulator::cmdSet, "set KEY VALUE"},
+    {"level", 2, true, &Simulator::cmdLevel, "level THEME LEVEL"},
+};
+
+Simulator::Simulator(const std::string& resourceRoot, std::ostream& out)
+    : out_(out), resourceRoot_(resourceRoot) {
+    GameData::reset();
+    host_ = std::make_unique<engine::HeadlessHost>();
+    engine::FileUtils::instance().setResourceRoot(resourceRoot_);
+}
+
+Simulator::~Simulator() {
+    screenshot_.reset();
+    app_.reset();
+    host_.reset();
+    GameData::reset();
+    std::error_code ec;
+    if (ownsSettingsDir_) std::filesystem::remove_all(settingsDir_, ec);
+}
+
+int Simulator::runScript(std::istream& in, const std::string& name, std::ostream& err) {
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string problem = execute(line);
+        if (!problem.empty()) {
+            err << name << ":" << number << ": " << problem << "\n";
+            return kScriptError;
+        }
+    }
+    return 0;
+}
+
+std::string Simulator::execute(std::string_view text) {
+    auto line = ScriptLine::parse(text);
+    if (!line) return {};
+    for (const Command& c : kCommands) {
+        if (line->command != c.name) continue;
+        bool argsOk = c.argc < 0 ? !line->rest.empty() : int(line->args.size()) == c.argc;
+        if (!argsOk) return std::string("usage: ") + c.usage;
+        if (c.startsGame) {
+            std::string problem = launch();
+            if (!problem.empty()) return problem;
+        }
+        return (this->*c.run)(*line);
+    }
+    return "unknown command \"" + line->command + "\"";
+}
+
+std::string Simulator::ensureSettingsDir() {
+    if (settingsDir_.empty()) {
+        settingsDir_ = makeTempDir();
+        if (settingsDir_.empty()) return "cannot make a temporary settings folder";
+        ownsSettingsDir_ = true;
+    }
+    engine::FileUtils::instance().setWritableDir(settingsDir_);
+    engine::Settings::instance().setDirectory(settingsDir_);
+    return {};
+}
+
+std::string Simulator::launch() {
+    if (app_) return {};
+    std::string problem = ensureSettingsDir();
+    if (!problem.empty()) return problem;
+    app_ = std::make_unique<AppDelegate>();
+    if (!app_->applicationDidFinishLaunching()) return "the game did not start";
+    return {};
+}
+
+std::string Simulator::readPoint(const ScriptLine& line, Vec2& at) const {
+    auto x = parseNumber(line.args[0]);
+    auto y = parseNumber(line.args[1]);
+    if (!x || !y) return "X and Y must be numbers";
+    engine::Size frame = Director::instance().frameSize();
+    if (*x < 0 || *y < 0 || *x > frame.width || *y > frame.height)
+        return "point (" + line.args[0] + ", " + line.args[1] + ") is outside the " +
+               std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)) + " screen";
+    at = {float(*x), float(*y)};
+    return {};
+}
+
+std::string Simulator::cmdSize(const ScriptLine& line) {
+    if (app_) return "size must come before the game starts";
+    auto w = parseInteger(line.args[0]);
+    auto h = parseInteger(line.args[1]);
+    if (!w || !h || *w < 1 || *h < 1 || *w > kMaxFrameSide || *h > kMaxFrameSide)
+        return "W and H must be whole numbers of pixels, 1 to " + std::to_string(kMaxFrameSide);
+    Director::instance().setFrameSize({float(*w), float(*h)});
+    return {};
+}
+
+std::string Simulator::cmdSettings(const ScriptLine& line) {
+    if (app_ || !settingsDir_.empty()) return "settings must come once, before the game starts";
+    std::error_code ec;
+    std::filesystem::create_directories(line.rest, ec);
+    if (!std::filesystem::is_directory(line.rest, ec)) return "\"" + line.rest + "\" is not a folder";
+    settingsDir_ = line.rest;
+    return {};
+}
+
+std::string Simulator::cmdSeed(const ScriptLine& line) {
+    auto n = parseInteger(line.args[0]);
+    if (!n) return "N must be a whole number";
+    engine::setWallClock([v = *n] { return v; });
+    return {};
+}
+
+std::string Simulator::cmdRun(const ScriptLine& line) {
+    auto s = parseNumber(line.args[0]);
+    if (!s || *s < 0 || *s > kMaxSeconds) return "SECONDS must be a number from 0 to 86400";
+    host_->runSeconds(*s);
+    return {};
+}
+
+std::string Simulator::cmdFrames(const ScriptLine& line) {
+    auto n = parseInteger(line.args[0]);
+    if (!n || *n < 0 || *n > kMaxFrames) return "N must be a whole number from 0 to 10000000";
+    host_->runFrames(unsigned(*n));
+    return {};
+}
+
+std::string Simulator::cmdDown(const ScriptLine& line) {
+    Vec2 at;
+    std::string problem = readPoint(line, at);
+    if (problem.empty()) host_->touchDown(at.x, at.y);
+    return problem;
+}
+
+std::string Simulator::cmdMove(const ScriptLine& line) {
+    Vec2 at;
+    std::string problem = readPoint(line, at);
+    if (problem.empty()) host_->touchMove(at.x, at.y);
+    return problem;
+}
+
+std::string Simulator::cmdUp(const ScriptLine& line) {
+    Vec2 at;
+    std::string problem = readPoint(line, at);
+    if (problem.empty()) host_->touchUp(at.x, at.y);
+    return problem;
+}
+
+std::string Simulator::cmdTap(const ScriptLine& line) {
+    Vec2 at;
+    std::string problem = readPoint(line, at);
+    if (problem.empty()) host_->tap(at.x, at.y);
+    return problem;
+}
+
+std::string Simulator::cmdBack(const ScriptLine&) {
+    host_->backKey();
+    return {};
+}
+
+std::string Simulator::cmdDump(const ScriptLine&) {
+    out_ << StateDump::json(*host_, log_.take()) << "\n" << std::flush;
+    return {};
+}
+
+std::string Simulator::cmdShot(const ScriptLine& line) {
+    const std::string& path = line.rest;
+    if (path.size() < 5 || path.compare(path.size() - 4, 4, ".png") != 0)
+        return "shot needs a file name ending in .png";
+    if (!screenshot_) screenshot_ = std::make_unique<Screenshot>();
+    return screenshot_->take(path);
+}
+
+std::string Simulator::cmdSet(const ScriptLine& line) {
+    const std::string& key = line.args[0];
+    for (const GameData::SavedField& f : GameData::sharedDate()->savedFields()) {
+        for (int i = 0; i < f.count; ++i) {
+            if (f.key(i) != key) continue;
+            std::string problem = writeSavedKey(f, key, line.args[1]);
+            if (problem.empty() && !engine::Settings::instance().flush())
+                return "the settings store could not be written";
+            return problem;
+        }
+    }
+    return "\"" + key + "\" is not a key of the progress store";
+}
+
+std::string Simulator::cmdLevel(const ScriptLine& line) {
+    auto theme = parseInteger(line.args[0]);
+    auto level = parseInteger(line.args[1]);
+    bool ok = theme && level &&
+              ((*theme >= 1 && *theme <= 4 && *level >= 1 && *level <= 10) || (*theme == 5 && *level == 1));
+    if (!ok) return "THEME LEVEL must be 1-4 and 1-10, or 5 1 for the guided first play";
+    GameData* data = GameData::sharedDate();
+    data->curTheme = int(*theme);
+    data->curLevel = int(*level);
+    Director::instance().replaceSceneWithFade(LoadingScene::Loading(3).get(), 0, engine::Color3B::white());
+    return {};
+}

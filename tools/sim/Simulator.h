@@ -1,0 +1,80 @@
+// Simulator: runs the real game on the headless host, driven by script lines (one command
+// a line). It owns the host, the application delegate, the log capture and, when a screenshot
+// was asked for, the offscreen GL context. Commands and their arguments are listed in
+// tools/sim/README.md.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/Geometry.h"
+#include "base/Log.h"
+
+struct ScriptLine;
+class AppDelegate;
+class Screenshot;
+
+namespace engine {
+class HeadlessHost;
+}
+
+class Simulator {
+public:
+    static constexpr int kScriptError = 2;
+
+    // `resourceRoot` is the game's Resources folder; dumps go to `out`.
+    Simulator(const std::string& resourceRoot, std::ostream& out);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Runs one line; empty when it went well, else what was wrong with it.
+    std::string execute(std::string_view line);
+    // Runs every line; stops at the first bad one with "NAME:LINE: message" on `err`.
+    // Returns 0, or kScriptError.
+    int runScript(std::istream& in, const std::string& name, std::ostream& err);
+
+    bool gameStarted() const { return app_ != nullptr; }
+    const std::string& settingsDir() const { return settingsDir_; }
+
+private:
+    using Handler = std::string (Simulator::*)(const ScriptLine&);
+    struct Command {
+        const char* name;
+        int argc;  // -1: one argument, the rest of the line
+        bool startsGame;
+        Handler run;
+        const char* usage;
+    };
+    static const Command kCommands[];
+
+    std::string launch();
+    std::string ensureSettingsDir();
+    std::string readPoint(const ScriptLine& line, engine::Vec2& at) const;
+
+    std::string cmdSize(const ScriptLine& line);
+    std::string cmdSettings(const ScriptLine& line);
+    std::string cmdSeed(const ScriptLine& line);
+    std::string cmdRun(const ScriptLine& line);
+    std::string cmdFrames(const ScriptLine& line);
+    std::string cmdDown(const ScriptLine& line);
+    std::string cmdMove(const ScriptLine& line);
+    std::string cmdUp(const ScriptLine& line);
+    std::string cmdTap(const ScriptLine& line);
+    std::string cmdBack(const ScriptLine& line);
+    std::string cmdDump(const ScriptLine& line);
+    std::string cmdShot(const ScriptLine& line);
+    std::string cmdSet(const ScriptLine& line);
+    std::string cmdLevel(const ScriptLine& line);
+
+    engine::LogCapture log_;  // first in, last out: sees the host's and the game's last words
+    std::ostream& out_;
+    std::string resourceRoot_;
+    std::string settingsDir_;
+    bool ownsSettingsDir_ = false;
+    std::unique_ptr<engine::HeadlessHost> host_;
+    std::unique_ptr<AppDelegate> app_;
+    std::unique_ptr<Screenshot> screenshot_;
+};

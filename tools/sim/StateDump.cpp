@@ -1,0 +1,103 @@
+#include "StateDump.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "Engine.h"
+#include "GameData.h"
+#include "HeadlessHost.h"
+#include "JsonWriter.h"
+
+namespace {
+
+void writeSavedFields(JsonWriter& w, GameData& data) {
+    for (const GameData::SavedField& f : data.savedFields()) {
+        for (int i = 0; i < f.count; ++i) {
+            w.key(f.key(i));
+            if (f.ints) w.value(f.ints[i]);
+            else if (f.floats) w.value(f.floats[i]);
+            else w.value(f.bools[i]);
+        }
+    }
+}
+
+void writeGameData(JsonWriter& w, GameData& data) {
+    w.key("gameData").beginObject();
+    writeSavedFields(w, data);
+    w.key("currentScreen").value(data.currentScreen);
+    w.key("curLevel").value(data.curLevel);
+    w.key("curTheme").value(data.curTheme);
+    w.key("gameTimeScale").value(data.gameTimeScale);
+    w.key("buildGrid").beginArray();  // row 0 (the bottom) first
+    for (const auto& row : data.buildGrid) w.array(row, 14);
+    w.endArray();
+    w.endObject();
+}
+
+void writeResources(JsonWriter& w, const GameData& d) {
+    w.key("resources").beginObject();
+    w.key("enemySheetLoaded").array(d.enemySheetLoaded, 32);
+    w.key("towerSheetLoaded").array(d.towerSheetLoaded, 10);
+    const std::pair<const char*, bool> flags[] = {
+        {"commonSheetLoaded", d.commonSheetLoaded}, {"iconSheetLoaded", d.iconSheetLoaded},
+        {"effectSheetLoaded", d.effectSheetLoaded}, {"map2Loaded", d.map2Loaded},
+        {"clickSoundLoaded", d.clickSoundLoaded}, {"flagSoundLoaded", d.flagSoundLoaded},
+        {"materialSoundLoaded", d.materialSoundLoaded}, {"winSoundLoaded", d.winSoundLoaded},
+        {"loseSoundLoaded", d.loseSoundLoaded}, {"battleSoundsLoaded", d.battleSoundsLoaded},
+        {"battleMusicOn", d.battleMusicOn}, {"alarmPlaying", d.alarmPlaying},
+    };
+    for (auto [name, on] : flags) w.key(name).value(on);
+    w.key("loadedTheme").value(d.loadedTheme);
+    w.key("textures").array(engine::TextureCache::instance().keys());
+    w.key("atlases").array(engine::SpriteFrameCache::instance().loadedPlists());
+    w.endObject();
+}
+
+void writeAudio(JsonWriter& w) {
+    w.key("audio").beginObject();
+    engine::RecordingAudio* audio = engine::Audio::recording();
+    std::string music = audio ? audio->currentMusic() : std::string();
+    w.key("music");
+    if (music.empty()) w.null();
+    else w.value(music);
+    w.key("effects").array(audio ? audio->takePlayedEffects() : std::vector<std::string>());
+    w.endObject();
+}
+
+}  // namespace
+
+std::string StateDump::className(const engine::Node& node) {
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && plain ? plain.get() : mangled;
+}
+
+std::string StateDump::sceneName() {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    if (!scene) return {};
+    for (const auto& child : scene->children())
+        if (dynamic_cast<engine::Layer*>(child.get())) return className(*child);
+    return className(*scene);
+}
+
+std::string StateDump::json(const engine::HeadlessHost& host, const std::vector<std::string>& log) {
+    JsonWriter w;
+    w.beginObject();
+    std::string scene = sceneName();
+    w.key("scene");
+    if (scene.empty()) w.null();
+    else w.value(scene);
+    w.key("frame").value(host.frames());
+    w.key("time").value(host.time());
+    GameData& data = *GameData::sharedDate();
+    writeGameData(w, data);
+    writeResources(w, data);
+    writeAudio(w);
+    w.key("log").array(log);
+    w.endObject();
+    return w.str();
+}

@@ -1,0 +1,20 @@
+// StateDump: the simulator's one-line JSON picture of the running game: screen, frame and
+// time, the progress and battle fields of GameData, the loaded resources, the audio and the
+// log lines since the last dump.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class HeadlessHost;
+class Node;
+}
+
+class StateDump {
+public:
+    static std::string json(const engine::HeadlessHost& host, const std::vector<std::string>& log);
+    // The class name of the running screen's layer ("LogoScene"), empty without one.
+    static std::string sceneName();
+    static std::string className(const engine::Node& node);
+};

@@ -1,0 +1,76 @@
+// towerdef-sim: runs the game headless from a script file or standard input.
+//   towerdef-sim [--resources DIR] [SCRIPT | -]
+// The resource folder is --resources, else $TOWERDEF_RESOURCES, else the first "Resources"
+// folder found above the executable, else the source tree's. Exit code 0, or 2 when the
+// script (or the command line) is wrong.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "Simulator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage = "usage: towerdef-sim [--resources DIR] [SCRIPT | -]\n";
+
+std::string resourcesNearExecutable() {
+    std::error_code ec;
+    fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    for (; !ec && !dir.empty(); dir = dir.parent_path()) {
+        if (fs::is_directory(dir / "Resources", ec)) return (dir / "Resources").string();
+        if (dir == dir.root_path()) break;
+    }
+#ifdef TOWERDEF_SOURCE_DIR
+    if (fs::is_directory(fs::path(TOWERDEF_SOURCE_DIR) / "Resources", ec))
+        return (fs::path(TOWERDEF_SOURCE_DIR) / "Resources").string();
+#endif
+    return {};
+}
+
+std::string findResources(const std::string& given) {
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv("TOWERDEF_RESOURCES"); env && *env) return env;
+    return resourcesNearExecutable();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string resources, script;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--resources" && i + 1 < argc) {
+            resources = argv[++i];
+        } else if (arg == "-h" || arg == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else if (script.empty() && (arg == "-" || arg.rfind("-", 0) != 0)) {
+            script = arg;
+        } else {
+            std::cerr << kUsage;
+            return Simulator::kScriptError;
+        }
+    }
+    resources = findResources(resources);
+    std::error_code ec;
+    if (resources.empty() || !fs::is_directory(resources, ec)) {
+        std::cerr << "towerdef-sim: no Resources folder found" << (resources.empty() ? "" : " at " + resources)
+                  << "; pass --resources DIR\n";
+        return Simulator::kScriptError;
+    }
+
+    std::ifstream file;
+    if (!script.empty() && script != "-") {
+        file.open(script);
+        if (!file) {
+            std::cerr << "towerdef-sim: cannot read " << script << "\n";
+            return Simulator::kScriptError;
+        }
+    }
+    std::istream& in = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
+    Simulator sim(resources, std::cout);
+    return sim.runScript(in, file.is_open() ? script : "<stdin>", std::cerr);
+}
