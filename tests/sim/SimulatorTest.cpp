@@ -12,12 +12,12 @@
 
 namespace {
 
-struct Run {
+struct ScriptRun {
     int code;
     std::string out, err;
 };
 
-Run runScript(const std::string& script) {
+ScriptRun runScript(const std::string& script) {
     std::ostringstream out, err;
     std::istringstream in(script);
     Simulator sim(TOWERDEF_SOURCE_DIR "/Resources", out);
@@ -79,7 +79,7 @@ TEST(Simulator, BadLinesStopTheRunNamingTheLine) {
         {"dump extra\n", "t.txt:1:", "usage: dump"},
     };
     for (const Case& c : cases) {
-        Run r = runScript(c.script);
+        ScriptRun r = runScript(c.script);
         EXPECT_EQ(r.code, Simulator::kScriptError) << c.script;
         EXPECT_NE(r.err.find(c.where), std::string::npos) << c.script << " -> " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.script << " -> " << r.err;
@@ -87,7 +87,7 @@ TEST(Simulator, BadLinesStopTheRunNamingTheLine) {
 }
 
 TEST(Simulator, NothingAfterTheBadLineRuns) {
-    Run r = runScript("dump\nbogus\ndump\n");
+    ScriptRun r = runScript("dump\nbogus\ndump\n");
     EXPECT_EQ(r.code, Simulator::kScriptError);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }

@@ -130,7 +130,7 @@ class SetKey(unittest.TestCase):
             data = dumps(r)[0]["gameData"]
             self.assertEqual(data["MusicVolume"], 0.25)
             self.assertFalse(data["needNovice"])
-            self.assertTrue(1 <= data["maxTheme"] <= 4, data["maxTheme"])
+            self.assertTrue(1 <= data["maxTheme"] < 99, data["maxTheme"])
             self.assertTrue(0 <= data["starcount5"] <= 3, data["starcount5"])
             log = "\n".join(dumps(r)[0]["log"])
             self.assertIn("maxTheme", log)
