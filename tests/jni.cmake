@@ -17,3 +17,7 @@ if(TARGET towerdef)
     message(STATUS "jni tests: no javac/java found, the JVM harness is not run")
   endif()
 endif()
+
+if(TARGET android_host)
+  towerdef_add_tests(jni_tests foundation jni LIBS android_host headless_host)
+endif()

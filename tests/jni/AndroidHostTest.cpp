@@ -1,0 +1,96 @@
+// What the Java renderer's natives do to the engine, without a JVM in between.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "AndroidHost.h"
+#include "Engine.h"
+
+using namespace engine;
+
+namespace {
+
+struct Recorder : TouchDelegate {
+    std::vector<std::pair<char, Vec2>> events;
+    bool onTouchBegan(Touch* t) override { return events.push_back({'b', t->location}), true; }
+    void onTouchMoved(Touch* t) override { events.push_back({'m', t->location}); }
+    void onTouchEnded(Touch* t) override { events.push_back({'e', t->location}); }
+    void onTouchCancelled(Touch* t) override { events.push_back({'c', t->location}); }
+};
+
+struct CountingRenderer : NullRenderer {
+    int reloads = 0;
+    void reloadState() override { ++reloads; }
+};
+
+class AndroidHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetEngine();
+        Director::instance().setFrameSize({1136, 800});
+        Director::instance().touchDispatcher().addTargetedDelegate(&recorder, 0, true);
+    }
+    void TearDown() override { resetEngine(); }
+
+    Recorder recorder;
+    AndroidHost host;
+};
+
+}  // namespace
+
+TEST_F(AndroidHostTest, TouchesFlipToBottomLeftAndFollowTheFirstFinger) {
+    host.touchDown(3, 100, 700);
+    host.touchDown(4, 500, 500);  // a second finger is not the game's
+    host.touchMove(4, 510, 510);
+    host.touchMove(3, 120, 650);
+    host.touchUp(4, 510, 510);
+    host.touchUp(3, 130, 0);
+    host.touchDown(4, 1136, 800);  // now it may start a touch
+    host.touchCancel(3);
+    host.touchCancel(4);
+    const std::vector<std::pair<char, Vec2>> want = {
+        {'b', {100, 100}}, {'m', {120, 150}}, {'e', {130, 800}}, {'b', {1136, 0}}, {'c', {1136, 0}}};
+    ASSERT_EQ(recorder.events.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(recorder.events[i].first, want[i].first) << i;
+        EXPECT_FLOAT_EQ(recorder.events[i].second.x, want[i].second.x) << i;
+        EXPECT_FLOAT_EQ(recorder.events[i].second.y, want[i].second.y) << i;
+    }
+}
+
+TEST_F(AndroidHostTest, OnlyTheBackKeyIsTheGames) {
+    struct Keys : KeypadDelegate {
+        int backs = 0;
+        void onBackKey() override { ++backs; }
+    } keys;
+    Director::instance().touchDispatcher().addKeypadDelegate(&keys);
+    EXPECT_TRUE(host.keyDown(AndroidHost::kKeyCodeBack));
+    EXPECT_FALSE(host.keyDown(82));  // menu
+    EXPECT_FALSE(host.keyDown(24));  // volume up
+    EXPECT_EQ(keys.backs, 1);
+    Director::instance().touchDispatcher().removeKeypadDelegate(&keys);
+}
+
+// With a view already attached, a renderer start is a lost GL context coming back.
+TEST_F(AndroidHostTest, RestartWithAViewReloadsGlStateAndPostsForeground) {
+    CountingRenderer renderer;
+    Director::instance().setRenderer(&renderer);
+    int posts = 0;
+    NotificationCenter::instance().addObserver(this, "event_come_to_foreground", [&](Ref*) { ++posts; });
+    ASSERT_TRUE(Director::instance().hasView());
+    host.rendererStarted(1136, 800);
+    EXPECT_EQ(renderer.reloads, 1);
+    EXPECT_EQ(posts, 1);
+    EXPECT_FALSE(Director::instance().runningScene());  // no second game was launched
+    NotificationCenter::instance().removeAllObservers(this);
+    Director::instance().setRenderer(nullptr);
+}
+
+TEST_F(AndroidHostTest, FramesUseTheRealElapsedTime) {
+    host.drawFrame();
+    host.drawFrame();
+    EXPECT_EQ(Director::instance().frameCount(), 2u);
+    // The first frame after a start counts one animation interval, the next the real gap.
+    EXPECT_GE(Director::instance().totalTime(), Director::instance().animationInterval());
+    EXPECT_LT(Director::instance().totalTime(), Director::instance().animationInterval() + 1.0);
+}
