@@ -5,6 +5,7 @@
 
 #include "AndroidHost.h"
 #include "Engine.h"
+#include "render/Renderer.h"
 
 using namespace engine;
 
