@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds the release preset and runs the game. (Until the desktop host lands this runs
-# the engine benchmark, the simplest honest thing the project can run.)
+# Builds the release preset and runs the game: the desktop window when there is a display,
+# otherwise the simulator's headless demo (the start-up path, printed as JSON dumps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 cmake --preset release >/dev/null
 cmake --build build/release
-exec ./build/release/bench/bench_frame
+desktop=build/release/hosts/desktop/towerdef
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$desktop" ]; then
+  exec "$desktop" "$@"
+fi
+echo "run.sh: no display (or no desktop build); playing tools/sim/demo.txt headless" >&2
+exec ./build/release/tools/sim/towerdef-sim tools/sim/demo.txt

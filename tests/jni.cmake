@@ -1,5 +1,5 @@
 # libtowerdef.so in a real JVM: the Java harness is compiled with javac when the tests run.
-if(TARGET towerdef)
+if(TARGET towerdef_jni)
   find_package(Java COMPONENTS Development Runtime)
   if(Java_FOUND)
     set(jni_classes ${CMAKE_CURRENT_BINARY_DIR}/jni/classes)
@@ -9,7 +9,7 @@ if(TARGET towerdef)
               ${CMAKE_CURRENT_SOURCE_DIR}/jni/JniHarness.java)
     set_tests_properties(jni_compile_harness PROPERTIES FIXTURES_SETUP jni_classes LABELS foundation)
     add_test(NAME jni_renderer_start
-      COMMAND ${Java_JAVA_EXECUTABLE} -Djava.library.path=$<TARGET_FILE_DIR:towerdef>
+      COMMAND ${Java_JAVA_EXECUTABLE} -Djava.library.path=$<TARGET_FILE_DIR:towerdef_jni>
               -cp ${jni_classes} JniHarness ${PROJECT_SOURCE_DIR}/Resources)
     set_tests_properties(jni_renderer_start PROPERTIES
       FIXTURES_REQUIRED jni_classes LABELS foundation TIMEOUT 60)
