@@ -34,9 +34,13 @@ std::string makeTempDir() {
 std::string writeSavedKey(const GameData::SavedField& f, const std::string& key, const std::string& text) {
     engine::Settings& store = engine::Settings::instance();
     if (f.bools) {
-        static constexpr std::pair<const char*, bool> kWords[] = {{"true", true}, {"false", false}, {"1", true}, {"0", false}};
-        for (auto [word, v] : kWords)
-            if (text == word) return store.setBool(key, v), std::string();
+        static constexpr std::pair<const char*, bool> kWords[] = {
+            {"true", true}, {"false", false}, {"1", true}, {"0", false}};
+        for (auto [word, v] : kWords) {
+            if (text != word) continue;
+            store.setBool(key, v);
+            return {};
+        }
         return key + " takes true or false, not \"" + text + "\"";
     }
     if (f.floats) {
