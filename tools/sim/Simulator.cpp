@@ -1,5 +1,6 @@
 #include "Simulator.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <istream>
@@ -138,6 +139,15 @@ std::string Simulator::launch() {
     return {};
 }
 
+// The loader thread finishes every load before the next frame, as on a fast device, so that
+// a script sees the same frames every run, on any machine.
+void Simulator::runFrames(unsigned n) {
+    for (unsigned i = 0; i < n && !Director::instance().hasEnded(); ++i) {
+        engine::TextureCache::instance().waitForAsyncIdle();
+        host_->runFrames(1);
+    }
+}
+
 std::string Simulator::readPoint(const ScriptLine& line, Vec2& at) const {
     auto x = parseNumber(line.args[0]);
     auto y = parseNumber(line.args[1]);
@@ -179,43 +189,42 @@ std::string Simulator::cmdSeed(const ScriptLine& line) {
 std::string Simulator::cmdRun(const ScriptLine& line) {
     auto s = parseNumber(line.args[0]);
     if (!s || *s < 0 || *s > kMaxSeconds) return "SECONDS must be a number from 0 to 86400";
-    host_->runSeconds(*s);
+    runFrames(unsigned(std::ceil(*s / host_->step() - 1e-6)));
     return {};
 }
 
 std::string Simulator::cmdFrames(const ScriptLine& line) {
     auto n = parseInteger(line.args[0]);
     if (!n || *n < 0 || *n > kMaxFrames) return "N must be a whole number from 0 to 10000000";
-    host_->runFrames(unsigned(*n));
+    runFrames(unsigned(*n));
     return {};
 }
 
-std::string Simulator::cmdDown(const ScriptLine& line) {
+std::string Simulator::atPoint(const ScriptLine& line, const std::function<void(Vec2)>& act) {
     Vec2 at;
     std::string problem = readPoint(line, at);
-    if (problem.empty()) host_->touchDown(at.x, at.y);
+    if (problem.empty()) act(at);
     return problem;
+}
+
+std::string Simulator::cmdDown(const ScriptLine& line) {
+    return atPoint(line, [&](Vec2 at) { host_->touchDown(at.x, at.y); });
 }
 
 std::string Simulator::cmdMove(const ScriptLine& line) {
-    Vec2 at;
-    std::string problem = readPoint(line, at);
-    if (problem.empty()) host_->touchMove(at.x, at.y);
-    return problem;
+    return atPoint(line, [&](Vec2 at) { host_->touchMove(at.x, at.y); });
 }
 
 std::string Simulator::cmdUp(const ScriptLine& line) {
-    Vec2 at;
-    std::string problem = readPoint(line, at);
-    if (problem.empty()) host_->touchUp(at.x, at.y);
-    return problem;
+    return atPoint(line, [&](Vec2 at) { host_->touchUp(at.x, at.y); });
 }
 
 std::string Simulator::cmdTap(const ScriptLine& line) {
-    Vec2 at;
-    std::string problem = readPoint(line, at);
-    if (problem.empty()) host_->tap(at.x, at.y);
-    return problem;
+    return atPoint(line, [&](Vec2 at) {
+        host_->touchDown(at.x, at.y);
+        runFrames(1);
+        host_->touchUp(at.x, at.y);
+    });
 }
 
 std::string Simulator::cmdBack(const ScriptLine&) {

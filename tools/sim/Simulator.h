@@ -4,6 +4,7 @@
 // tools/sim/README.md.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -51,8 +52,11 @@ private:
     static const Command kCommands[];
 
     std::string launch();
+    void runFrames(unsigned n);
     std::string ensureSettingsDir();
     std::string readPoint(const ScriptLine& line, engine::Vec2& at) const;
+    // Reads X Y and acts on the point when it is good.
+    std::string atPoint(const ScriptLine& line, const std::function<void(engine::Vec2)>& act);
 
     std::string cmdSize(const ScriptLine& line);
     std::string cmdSettings(const ScriptLine& line);
