@@ -14,6 +14,7 @@
 #include "Screenshot.h"
 #include "ScriptLine.h"
 #include "StateDump.h"
+#include "StepLayer.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -139,11 +140,11 @@ std::string Simulator::launch() {
     return {};
 }
 
-// The loader thread finishes every load before the next frame, as on a fast device, so that
-// a script sees the same frames every run, on any machine.
+// Background work (texture loads, a screen's worker) ends before the next frame, as on a
+// fast device, so that a script sees the same frames every run, on any machine.
 void Simulator::runFrames(unsigned n) {
     for (unsigned i = 0; i < n && !Director::instance().hasEnded(); ++i) {
-        engine::TextureCache::instance().waitForAsyncIdle();
+        StepLayer::settle();
         host_->runFrames(1);
     }
 }
