@@ -89,7 +89,7 @@ def offered(theme, slot):
     if theme == 2:
         return [1, 2, 3, 4, 5] if slot < 7 else [1, 2, 3, 4, 5, 6]
     if theme == 3:
-        return [1, 2, 3, 4, 5, 6, 7] if slot < 7 else [1, 2, 3, 4, 5, 6, 7, 8]
+        return [1, 2, 3, 4, 5, 6, 7, 8] if slot < 7 else [1, 2, 3, 4, 5, 6, 7, 8, 9]
     return list(range(1, 11))
 
 
@@ -112,29 +112,42 @@ def boss_time(theme, slot):
 
 
 def hp_factor(theme, slot, wave):
-    d = difficulty(theme, slot)
-    return round(1.0 + 0.015 * (d - 1) + 0.03 * wave, 2)
+    return round(1.0 + 0.02 * wave, 2)
+
+
+# Hit points a defence level sends in all, first and last defence level of each theme;
+# the levels between lie on the line. Later themes offer stronger towers (area types),
+# so their totals grow faster than the towers' prices.
+TOTAL_HP = {1: (4500, 11000), 2: (9000, 13000), 3: (14000, 24000), 4: (35000, 60000)}
 
 
 def defence_waves(theme, slot, routes):
-    """Wave rows (R_T, [(id, count)...], R_HP) of a defence level."""
+    """Wave rows (R_T, [(id, count)...], R_HP) of a defence level. Each wave spends a
+    share of the level's hit points that grows by a quarter per wave; counts follow from
+    the hit points of the wave's types, so tough types come in small groups."""
     d = difficulty(theme, slot)
     pool = POOLS[theme]
     ids = [e for r in sorted(routes) for e in pool.get(r, [])]
     n_waves = 5 + (d + 7) // 10 + (1 if slot >= 7 else 0)
+    lo, hi = TOTAL_HP[theme]
+    total = lo + (hi - lo) * DEFENCE_SLOTS.index(slot) / 5
+    unit = total / (n_waves * (1 + 0.125 * (n_waves - 1)))
     waves = []
     for w in range(n_waves):
         spacing = round(max(0.8, 1.6 - 0.015 * d - 0.03 * w), 2)
-        # walk through the pool: early waves the first (weaker) types, later the tougher
+        f = hp_factor(theme, slot, w)
+        budget = unit * (1 + 0.25 * w)
         first = ids[min(len(ids) - 1, (w * len(ids)) // n_waves)]
         second = ids[min(len(ids) - 1, ((w + 1) * len(ids)) // n_waves)]
-        groups = [(first, 5 + w), (second, 1 + w // 2)]
+        shares = [(first, 0.7), (second, 0.3)]
         if w == n_waves - 1:
-            # the last wave brings the other routes' types too
+            # the last wave brings the other routes' toughest types too
             extra = [e for r in sorted(routes) if r != 1 for e in pool.get(r, [])[-1:]]
             if extra:
-                groups.append((extra[0], 2 + theme))
-        waves.append((spacing, groups, hp_factor(theme, slot, w)))
+                shares = [(first, 0.5), (second, 0.25), (extra[0], 0.25)]
+        groups = [(e, max(2 if k else 4, round(budget * share / (ENEMIES[e][2] * f))))
+                  for k, (e, share) in enumerate(shares)]
+        waves.append((spacing, groups, f))
     return waves
 
 
@@ -155,15 +168,18 @@ def attack_waves(theme, slot, tower_cells):
     d = difficulty(theme, slot)
     people = PEOPLE[(theme, slot)]
     slots = sum(1 for p in people if p)
-    gun = 5 if theme == 1 else 4 if theme == 3 else 1 if theme == 4 else 5
-    n = len(tower_cells)
+    gun = 5 if theme <= 2 else 4
+    # a few of the map's pads, spread along the road (pads sorted by column)
+    pads = sorted(tower_cells, key=lambda rc: (rc[1], rc[0]))
+    n = min(len(pads), 2 + theme)
+    tower_cells = [pads[(k * len(pads)) // n + len(pads) // (2 * n)] for k in range(n)]
     waves = []
     for w in range(2 if slot == 5 else 3):
         lv = min(3, 1 + w + (theme - 1) // 2)
-        counts = [(3 + w if k < slots - 1 else 1 + w // 2) if k < slots else 0 for k in range(5)]
+        counts = [(5 + w if k < slots - 1 else 2 + w // 2) if k < slots else 0 for k in range(5)]
         kinds = [3 if (k + w) % 3 == 0 else gun for k in range(n)]
         towers = [(r, c, kinds[k], lv) for k, (r, c) in enumerate(tower_cells)]
-        waves.append((0.5, round(1.0 + 0.05 * d, 2), counts, towers))
+        waves.append((0.5, round(0.6 + 0.03 * d, 2), counts, towers))
     return waves
 
 
