@@ -28,10 +28,14 @@ public:
     Node* target() const { return target_; }
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // The part a composite action steps next (null for simple actions). The action manager
+    // follows it to fetch memory ahead of the step; it never calls through it.
+    const Action* nextPart() const { return nextPart_; }
 
 protected:
     Action() = default;
     Node* target_ = nullptr;  // not owned: the node owns its actions through the manager
+    const Action* nextPart_ = nullptr;
 
 private:
     int tag_ = -1;

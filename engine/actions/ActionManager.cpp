@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actions/Action.h"
+#include "base/Prefetch.h"
 #include "scene/Node.h"
 
 namespace engine {
@@ -18,35 +19,36 @@ struct ActionManager::Impl {
         std::vector<RefPtr<Action>> actions;  // null slots are removed actions
         bool paused = false;
         bool dead = false;
+        bool holes = false;
     };
 
-    std::vector<std::unique_ptr<Entry>> entries;
-    std::unordered_map<const Node*, Entry*> byTarget;
+    // Records live by value, side by side, because stepping them all is the hot loop of a
+    // frame; they are addressed by index, and compaction moves the last into a dead slot.
+    std::vector<Entry> entries;
+    std::unordered_map<const Node*, size_t> byTarget;
     int updating = 0;
     bool dirty = false;
 
-    Entry* find(const Node* t) const {
+    Entry* find(const Node* t) {
         auto it = byTarget.find(t);
-        return it == byTarget.end() ? nullptr : it->second;
+        return it == byTarget.end() ? nullptr : &entries[it->second];
     }
 
     Entry* findOrAdd(Node* t, bool paused) {
         if (Entry* e = find(t)) return e;
-        auto e = std::make_unique<Entry>();
-        e->target = t;
-        e->paused = paused;
-        Entry* raw = e.get();
-        entries.push_back(std::move(e));
-        byTarget[t] = raw;
-        return raw;
+        byTarget[t] = entries.size();
+        Entry& e = entries.emplace_back();
+        e.target = t;
+        e.paused = paused;
+        return &e;
     }
 
     // Empties one slot; the action hears stop() unless the target is going away.
     void clearSlot(Entry& e, size_t i, bool notify) {
         RefPtr<Action> a = std::move(e.actions[i]);
         e.actions[i] = nullptr;
-        dirty = true;
-        if (notify && a) a->stop();
+        e.holes = dirty = true;
+        if (notify && a) a->stop();  // may add or remove entries: `e` is stale afterwards
     }
 
     void dropEntry(Entry& e) {
@@ -56,23 +58,59 @@ struct ActionManager::Impl {
     }
 
     void compact() {
-        if (!dirty) return;
+        if (!dirty || updating) return;
         dirty = false;
-        for (auto& e : entries) {
-            auto& v = e->actions;
-            v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+        for (size_t i = 0; i < entries.size();) {
+            Entry& e = entries[i];
+            if (e.holes) {
+                std::erase(e.actions, nullptr);
+                e.holes = false;
+            }
+            if (!e.dead) {
+                ++i;
+                continue;
+            }
+            if (i + 1 != entries.size()) {
+                e = std::move(entries.back());
+                if (!e.dead) byTarget[e.target] = i;
+            }
+            entries.pop_back();
         }
-        std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return e->dead; });
     }
 
-    void stepEntry(Entry& e, float dt) {
-        RefPtr<Node> hold(e.target);  // an action may remove the node's last owner
-        for (size_t i = 0; i < e.actions.size() && !e.dead && !e.paused; ++i) {
-            RefPtr<Action> a = e.actions[i];
+    // The records lie side by side but what they point to is scattered, one chain of
+    // objects per target (action, its current part, that part's part, the node). Each
+    // record a little further ahead gets the next link of its chain fetched, so that by
+    // the time a record is stepped its whole chain is in cache.
+    void prefetchAhead(size_t i, size_t n) const {
+        constexpr size_t kLink = 4;
+        if (i + 4 * kLink < n) __builtin_prefetch(entries[i + 4 * kLink].actions.data());
+        if (i + 3 * kLink < n) {
+            const Entry& e = entries[i + 3 * kLink];
+            prefetchObject(e.target);
+            if (!e.actions.empty()) prefetchObject(e.actions.front().get());
+        }
+        for (size_t depth = 1; depth <= 2; ++depth) {
+            size_t k = i + (3 - depth) * kLink;
+            if (k >= n || entries[k].actions.empty()) continue;
+            const Action* a = entries[k].actions.front().get();
+            for (size_t d = 0; a && d < depth; ++d) a = a->nextPart();
+            prefetchBytes(a, 64);
+        }
+    }
+
+    void stepEntry(size_t at, float dt) {
+        RefPtr<Node> hold(entries[at].target);  // an action may remove the node's last owner
+        for (size_t i = 0;; ++i) {
+            Entry* e = &entries[at];  // callbacks may add records and move the storage
+            if (e->dead || e->paused || i >= e->actions.size()) return;
+            Action* a = e->actions[i].get();
             if (!a) continue;
+            RefPtr<Action> keep(a);
             a->step(dt);
-            if (e.dead || i >= e.actions.size() || e.actions[i] != a) continue;  // stopped meanwhile
-            if (a->isDone()) clearSlot(e, i, true);
+            e = &entries[at];
+            if (e->dead || i >= e->actions.size() || e->actions[i] != keep) continue;  // stopped meanwhile
+            if (a->isDone()) clearSlot(*e, i, true);
         }
     }
 };
@@ -109,10 +147,12 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Impl::Entry* e = impl_->find(target);
     if (!e) return;
-    for (size_t i = 0; i < e->actions.size(); ++i)
-        if (e->actions[i]) impl_->clearSlot(*e, i, true);
+    std::vector<RefPtr<Action>> stopped;
+    stopped.swap(e->actions);
     // A paused, empty record keeps the pause for actions run later.
     if (!e->paused) impl_->dropEntry(*e);
+    for (auto& a : stopped)
+        if (a) a->stop();
 }
 
 void ActionManager::forgetTarget(Node* target) {
@@ -163,10 +203,12 @@ void ActionManager::update(float dt) {
     // Targets that get their first action during this step start next frame.
     size_t n = impl_->entries.size();
     for (size_t i = 0; i < n; ++i) {
-        Impl::Entry& e = *impl_->entries[i];
-        if (!e.dead && !e.paused) impl_->stepEntry(e, dt);
+        impl_->prefetchAhead(i, n);
+        const Impl::Entry& e = impl_->entries[i];
+        if (!e.dead && !e.paused) impl_->stepEntry(i, dt);
     }
-    if (--impl_->updating == 0) impl_->compact();
+    --impl_->updating;
+    impl_->compact();
 }
 
 }  // namespace engine

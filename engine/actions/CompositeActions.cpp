@@ -56,6 +56,7 @@ void Sequence::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     current_ = 0;
     if (!steps_.empty()) steps_[0]->startWithTarget(target);
+    nextPart_ = steps_.empty() ? nullptr : steps_[0].get();
 }
 
 float Sequence::stepReturningOvershoot(float dt) {
@@ -67,7 +68,10 @@ float Sequence::stepReturningOvershoot(float dt) {
         left = s.stepReturningOvershoot(left);
         if (!target_ || !s.isDone()) return 0;
         s.stop();
-        if (++current_ < steps_.size()) steps_[current_]->startWithTarget(target_);
+        if (++current_ < steps_.size()) {
+            steps_[current_]->startWithTarget(target_);
+            nextPart_ = steps_[current_].get();
+        }
     }
     done_ = true;
     return left;
@@ -93,6 +97,7 @@ void Spawn::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     std::fill(partDone_.begin(), partDone_.end(), false);
     for (auto& p : parts_) p->startWithTarget(target);
+    nextPart_ = parts_.empty() ? nullptr : parts_[0].get();
 }
 
 float Spawn::stepReturningOvershoot(float dt) {
@@ -141,6 +146,7 @@ void Repeat::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     count_ = 0;
     if (times_ > 0) inner_->startWithTarget(target);
+    nextPart_ = inner_.get();
 }
 
 float Repeat::stepReturningOvershoot(float dt) {
@@ -177,6 +183,7 @@ RefPtr<RepeatForever> RepeatForever::create(RefPtr<FiniteTimeAction> inner) {
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     inner_->startWithTarget(target);
+    nextPart_ = inner_.get();
 }
 
 void RepeatForever::step(float dt) {

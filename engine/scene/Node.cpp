@@ -6,6 +6,7 @@
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
 #include "base/Log.h"
+#include "base/Prefetch.h"
 #include "director/Director.h"
 #include "director/Scheduler.h"
 
@@ -133,12 +134,13 @@ const AffineTransform& Node::nodeToParentTransform() const {
     if (!dirty_) return toParent_;
     Vec2 anchorPx{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     Vec2 pos = anchorCounts_ ? position_ : position_ + anchorPx;
-    float c = 1, s = 0;
-    if (rotation_ != 0) {
+    if (rotation_ != trigFor_) {
         float r = degToRad(rotation_);
-        c = std::cos(r);
-        s = std::sin(r);
+        cos_ = std::cos(r);
+        sin_ = std::sin(r);
+        trigFor_ = rotation_;
     }
+    float c = cos_, s = sin_;
     // Clockwise rotation in a y-up space, after the scale, pivoting on the anchor.
     AffineTransform t{c * scaleX_, -s * scaleX_, s * scaleY_, c * scaleY_, 0, 0};
     Vec2 pivot = t.apply(anchorPx);
@@ -249,11 +251,19 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
     Color3B shownColor = mulColor(color_, parentColor);
     uint8_t kidsOpacity = cascadeOpacity_ ? shownOpacity : 255;
     Color3B kidsColor = cascadeColor_ ? shownColor : Color3B::white();
+    const size_t n = children_.size();
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
-        children_[i]->visit(renderer, toWorld, kidsOpacity, kidsColor);
+    for (; i < n && children_[i]->zOrder_ < 0; ++i) visitChild(i, renderer, toWorld, kidsOpacity, kidsColor);
     draw(renderer, toWorld, shownOpacity, shownColor);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, toWorld, kidsOpacity, kidsColor);
+    for (; i < n; ++i) visitChild(i, renderer, toWorld, kidsOpacity, kidsColor);
+}
+
+void Node::visitChild(size_t i, Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
+                      Color3B color) {
+    // Siblings lie scattered in memory; ask for the ones a few steps ahead early.
+    if (i + 8 < children_.size()) prefetchObject(children_[i + 8].get());
+    if (i + 4 < children_.size()) children_[i + 4]->prefetchForDraw();
+    children_[i]->visit(renderer, toWorld, opacity, color);
 }
 
 void Node::draw(Renderer&, const AffineTransform&, uint8_t, Color3B) {}

@@ -139,6 +139,8 @@ public:
     // Draws this node alone; `toWorld` maps node space to the screen.
     virtual void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                       Color3B color);
+    // Starts loading what draw() will read (called a few siblings ahead).
+    virtual void prefetchForDraw() const {}
 
 protected:
     Node();
@@ -148,6 +150,8 @@ private:
     void insertChild(Node* child, int zOrder);
     size_t indexOfChild(const Node* child) const;
     void detachChild(Node* child, bool cleanup);
+    void visitChild(size_t i, Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
+                    Color3B color);
 
     std::vector<RefPtr<Node>> children_;
     Node* parent_ = nullptr;
@@ -167,6 +171,7 @@ private:
     bool running_ = false;
     mutable bool dirty_ = true;
     mutable AffineTransform toParent_;
+    mutable float trigFor_ = 0, cos_ = 1, sin_ = 0;  // of rotation trigFor_
 };
 
 }  // namespace engine

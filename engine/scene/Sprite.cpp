@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "base/Prefetch.h"
 #include "render/Renderer.h"
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
@@ -109,6 +110,8 @@ void Sprite::setImage(const std::string& file) {
     // The cache logs the file and the reason when it cannot load it.
     setTexture(orPlaceholder(TextureCache::instance().addImage(file)));
 }
+
+void Sprite::prefetchForDraw() const { prefetchObject(frame_.get()); }
 
 Texture2D* Sprite::texture() const { return frame_ ? frame_->texture() : nullptr; }
 

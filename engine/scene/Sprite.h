@@ -46,6 +46,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
               Color3B color) override;
+    void prefetchForDraw() const override;
 
 protected:
     Sprite();
