@@ -1,0 +1,182 @@
+// The node tree: depth order, transforms and space conversion, cascading look, removal.
+#include "core_test_util.h"
+
+namespace coretest {
+namespace {
+
+class NodeTest : public CoreTest {};
+
+std::vector<int> tagsOf(const Node& n) {
+    std::vector<int> out;
+    for (const auto& c : n.children()) out.push_back(c->tag());
+    return out;
+}
+
+TEST_F(NodeTest, ChildrenSortByDepthAndKeepArrivalOrderAmongEquals) {
+    RefPtr<Node> p = Node::create();
+    const int depths[] = {5, 0, 5, -1, 0, 10};
+    for (int i = 0; i < 6; ++i) p->addChild(Node::create().get(), depths[i], i);
+    EXPECT_EQ(tagsOf(*p), (std::vector<int>{3, 1, 4, 0, 2, 5}));
+    p->getChildByTag(1)->setZOrder(5);  // goes after those already at 5
+    EXPECT_EQ(tagsOf(*p), (std::vector<int>{3, 4, 0, 2, 1, 5}));
+    p->removeChildByTag(0);
+    EXPECT_EQ(tagsOf(*p), (std::vector<int>{3, 4, 2, 1, 5}));
+    EXPECT_EQ(p->getChildByTag(42), nullptr);
+}
+
+TEST_F(NodeTest, TransformsPlaceTheContentRectangle) {
+    struct Case {
+        const char* what;
+        Vec2 anchor; bool anchorCounts; float sx, sy, rotation;
+        Vec2 local, world;
+        Rect box;
+    };
+    // A 100 x 50 node at (200, 100).
+    const Case cases[] = {
+        {"centre anchor", {0.5f, 0.5f}, true, 1, 1, 0, {0, 0}, {150, 75}, {150, 75, 100, 50}},
+        {"scaled about the anchor", {0.5f, 0.5f}, true, 2, 1, 0, {100, 50}, {300, 125}, {100, 75, 200, 50}},
+        {"mirrored by a negative scale", {0, 0}, true, -1, 1, 0, {100, 0}, {100, 100}, {100, 100, 100, 50}},
+        {"turned 90 degrees clockwise", {0.5f, 0.5f}, true, 1, 1, 90, {100, 25}, {200, 50}, {175, 50, 50, 100}},
+        {"anchor not counted", {0.5f, 0.5f}, false, 1, 1, 0, {0, 0}, {200, 100}, {200, 100, 100, 50}},
+        {"anchor not counted, still the pivot", {0.5f, 0.5f}, false, 1, 1, 180, {0, 0}, {300, 150}, {200, 100, 100, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Node> n = Node::create();
+        n->setContentSize({100, 50});
+        n->setPosition(200, 100);
+        n->setAnchorPoint(c.anchor);
+        n->setAnchorCountsForPosition(c.anchorCounts);
+        n->setScale(c.sx, c.sy);
+        n->setRotation(c.rotation);
+        Vec2 w = n->convertToWorldSpace(c.local);
+        EXPECT_NEAR(w.x, c.world.x, 1e-3f);
+        EXPECT_NEAR(w.y, c.world.y, 1e-3f);
+        Rect b = n->boundingBox();
+        EXPECT_NEAR(b.minX(), c.box.minX(), 1e-3f);
+        EXPECT_NEAR(b.minY(), c.box.minY(), 1e-3f);
+        EXPECT_NEAR(b.size.width, c.box.size.width, 1e-3f);
+        EXPECT_NEAR(b.size.height, c.box.size.height, 1e-3f);
+    }
+}
+
+TEST_F(NodeTest, WorldAndNodeSpaceConvertBothWaysThroughParents) {
+    RefPtr<Layer> layer = Layer::create();
+    layer->setPosition(100, 50);
+    layer->setScale(0.5f);  // about the layer's centre
+    RefPtr<Node> n = Node::create();
+    n->setContentSize({40, 40});
+    n->setAnchorPoint({0.5f, 0.5f});
+    n->setPosition(568, 400);  // the layer's centre
+    n->setRotation(30);
+    layer->addChild(n.get());
+    scene()->addChild(layer.get());
+    Vec2 centreWorld = n->convertToWorldSpace({20, 20});
+    EXPECT_NEAR(centreWorld.x, 100 + 568, 1e-3f);
+    EXPECT_NEAR(centreWorld.y, 50 + 400, 1e-3f);
+    for (Vec2 p : {Vec2{0, 0}, Vec2{13, -7}, Vec2{640, 10}}) {
+        Vec2 back = n->convertToWorldSpace(n->convertToNodeSpace(p));
+        EXPECT_NEAR(back.x, p.x, 1e-3f);
+        EXPECT_NEAR(back.y, p.y, 1e-3f);
+    }
+    layer->setPosition(0, 0);  // a change of the parent shows at once
+    EXPECT_NEAR(n->convertToWorldSpace({20, 20}).x, 568, 1e-3f);
+}
+
+TEST_F(NodeTest, OpacityAndColourCascadeIntoWhatIsDrawn) {
+    RecordingRenderer r;
+    Director::instance().setRenderer(&r);
+    RefPtr<Texture2D> tex = solidTexture(4, 4);
+    RefPtr<Sprite> parent = Sprite::createWithTexture(tex.get());
+    RefPtr<Sprite> child = Sprite::createWithTexture(tex.get());
+    parent->addChild(child.get());
+    scene()->addChild(parent.get());
+    parent->setOpacity(128);
+    parent->setColor({255, 0, 100});
+    child->setOpacity(128);
+    host().runFrames(1);
+    ASSERT_EQ(r.quads.size(), 2u);
+    EXPECT_EQ(r.quads[0].v[0].color, (Color4B{128, 0, 50, 128}));  // premultiplied
+    EXPECT_EQ(r.quads[1].v[0].color, (Color4B{64, 0, 25, 64}));
+    parent->setCascadesOpacity(false);
+    parent->setCascadesColor(false);
+    host().runFrames(1);
+    EXPECT_EQ(r.quads[1].v[0].color, (Color4B{128, 128, 128, 128}));
+    parent->setVisible(false);  // hides the subtree
+    host().runFrames(1);
+    EXPECT_TRUE(r.quads.empty());
+    Director::instance().setRenderer(&host().renderer());
+}
+
+TEST_F(NodeTest, ChildrenBelowZeroDrawBeforeTheirParent) {
+    RecordingRenderer r;
+    Director::instance().setRenderer(&r);
+    RefPtr<Texture2D> a = solidTexture(1, 1), b = solidTexture(1, 1), c = solidTexture(1, 1);
+    RefPtr<Sprite> parent = Sprite::createWithTexture(b.get());
+    parent->addChild(Sprite::createWithTexture(c.get()).get(), 1);
+    parent->addChild(Sprite::createWithTexture(a.get()).get(), -1);
+    scene()->addChild(parent.get());
+    host().runFrames(1);
+    ASSERT_EQ(r.quads.size(), 3u);
+    EXPECT_EQ(r.quads[0].texture, a.get());
+    EXPECT_EQ(r.quads[1].texture, b.get());
+    EXPECT_EQ(r.quads[2].texture, c.get());
+    EXPECT_EQ(r.lastFrameStats().drawCalls, 3);
+    Director::instance().setRenderer(&host().renderer());
+}
+
+TEST_F(NodeTest, BadTreeEditsAreRefusedOrHarmless) {
+    RefPtr<Node> a = Node::create(), b = Node::create(), c = Node::create();
+    a->addChild(b.get());
+    b->addChild(c.get());
+    LogCapture log;
+    a->addChild(c.get());  // already has a parent
+    c->addChild(a.get());  // would make a loop
+    a->addChild(nullptr);
+    EXPECT_EQ(log.lines().size(), 3u);
+    EXPECT_EQ(c->parent(), b.get());
+    EXPECT_EQ(a->parent(), nullptr);
+    c->removeFromParent();
+    c->removeFromParent();
+    b->removeChild(c.get());
+    a->removeChild(c.get());
+    EXPECT_EQ(b->childCount(), 0u);
+}
+
+TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndTimersOfTheWholeSubtree) {
+    RefPtr<Node> parent = Node::create(), child = Node::create();
+    parent->addChild(child.get());
+    scene()->addChild(parent.get());
+    int fires = 0;
+    child->schedule("t", [&](float) { ++fires; });
+    child->runAction(MoveBy::create(1, {10, 0}));
+    host().runFrames(1);
+    parent->removeFromParent();
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_EQ(child->numberOfRunningActions(), 0u);
+    EXPECT_FALSE(child->isScheduled("t"));
+    scene()->addChild(parent.get());  // back on stage: nothing comes back to life
+    host().runFrames(5);
+    EXPECT_EQ(fires, 1);
+}
+
+TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
+    struct Watch : Node {
+        int enters = 0, exits = 0;
+        void onEnter() override { ++enters; Node::onEnter(); }
+        void onExit() override { ++exits; Node::onExit(); }
+    };
+    RefPtr<Watch> w(new Watch());
+    RefPtr<Node> holder = Node::create();
+    holder->addChild(w.get());  // not on stage yet
+    EXPECT_EQ(w->enters, 0);
+    scene()->addChild(holder.get());
+    EXPECT_EQ(w->enters, 1);
+    EXPECT_TRUE(w->isRunning());
+    holder->removeChild(w.get(), false);
+    EXPECT_EQ(w->exits, 1);
+    EXPECT_FALSE(w->isRunning());
+}
+
+}  // namespace
+}  // namespace coretest
