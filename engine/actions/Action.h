@@ -35,7 +35,7 @@ public:
 protected:
     Action() = default;
     Node* target_ = nullptr;  // not owned: the node owns its actions through the manager
-    const Action* nextPart_ = nullptr;
+    Action* nextPart_ = nullptr;
 
 private:
     int tag_ = -1;

@@ -99,6 +99,8 @@ public:
     RefPtr<Action> clone() const override;
 protected:
     explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> steps);
+    // The step under way, straight from nextPart_ (saves a trip to steps_ every frame).
+    FiniteTimeAction* current() const { return static_cast<FiniteTimeAction*>(nextPart_); }
     std::vector<RefPtr<FiniteTimeAction>> steps_;
     size_t current_ = 0;
 };

@@ -64,7 +64,7 @@ float Sequence::stepReturningOvershoot(float dt) {
     elapsed_ += dt;
     float left = dt;
     while (current_ < steps_.size()) {
-        FiniteTimeAction& s = *steps_[current_];
+        FiniteTimeAction& s = *current();
         left = s.stepReturningOvershoot(left);
         if (!target_ || !s.isDone()) return 0;
         s.stop();

@@ -261,8 +261,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
 void Node::visitChild(size_t i, Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                       Color3B color) {
     // Siblings lie scattered in memory; ask for the ones a few steps ahead early.
-    if (i + 8 < children_.size()) prefetchObject(children_[i + 8].get());
-    if (i + 4 < children_.size()) children_[i + 4]->prefetchForDraw();
+    if (i + 4 < children_.size()) prefetchBytes(children_[i + 4].get(), sizeof(Node) + 96);
     children_[i]->visit(renderer, toWorld, opacity, color);
 }
 

@@ -139,8 +139,6 @@ public:
     // Draws this node alone; `toWorld` maps node space to the screen.
     virtual void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                       Color3B color);
-    // Starts loading what draw() will read (called a few siblings ahead).
-    virtual void prefetchForDraw() const {}
 
 protected:
     Node();

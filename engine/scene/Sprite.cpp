@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "base/Log.h"
-#include "base/Prefetch.h"
 #include "render/Renderer.h"
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
@@ -90,6 +89,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     } else {
         frame_ = frame;
     }
+    quadDirty_ = true;
     setContentSize(frame_->originalSize());
 }
 
@@ -111,33 +111,46 @@ void Sprite::setImage(const std::string& file) {
     setTexture(orPlaceholder(TextureCache::instance().addImage(file)));
 }
 
-void Sprite::prefetchForDraw() const { prefetchObject(frame_.get()); }
-
 Texture2D* Sprite::texture() const { return frame_ ? frame_->texture() : nullptr; }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity, Color3B color) {
-    const SpriteFrame* f = frame_.get();
-    if (!f || !f->texture() || f->texture()->width() <= 0 || f->texture()->height() <= 0) return;
+void Sprite::setContentSize(Size s) {
+    Node::setContentSize(s);
+    quadDirty_ = true;
+}
+
+const Sprite::LocalQuad& Sprite::localQuad() const {
+    if (!quadDirty_) return quad_;
+    quadDirty_ = false;
+    const SpriteFrame& f = *frame_;
     // The trimmed picture sits in the original's box, shifted by the frame's offset;
     // mirroring flips both the picture and its place in the box.
-    Size box = contentSize(), pic = f->rect().size;
-    float x0 = (box.width - pic.width) / 2 + f->offset().x;
-    float y0 = (box.height - pic.height) / 2 + f->offset().y;
+    Size box = contentSize(), pic = f.rect().size;
+    float x0 = (box.width - pic.width) / 2 + f.offset().x;
+    float y0 = (box.height - pic.height) / 2 + f.offset().y;
     if (flipX_) x0 = box.width - x0 - pic.width;
     if (flipY_) y0 = box.height - y0 - pic.height;
-    Vec2 uv[4];
-    frameUVs(*f, uv);
+    quad_.corner[0] = {x0, y0};
+    quad_.corner[1] = {x0 + pic.width, y0};
+    quad_.corner[2] = {x0, y0 + pic.height};
+    quad_.corner[3] = {x0 + pic.width, y0 + pic.height};
+    Vec2* uv = quad_.uv;
+    frameUVs(f, uv);
     if (flipX_) { std::swap(uv[0], uv[1]); std::swap(uv[2], uv[3]); }
     if (flipY_) { std::swap(uv[0], uv[2]); std::swap(uv[1], uv[3]); }
-    const Vec2 corners[4] = {{x0, y0}, {x0 + pic.width, y0}, {x0, y0 + pic.height},
-                             {x0 + pic.width, y0 + pic.height}};
+    return quad_;
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity, Color3B color) {
+    const Texture2D* tex = texture();
+    if (!tex || tex->width() <= 0 || tex->height() <= 0) return;
+    const LocalQuad& lq = localQuad();
     Color4B c = premultiplied(color, opacity);
     QuadVertex q[4];
     for (int i = 0; i < 4; ++i) {
-        Vec2 p = toWorld.apply(corners[i]);
-        q[i] = {p.x, p.y, uv[i].x, uv[i].y, c};
+        Vec2 p = toWorld.apply(lq.corner[i]);
+        q[i] = {p.x, p.y, lq.uv[i].x, lq.uv[i].y, c};
     }
-    renderer.drawQuad(f->texture(), q);
+    renderer.drawQuad(tex, q);
 }
 
 }  // namespace engine
