@@ -1,5 +1,7 @@
 #include "Engine.h"
 
+#include "scene/Label.h"
+
 namespace engine {
 
 void resetEngine() {
@@ -11,6 +13,7 @@ void resetEngine() {
     Audio::reset();
     NotificationCenter::reset();
     FileUtils::reset();
+    Label::setRasterizer(nullptr);
 }
 
 }  // namespace engine
