@@ -139,7 +139,10 @@ void LoadingScene::at(int stepNumber, Work work) {
 }
 
 void LoadingScene::finishWithWorker(int stepNumber, bool fromBattleToMap) {
-    at(stepNumber, [this, fromBattleToMap] { startWorker([this, fromBattleToMap] { updateInfo(fromBattleToMap); }); });
+    at(stepNumber, [this, fromBattleToMap] {
+        GameData* data = GameData::sharedDate();
+        startWorker([this, data, fromBattleToMap] { updateInfo(*data, fromBattleToMap); });
+    });
 }
 
 void LoadingScene::runStep() {
@@ -353,8 +356,7 @@ void LoadingScene::syncSheets(const bool* needed, bool* loaded, int count, const
 
 // Runs on the worker thread: the main thread touches neither the frame cache nor these flags
 // until `close` is set.
-void LoadingScene::updateInfo(bool fromBattleToMap) {
-    GameData& d = *GameData::sharedDate();
+void LoadingScene::updateInfo(GameData& d, bool fromBattleToMap) {
     for (const Loaded& atlas : loaded_) {
         if (!atlas.plist.empty()) SpriteFrameCache::instance().addSpriteFramesWithFile(atlas.plist, atlas.texture.get());
         if (atlas.record) atlas.record(d);

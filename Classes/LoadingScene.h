@@ -34,6 +34,8 @@ public:
 
 protected:
     LoadingScene() = default;
+    // The worker reads this layer's list of loaded atlases: it must end before the list goes.
+    ~LoadingScene() override { joinWorker(); }
     friend engine::RefPtr<LoadingScene> engine::makeInit<LoadingScene>();
     void runStep() override;
     std::atomic<bool>& closeFlag() override { return close; }
@@ -65,7 +67,7 @@ private:
     void syncSheets(const bool* needed, bool* loaded, int count, const char* stem);
     void updateEnemySheets(bool attack);
     void updateTowerSheets(bool all, bool attack);
-    void updateInfo(bool fromBattleToMap);
+    void updateInfo(GameData& data, bool fromBattleToMap);
 
     int target_ = 0;
     int from_ = 0;
