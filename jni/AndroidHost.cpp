@@ -23,9 +23,11 @@ std::unique_ptr<Renderer> makeRenderer() {
 
 }  // namespace
 
+// Never destroyed: at process exit the engine's singletons may already be gone, and the
+// delegate's destructor still talks to the director.
 AndroidHost& AndroidHost::instance() {
-    static AndroidHost host;
-    return host;
+    static AndroidHost* host = new AndroidHost();
+    return *host;
 }
 
 AndroidHost::AndroidHost() = default;
