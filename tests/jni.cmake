@@ -13,6 +13,21 @@ if(TARGET towerdef_jni)
               -cp ${jni_classes} JniHarness ${PROJECT_SOURCE_DIR}/Resources)
     set_tests_properties(jni_renderer_start PROPERTIES
       FIXTURES_REQUIRED jni_classes LABELS foundation TIMEOUT 60)
+    # A sanitized library needs its runtimes loaded before the JVM, and the JVM's own use of
+    # SIGSEGV and its never-freed start-up memory left alone.
+    if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+      set(preload "")
+      foreach(rt libasan.so libubsan.so)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${rt}
+                        OUTPUT_VARIABLE rt_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(EXISTS "${rt_path}")
+          string(APPEND preload " ${rt_path}")
+        endif()
+      endforeach()
+      string(STRIP "${preload}" preload)
+      set_property(TEST jni_renderer_start PROPERTY ENVIRONMENT
+        "LD_PRELOAD=${preload}" "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1")
+    endif()
   else()
     message(STATUS "jni tests: no javac/java found, the JVM harness is not run")
   endif()
