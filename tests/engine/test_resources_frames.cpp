@@ -6,27 +6,14 @@
 
 #include "base/Log.h"
 #include "resources/AtlasPlist.h"
-#include "resources/SpriteFrameCache.h"
-#include "resources/TextureCache.h"
 #include "test_resources_util.h"
 
 using namespace engine;
 
 namespace {
 
-void resetCaches() {
-    SpriteFrameCache::reset();
-    TextureCache::reset();
-    restest::resetResources();
-}
-
-class FrameCacheTest : public ::testing::Test {
+class FrameCacheTest : public restest::ResourceTest {
 protected:
-    void SetUp() override {
-        resetCaches();
-        FileUtils::instance().setResourceRoot(restest::fixtures());
-    }
-    void TearDown() override { resetCaches(); }
     SpriteFrameCache& frames() { return SpriteFrameCache::instance(); }
 };
 
@@ -166,7 +153,7 @@ TEST_F(FrameCacheTest, AWorkerThreadMayFillTheCacheWhileTheMainThreadDeliversLoa
 }
 
 TEST(AtlasPlist, ReadsWithoutTouchingTheTextureCache) {
-    resetCaches();
+    restest::resetResources();
     FileUtils::instance().setResourceRoot(restest::fixtures());
     auto atlas = readAtlasPlist("atlas/classic.plist");
     ASSERT_TRUE(atlas);

@@ -4,8 +4,7 @@
 
 #include <thread>
 
-#include "Engine.h"
-#include "HeadlessHost.h"
+#include "core_test_util.h"
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
 #include "scene/TableView.h"
@@ -16,33 +15,20 @@ using namespace engine;
 
 namespace {
 
-class SceneResTest : public ::testing::Test {
+class SceneResTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
-        liveBefore_ = Ref::liveObjects();
-        host_ = std::make_unique<HeadlessHost>();
+        CoreTest::SetUp();
         FileUtils::instance().setResourceRoot(restest::fixtures());
-        scene_ = Scene::create();
-        Director::instance().runWithScene(scene_.get());
-        host_->runFrames(1);
     }
     void TearDown() override {
         Label::setRasterizer(nullptr);
-        scene_.reset();
-        host_.reset();
-        EXPECT_EQ(Ref::liveObjects(), liveBefore_) << "engine objects leaked";
+        CoreTest::TearDown();
     }
     int quadsDrawn() {
-        host_->runFrames(1);
-        return host_->renderer().lastFrameStats().quads;
+        host().runFrames(1);
+        return host().renderer().lastFrameStats().quads;
     }
-    HeadlessHost& host() { return *host_; }
-    Scene* scene() { return scene_.get(); }
-
-private:
-    long liveBefore_ = 0;
-    std::unique_ptr<HeadlessHost> host_;
-    RefPtr<Scene> scene_;
 };
 
 TEST_F(SceneResTest, AsyncLoadCallbackArrivesOnTheMainThreadInALaterFrame) {

@@ -4,27 +4,14 @@
 #include <thread>
 
 #include "base/Log.h"
-#include "resources/SpriteFrameCache.h"
-#include "resources/TextureCache.h"
 #include "test_resources_util.h"
 
 using namespace engine;
 
 namespace {
 
-void resetCaches() {
-    SpriteFrameCache::reset();
-    TextureCache::reset();
-    restest::resetResources();
-}
-
-class TextureCacheTest : public ::testing::Test {
+class TextureCacheTest : public restest::ResourceTest {
 protected:
-    void SetUp() override {
-        resetCaches();
-        FileUtils::instance().setResourceRoot(restest::fixtures());
-    }
-    void TearDown() override { resetCaches(); }
     TextureCache& cache() { return TextureCache::instance(); }
 };
 

@@ -10,13 +10,7 @@ using namespace engine;
 
 namespace {
 
-class TmxTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        restest::resetResources();
-        FileUtils::instance().setResourceRoot(restest::fixtures());
-    }
-};
+using TmxTest = restest::ResourceTest;
 
 const std::vector<uint32_t> kGround = {1, 2, 0, 1, 2, 1, 2, 0, 1, 1, 2, 2};
 const std::vector<uint8_t> kGroundFlips = {0, 0, 0, kTmxFlipH, kTmxFlipV, kTmxFlipD,

@@ -6,8 +6,12 @@
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "audio/Audio.h"
 #include "resources/FileUtils.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
 #include "store/Settings.h"
 
 namespace restest {
@@ -32,12 +36,23 @@ private:
     std::string path_;
 };
 
-// File utilities, settings and audio; the cache tests reset their caches themselves.
 inline void resetResources() {
+    engine::SpriteFrameCache::reset();
+    engine::TextureCache::reset();
     engine::FileUtils::reset();
     engine::Settings::reset();
     engine::Audio::reset();
 }
+
+// Fresh resource services around each test, the fixtures as the resource root.
+class ResourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetResources();
+        engine::FileUtils::instance().setResourceRoot(fixtures());
+    }
+    void TearDown() override { resetResources(); }
+};
 
 inline std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
