@@ -14,6 +14,18 @@ using content::Row;
 
 namespace {
 
+struct Range {
+    const char* key;
+    double lo, hi;
+};
+
+void expectInRanges(const Row& r, std::initializer_list<Range> ranges) {
+    for (const Range& k : ranges) {
+        EXPECT_GE(real(r, k.key), k.lo) << k.key;
+        EXPECT_LE(real(r, k.key), k.hi) << k.key;
+    }
+}
+
 class ContentTables : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,16 +70,8 @@ TEST_F(ContentTables, EnemiesAreThirtyTwoTypesWithBossesStrongest) {
         const Row& e = enemies[k];
         SCOPED_TRACE("enemy " + std::to_string(k + 1));
         EXPECT_EQ(num(e, "E_ID"), int(k + 1));
-        EXPECT_GE(num(e, "E_TY"), 1);
-        EXPECT_LE(num(e, "E_TY"), 3);
-        EXPECT_GT(real(e, "E_HP"), 0);
-        EXPECT_GT(real(e, "E_SP"), 0);
-        EXPECT_GE(real(e, "E_HU"), 1);
-        EXPECT_GT(num(e, "E_MO"), 0);
-        EXPECT_GE(num(e, "E_CL1"), 1);
-        EXPECT_LE(num(e, "E_CL1"), 5);
-        EXPECT_GE(real(e, "E_PR1"), 0);
-        EXPECT_LE(real(e, "E_PR1"), 1);
+        expectInRanges(e, {{"E_TY", 1, 3}, {"E_HP", 1, 1e5}, {"E_SP", 0.1, 5}, {"E_HU", 1, 10},
+                           {"E_MO", 1, 1000}, {"E_CL1", 1, 5}, {"E_PR1", 0, 1}});
         if (k < 24) strongestOrdinary = std::max(strongestOrdinary, real(e, "E_HP"));
     }
     for (size_t k = 24; k < 32; ++k) EXPECT_GT(real(enemies[k], "E_HP"), strongestOrdinary) << k + 1;
@@ -185,16 +189,8 @@ TEST_F(ContentTables, AttackLevelsScriptTowersAndPeoplePerWave) {
             EXPECT_GT(allowed, 0);
         }
         EXPECT_EQ(size_t(prev), towerRows.size());
-        for (const Row& a : towerRows) {
-            EXPECT_GE(num(a, "A_CY"), 1);
-            EXPECT_LE(num(a, "A_CY"), 8);
-            EXPECT_GE(num(a, "A_CX"), 1);
-            EXPECT_LE(num(a, "A_CX"), 14);
-            EXPECT_GE(num(a, "A_TY"), 0);
-            EXPECT_LE(num(a, "A_TY"), 10);
-            EXPECT_GE(num(a, "A_LE"), 0);
-            EXPECT_LE(num(a, "A_LE"), 3);
-        }
+        for (const Row& a : towerRows)
+            expectInRanges(a, {{"A_CY", 1, 8}, {"A_CX", 1, 14}, {"A_TY", 0, 10}, {"A_LE", 0, 3}});
     }
 }
 

@@ -723,8 +723,12 @@ def tab(w, h, text, rgb, selected):
 def help_page(w, h, title, lines):
     img = panel(w, h, (50, 70, 100), None)
     text_in(img, title, (20, 10, w - 20, 80), (250, 230, 120))
+    d = ImageDraw.Draw(img)
+    size = 40  # one size for every line: the largest at which the longest line fits
+    while size > 8 and max(d.textlength(t, font=font(size)) for t in lines) > (w - 60) * 0.92:
+        size -= 1
     for k, t in enumerate(lines):
-        text_in(img, t, (30, 100 + k * 80, w - 30, 160 + k * 80), (240, 240, 240))
+        text_in(img, t, (30, 100 + k * 80, w - 30, 160 + k * 80), (240, 240, 240), max_size=size)
     return img
 
 
@@ -806,17 +810,18 @@ def flagbase(w, h):
     return img
 
 
-def titleframe(w, h, first):
+def titleframe(w, h, label_text):
     img = new(w, h)
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 0, w - 1, h - 1), radius=18, fill=(40, 30, 25, 200),
                         outline=(200, 170, 90, 255), width=3)
-    # field boxes under the counters (gold at 45, wave at 227 / total at 330 from the left)
-    for x0, x1 in ((10, 140), (180, 380)):
+    # boxes under the counters: gold (or units) centred 45 from the left, the wave at
+    # 227 and the number of waves at 330, a slash between them
+    for x0, x1 in ((4, 100), (180, 380)):
         d.rounded_rectangle((x0, 10, x1, h - 10), radius=10, fill=(20, 15, 12, 230))
     text_in(img, "/", (262, 8, 295, h - 8), (250, 230, 120))
-    text_in(img, "Wave", (400, 8, 500, h - 8), (250, 230, 120))
-    text_in(img, first, (150, 8, 180, h - 8), (250, 230, 120))
+    text_in(img, label_text, (104, 8, 176, h - 8), (250, 230, 120))
+    text_in(img, "Wave", (390, 8, 500, h - 8), (250, 230, 120))
     return img
 
 
