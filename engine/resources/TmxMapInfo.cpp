@@ -427,7 +427,10 @@ const TmxTileset* TmxMapInfo::tilesetForGid(uint32_t gid) const {
     for (const TmxTileset& ts : tilesets)
         if (ts.firstGid <= gid && (!best || ts.firstGid > best->firstGid)) best = &ts;
     if (!best || gid == 0) return nullptr;
-    if (best->tileCount > 0 && gid - best->firstGid >= uint32_t(best->tileCount)) return nullptr;
+    // A collection of single images numbers its tiles freely (ids survive deletions), so only
+    // a tileset cut from one image has a last gid.
+    if (!best->image.empty() && best->tileCount > 0 && gid - best->firstGid >= uint32_t(best->tileCount))
+        return nullptr;
     return best;
 }
 

@@ -60,6 +60,7 @@ struct TmxMapInfo {
     const TmxObjectGroup* objectGroup(const std::string& name) const;
     const TmxLayer* layer(const std::string& name) const;
     // The tileset holding `gid` (flip bits cleared), null for 0 or a gid beyond them all.
+    // Like the editor, a gid belongs to the tileset with the largest first gid not above it.
     const TmxTileset* tilesetForGid(uint32_t gid) const;
 };
 

@@ -1,6 +1,7 @@
 // TmxMap: a node that draws an orthogonal TMX map's tile layers (one child node per layer,
 // one sprite per tile, from the tilesets' textures) and answers its object groups.
 // Its content size is the map's size in pixels; the map's bottom-left is the node's origin.
+// Tilesets made of single images (no tileset image) are read but not drawn.
 #pragma once
 
 #include <string>

@@ -166,3 +166,23 @@ TEST(TmxStray, ALayerWithoutDataIsEmptyNotShort) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tileset of single images (no tileset image) keeps tile ids past its count after
+// deletions in the editor; such gids are still its own.
+TEST(TmxStray, ImageCollectionTilesetsOwnSparseIds) {
+    restest::resetResources();
+    const std::string xml =
+        "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+        "<tileset firstgid=\"1\" name=\"pics\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"2\" columns=\"0\">"
+        "<tile id=\"0\"><image source=\"a.png\" width=\"8\" height=\"8\"/></tile>"
+        "<tile id=\"7\"><image source=\"b.png\" width=\"8\" height=\"8\"/></tile></tileset>"
+        "<layer name=\"l\"><data encoding=\"csv\">1,8</data></layer></map>";
+    auto m = readTmxData(xml.data(), xml.size(), "pics.tmx");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->tilesetForGid(8), &m->tilesets[0]);
+    EXPECT_TRUE(m->tilesets[0].image.empty());
+}
+
+}  // namespace
