@@ -5,6 +5,7 @@ usage: check_sim.py TOWERDEF_SIM RESOURCES_DIR
 import json
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -86,15 +87,17 @@ class ScriptErrors(unittest.TestCase):
     def test_shot_draws_or_says_why_not_and_takes_the_path_literally(self):
         with tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "a b;$(touch pwned).png")
-            r = sim(f"run 0.5\nshot {path}\ndump\n")
+            r = sim(f"size 640 360\nrun 0.5\nshot {path}\ndump\n")
             self.assertIn(r.returncode, (0, 2), r.stderr)  # never a crash
             self.assertFalse(os.path.exists(os.path.join(tmp, "pwned")))
             self.assertFalse(os.path.exists("pwned"))
             if r.returncode == 0:
                 with open(path, "rb") as png:
-                    self.assertEqual(png.read(8), b"\x89PNG\r\n\x1a\n")
+                    head = png.read(24)
+                self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+                self.assertEqual(struct.unpack(">II", head[16:24]), (640, 360))
             else:
-                self.assertRegex(r.stderr, r"<stdin>:2: shot: \S")
+                self.assertRegex(r.stderr, r"<stdin>:3: shot: \S")
 
 
 def tip(result):
