@@ -1,0 +1,134 @@
+// Bunnymark, ours: every bunny is a Sprite of one atlas in the scene graph, moved each
+// frame and drawn by the director through the GL renderer, as the game draws.
+//   --mode window     the desktop host's SDL2 window and loop (needs a display)
+//   --mode offscreen  surfaceless EGL, glFinish after every frame
+#include <GLES2/gl2.h>
+
+#include <chrono>
+
+#include "Bunnies.h"
+#include "DesktopHost.h"
+#include "director/Director.h"
+#include "render/Texture2D.h"
+#include "render/gles/OffscreenGL.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+// Counts frames after the warm-up and ends the director once enough time has passed.
+struct Meter {
+    bunnymark::Args args;
+    int frames = 0;
+    Clock::time_point start;
+    double seconds = 0;
+
+    bool tick() {
+        if (frames == args.warmup) start = Clock::now();
+        ++frames;
+        if (frames <= args.warmup) return false;
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return seconds >= args.seconds && frames - args.warmup > args.minFrames;
+    }
+    void report(const char* contender) const {
+        bunnymark::report(contender, args, frames - args.warmup - 1, seconds);
+    }
+};
+
+class BunnyLayer : public Layer {
+public:
+    bool init(Meter* meter) {
+        if (!Layer::init()) return false;
+        meter_ = meter;
+        const Size frame = Director::instance().frameSize();
+        field_ = std::make_unique<bunnymark::Field>(meter->args.n, frame.width, frame.height);
+        auto atlas = Texture2D::createFromRGBA(bunnymark::kAtlasWidth, bunnymark::kAtlasHeight,
+                                               bunnymark::atlasPixels(), "bunnies");
+        RefPtr<SpriteFrame> kinds[bunnymark::kKinds];
+        for (int k = 0; k < bunnymark::kKinds; ++k)
+            kinds[k] = SpriteFrame::create(
+                atlas, Rect(float(k * bunnymark::kBunnyWidth), 0, bunnymark::kBunnyWidth,
+                            bunnymark::kBunnyHeight), false, {},
+                Size(bunnymark::kBunnyWidth, bunnymark::kBunnyHeight));
+        for (const auto& b : field_->bunnies()) {
+            auto sprite = Sprite::createWithSpriteFrame(kinds[b.kind]);
+            sprites_.push_back(sprite.get());
+            addChild(sprite);
+        }
+        scheduleUpdate();
+        return true;
+    }
+
+    void update(float) override {
+        field_->step();
+        const auto& bunnies = field_->bunnies();
+        for (size_t i = 0; i < bunnies.size(); ++i) sprites_[i]->setPosition(bunnies[i].x, bunnies[i].y);
+        if (meter_->tick()) Director::instance().end();
+    }
+
+private:
+    Meter* meter_ = nullptr;
+    std::unique_ptr<bunnymark::Field> field_;
+    std::vector<Sprite*> sprites_;  // children of this layer
+};
+
+bool startScene(Meter& meter) {
+    Director& director = Director::instance();
+    director.setAnimationInterval(0);
+    auto scene = Scene::create();
+    scene->addChild(ColorLayer::create({24, 32, 48, 255}), -1);
+    auto layer = makeInit<BunnyLayer>(&meter);
+    if (!layer) return false;
+    scene->addChild(layer);
+    director.runWithScene(scene);
+    return true;
+}
+
+class BunnyApp : public Application {
+public:
+    explicit BunnyApp(Meter& meter) : meter_(meter) {}
+    bool applicationDidFinishLaunching() override { return startScene(meter_); }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+private:
+    Meter& meter_;
+};
+
+int runWindow(Meter& meter) {
+    DesktopOptions options;
+    auto host = DesktopHost::open(options);
+    if (!host) return 1;
+    BunnyApp app(meter);
+    host->run(app);
+    meter.report("ours-window");
+    return 0;
+}
+
+int runOffscreen(Meter& meter) {
+    auto gl = OffscreenGL::create(1136, 800);
+    if (!gl) return 1;
+    Director& director = Director::instance();
+    director.setFrameSize(gl->size());
+    director.setRenderer(&gl->renderer());
+    if (!startScene(meter)) return 1;
+    while (!director.hasEnded()) {
+        director.mainLoop(1.0f / 60);
+        glFinish();
+    }
+    meter.report("ours-offscreen");
+    director.setRenderer(nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Meter meter{bunnymark::parseArgs(argc, argv, "offscreen")};
+    return meter.args.mode == "window" ? runWindow(meter) : runOffscreen(meter);
+}

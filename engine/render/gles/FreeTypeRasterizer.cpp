@@ -1,0 +1,177 @@
+// Text layout: one baseline per line, pen advanced by the glyph advances with kerning;
+// coverage becomes alpha over white.
+#include "render/gles/FreeTypeRasterizer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <iterator>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "base/Log.h"
+
+namespace engine {
+
+struct FreeTypeRasterizer::Library {
+    FT_Library ft = nullptr;
+};
+
+struct FreeTypeRasterizer::Face {
+    FT_Face ft = nullptr;
+    ~Face() { if (ft) FT_Done_Face(ft); }
+};
+
+namespace {
+
+struct FontRule {
+    std::string_view fragment;  // found anywhere in the game's font name
+    const char* file;
+};
+
+// First match wins; the last rule catches every name.
+constexpr FontRule kFontRules[] = {
+    {"Mono", "DejaVuSansMono.ttf"},   {"Courier", "DejaVuSansMono.ttf"},
+    {"Times", "DejaVuSerif.ttf"},     {"Georgia", "DejaVuSerif.ttf"},
+    {"Bold", "DejaVuSans-Bold.ttf"},  {"", "DejaVuSans.ttf"},
+};
+
+constexpr std::string_view kKnownFamilies[] = {
+    "Thonburi", "Arial", "Helvetica", "Marker Felt", "Courier", "Times", "Georgia", "DejaVu",
+};
+
+bool isKnownFamily(const std::string& name) {
+    return std::any_of(std::begin(kKnownFamilies), std::end(kKnownFamilies),
+                       [&](std::string_view f) { return name.find(f) != std::string::npos; });
+}
+
+// Code points of UTF-8 text; a bad byte stands for itself (Latin-1) rather than failing.
+std::vector<std::u32string> decodeLines(const std::string& text) {
+    std::vector<std::u32string> lines(1);
+    for (size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+        char32_t cp = extra ? byte & (0x3F >> extra) : byte;
+        bool ok = i + size_t(extra) < text.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            auto next = static_cast<unsigned char>(text[i + size_t(k)]);
+            ok = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (!ok) { cp = byte; extra = 0; }
+        i += size_t(extra) + 1;
+        if (cp == U'\n') lines.emplace_back();
+        else lines.back().push_back(cp);
+    }
+    return lines;
+}
+
+int lineWidth(FT_Face face, const std::u32string& line) {
+    long pen = 0;
+    FT_UInt previous = 0;
+    for (char32_t cp : line) {
+        FT_UInt glyph = FT_Get_Char_Index(face, cp);
+        FT_Vector kern{0, 0};
+        if (previous && FT_HAS_KERNING(face))
+            FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) == 0) pen += kern.x + face->glyph->advance.x;
+        previous = glyph;
+    }
+    return int((pen + 63) >> 6);
+}
+
+void blit(const FT_Bitmap& bitmap, int left, int top, int width, int height,
+          std::vector<uint8_t>& rgba) {
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+        int y = top + int(row);
+        if (y < 0 || y >= height) continue;
+        for (unsigned col = 0; col < bitmap.width; ++col) {
+            int x = left + int(col);
+            if (x < 0 || x >= width) continue;
+            uint8_t& alpha = rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3];
+            alpha = std::max(alpha, bitmap.buffer[int(row) * bitmap.pitch + int(col)]);
+        }
+    }
+}
+
+void drawLine(FT_Face face, const std::u32string& line, int baseline, int width, int height,
+              std::vector<uint8_t>& rgba) {
+    long pen = 0;
+    FT_UInt previous = 0;
+    for (char32_t cp : line) {
+        FT_UInt glyph = FT_Get_Char_Index(face, cp);
+        FT_Vector kern{0, 0};
+        if (previous && FT_HAS_KERNING(face))
+            FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);
+        pen += kern.x;
+        previous = glyph;
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0) continue;
+        FT_GlyphSlot slot = face->glyph;
+        blit(slot->bitmap, int(pen >> 6) + slot->bitmap_left, baseline - slot->bitmap_top, width,
+             height, rgba);
+        pen += slot->advance.x;
+    }
+}
+
+}  // namespace
+
+FreeTypeRasterizer::FreeTypeRasterizer(std::string fontDir)
+    : fontDir_(std::move(fontDir)), library_(std::make_unique<Library>()) {
+    if (FT_Init_FreeType(&library_->ft) != 0) {
+        log("FreeType: the library does not start; labels stay blank");
+        library_->ft = nullptr;
+    }
+}
+
+FreeTypeRasterizer::~FreeTypeRasterizer() {
+    faces_.clear();
+    if (library_->ft) FT_Done_FreeType(library_->ft);
+}
+
+const char* FreeTypeRasterizer::fontFileFor(const std::string& fontName) {
+    for (const FontRule& rule : kFontRules)
+        if (fontName.find(rule.fragment) != std::string::npos) return rule.file;
+    return kFontRules[std::size(kFontRules) - 1].file;
+}
+
+FreeTypeRasterizer::Face* FreeTypeRasterizer::face(const std::string& fontName) {
+    if (!library_->ft) return nullptr;
+    if (!isKnownFamily(fontName) && warned_.insert(fontName).second)
+        log("FreeType: no font '%s' here; drawing it with %s", fontName.c_str(),
+            fontFileFor(fontName));
+    const std::string file = fontFileFor(fontName);
+    auto it = faces_.find(file);
+    if (it != faces_.end()) return it->second.get();
+    auto face = std::make_unique<Face>();
+    const std::string path = fontDir_ + "/" + file;
+    if (FT_New_Face(library_->ft, path.c_str(), 0, &face->ft) != 0) {
+        face->ft = nullptr;
+        log("FreeType: cannot open font file %s; labels in '%s' stay blank", path.c_str(),
+            fontName.c_str());
+    }
+    return faces_.emplace(file, std::move(face)).first->second.get();
+}
+
+bool FreeTypeRasterizer::rasterize(const std::string& text, const std::string& fontName,
+                                   float size, int& width, int& height,
+                                   std::vector<uint8_t>& rgba) {
+    Face* f = face(fontName);
+    if (!f || !f->ft || !(size > 0) || size > 4096) return false;
+    FT_Face ft = f->ft;
+    FT_Set_Pixel_Sizes(ft, 0, FT_UInt(std::lround(std::max(1.0f, size))));
+    const int ascender = int((ft->size->metrics.ascender + 63) >> 6);
+    const int lineHeight = ascender - int(ft->size->metrics.descender >> 6);
+    const std::vector<std::u32string> lines = decodeLines(text);
+    width = 1;
+    for (const auto& line : lines) width = std::max(width, lineWidth(ft, line));
+    height = lineHeight * int(lines.size());
+    rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    for (size_t i = 0; i < lines.size(); ++i)
+        drawLine(ft, lines[i], ascender + int(i) * lineHeight, width, height, rgba);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+// Quad batching over one streamed vertex buffer and one static index buffer.
+#include "render/gles/GlesRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "render/gles/GlesTextures.h"
+#include "render/gles/QuadShader.h"
+
+namespace engine {
+namespace {
+
+static_assert(sizeof(QuadVertex) == 20, "vertex layout is 4 floats and 4 colour bytes");
+constexpr int kSweepEveryFrames = 60;
+
+// Two triangles per quad: BL, BR, TL and TL, BR, TR.
+std::vector<GLushort> quadIndices(int quads) {
+    std::vector<GLushort> indices;
+    indices.reserve(size_t(quads) * 6);
+    for (int q = 0; q < quads; ++q) {
+        GLushort base = GLushort(q * 4);
+        for (GLushort k : {0, 1, 2, 2, 1, 3}) indices.push_back(GLushort(base + k));
+    }
+    return indices;
+}
+
+void vertexLayout() {
+    const auto stride = GLsizei(sizeof(QuadVertex));
+    glEnableVertexAttribArray(QuadShader::kPosition);
+    glEnableVertexAttribArray(QuadShader::kTexCoord);
+    glEnableVertexAttribArray(QuadShader::kColor);
+    glVertexAttribPointer(QuadShader::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, x)));
+    glVertexAttribPointer(QuadShader::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+    glVertexAttribPointer(QuadShader::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+}
+
+}  // namespace
+
+GlesRenderer::GlesRenderer()
+    : shader_(std::make_unique<QuadShader>()), textures_(std::make_unique<GlesTextures>()) {
+    batch_.reserve(size_t(kMaxBatchQuads) * 4);
+    createBuffers();
+}
+
+GlesRenderer::~GlesRenderer() {
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+}
+
+bool GlesRenderer::isReady() const { return shader_->isValid(); }
+
+void GlesRenderer::createBuffers() {
+    const std::vector<GLushort> indices = quadIndices(kMaxBatchQuads);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+}
+
+void GlesRenderer::setFrameState() {
+    glViewport(0, 0, GLsizei(frameSize_.width), GLsizei(frameSize_.height));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    shader_->use(frameSize_.width, frameSize_.height);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    vertexLayout();
+}
+
+void GlesRenderer::beginFrame(Size frameSize, Color4B clear) {
+    current_ = {};
+    batch_.clear();
+    frameSize_ = frameSize;
+    setFrameState();
+    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlesRenderer::drawQuad(const Texture2D* texture, const QuadVertex corners[4]) {
+    if (!batch_.empty() && (texture != batchTexture_ || batch_.size() >= size_t(kMaxBatchQuads) * 4))
+        flush();
+    batchTexture_ = texture;
+    batch_.insert(batch_.end(), corners, corners + 4);
+    ++current_.quads;
+}
+
+void GlesRenderer::flush() {
+    if (batch_.empty()) return;
+    if (isReady()) {
+        textures_->bind(batchTexture_);
+        const auto bytes = GLsizeiptr(batch_.size() * sizeof(QuadVertex));
+        // Orphan the old storage so the driver need not wait for the previous call.
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch_.data());
+        glDrawElements(GL_TRIANGLES, GLsizei(batch_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    }
+    ++current_.drawCalls;
+    batch_.clear();
+}
+
+void GlesRenderer::endFrame() {
+    flush();
+    batchTexture_ = nullptr;
+    last_ = current_;
+    if (++frames_ % kSweepEveryFrames == 0) textures_->sweep();
+}
+
+void GlesRenderer::reloadState() {
+    textures_->forgetAll();
+    shader_->rebuild();
+    createBuffers();
+}
+
+bool GlesRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    width = int(frameSize_.width);
+    height = int(frameSize_.height);
+    if (width <= 0 || height <= 0) return false;
+    const size_t row = size_t(width) * 4;
+    std::vector<uint8_t> bottomFirst(row * size_t(height));
+    while (glGetError() != GL_NO_ERROR) {}
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());
+    rgba.resize(bottomFirst.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[size_t(y) * row], &bottomFirst[size_t(height - 1 - y) * row], row);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlesRenderer::releaseUnusedTextures() { textures_->sweep(); }
+size_t GlesRenderer::textureCount() const { return textures_->size(); }
+unsigned long GlesRenderer::textureUploads() const { return textures_->uploads(); }
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+// The GL renderer against real pixels: placement, blending, texture upload and batching.
+#include <gtest/gtest.h>
+
+#include "GlTestSupport.h"
+#include "base/Ref.h"
+#include "render/Texture2D.h"
+#include "render/gles/GlesRenderer.h"
+
+namespace engine::test {
+namespace {
+
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+
+std::vector<uint8_t> pixelsOf(Color4B straight, int count) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < count; ++i)
+        rgba.insert(rgba.end(), {straight.r, straight.g, straight.b, straight.a});
+    return rgba;
+}
+
+RefPtr<Texture2D> solidTexture(Color4B straight) {
+    return Texture2D::createFromRGBA(4, 4, pixelsOf(straight, 16));
+}
+
+class GlesRendererTest : public OffscreenTest {
+protected:
+    void drawRect(const Texture2D* t, float x, float y, float w, float h, Color4B c = kWhite) {
+        QuadVertex q[4];
+        rectQuad(q, x, y, w, h, c);
+        renderer().drawQuad(t, q);
+    }
+    Frame drawOne(const Texture2D* t, Color4B clear = kBlue) {
+        renderer().beginFrame(frame(), clear);
+        drawRect(t, 0, 0, kWidth, kHeight);
+        renderer().endFrame();
+        return readFrame(renderer());
+    }
+};
+
+TEST_F(GlesRendererTest, QuadLandsWhereDrawnWithTheOriginAtTheBottomLeft) {
+    renderer().beginFrame(frame(), kBlue);
+    drawRect(nullptr, 0, 0, 16, 8, {255, 0, 0, 255});
+    renderer().endFrame();
+    Frame f = readFrame(renderer());
+    ASSERT_EQ(f.width, kWidth);
+    ASSERT_EQ(f.height, kHeight);
+    EXPECT_TRUE(near(f.at(2, 2), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(f.at(15, 7), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(f.at(16, 2), kBlue));
+    EXPECT_TRUE(near(f.at(2, 8), kBlue));
+    // Rows come back from the top: the first row is the top of the frame.
+    EXPECT_EQ(f.rgba[2], 255);
+    EXPECT_EQ(f.rgba[0], 0);
+}
+
+TEST_F(GlesRendererTest, BlendsPremultipliedColourOverTheFrame) {
+    struct Case {
+        const char* what;
+        Color4B textureStraight;
+        Color4B vertex;  // premultiplied
+        Color4B want;    // over opaque blue
+    };
+    const Case cases[] = {
+        {"opaque texture", {255, 0, 0, 255}, kWhite, {255, 0, 0, 255}},
+        {"half-transparent texture", {255, 0, 0, 128}, kWhite, {128, 0, 127, 255}},
+        {"transparent texture", {255, 0, 0, 0}, kWhite, kBlue},
+        {"half opacity", {255, 255, 255, 255}, {128, 128, 128, 128}, {128, 128, 255, 255}},
+        {"tint", {255, 255, 255, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        auto texture = solidTexture(c.textureStraight);
+        renderer().beginFrame(frame(), kBlue);
+        drawRect(texture, 0, 0, kWidth, kHeight, c.vertex);
+        renderer().endFrame();
+        EXPECT_TRUE(near(readFrame(renderer()).at(30, 20), c.want)) << c.what;
+    }
+}
+
+TEST_F(GlesRendererTest, TextureRowsComeFromTheTopAndVGrowsDownward) {
+    // Top row red, green; bottom row blue, white.
+    auto texture = Texture2D::createFromRGBA(
+        2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    Frame f = drawOne(texture, {0, 0, 0, 255});
+    EXPECT_TRUE(near(f.at(0, kHeight - 1), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(f.at(kWidth - 1, kHeight - 1), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(f.at(0, 0), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(f.at(kWidth - 1, 0), kWhite));
+}
+
+TEST_F(GlesRendererTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
+    auto a = solidTexture({255, 0, 0, 255});
+    auto b = solidTexture({0, 255, 0, 255});
+    const Texture2D* order[] = {a, a, a, b, b, a, nullptr, nullptr};
+    renderer().beginFrame(frame(), kBlue);
+    float x = 0;
+    for (const Texture2D* t : order) drawRect(t, x++ * 8, 0, 8, 8);
+    renderer().endFrame();
+    EXPECT_EQ(renderer().lastFrameStats().quads, 8);
+    EXPECT_EQ(renderer().lastFrameStats().drawCalls, 4);
+    Frame f = readFrame(renderer());
+    EXPECT_TRUE(near(f.at(4, 4), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(f.at(28, 4), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(f.at(44, 4), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(f.at(60, 4), kWhite));
+}
+
+TEST_F(GlesRendererTest, AFullBatchStartsAnotherCallAndEveryQuadIsDrawn) {
+    auto t = solidTexture({255, 0, 0, 255});
+    const int n = GlesRenderer::kMaxBatchQuads + 1;
+    renderer().beginFrame(frame(), kBlue);
+    for (int i = 0; i < n - 1; ++i) drawRect(t, 0, 0, 1, 1);
+    drawRect(t, 40, 30, 10, 10);  // only the very last quad covers this spot
+    renderer().endFrame();
+    EXPECT_EQ(renderer().lastFrameStats().quads, n);
+    EXPECT_EQ(renderer().lastFrameStats().drawCalls, 2);
+    EXPECT_TRUE(near(readFrame(renderer()).at(45, 35), {255, 0, 0, 255}));
+}
+
+TEST_F(GlesRendererTest, NewPixelsAreUploadedOnceAndDrawn) {
+    auto t = solidTexture({255, 0, 0, 255});
+    EXPECT_TRUE(near(drawOne(t).at(10, 10), {255, 0, 0, 255}));
+    const unsigned long uploads = renderer().textureUploads();
+    drawOne(t);
+    EXPECT_EQ(renderer().textureUploads(), uploads) << "unchanged pixels are not sent again";
+    t->setPixels(4, 4, pixelsOf({0, 255, 0, 255}, 16));
+    EXPECT_TRUE(near(drawOne(t).at(10, 10), {0, 255, 0, 255}));
+    EXPECT_EQ(renderer().textureUploads(), uploads + 1);
+}
+
+TEST_F(GlesRendererTest, TexturesComeBackAfterTheContextIsLost) {
+    auto t = solidTexture({255, 0, 0, 255});
+    drawOne(t);
+    const unsigned long uploads = renderer().textureUploads();
+    ASSERT_TRUE(gl_->loseContext());
+    EXPECT_EQ(renderer().textureCount(), 0u);
+    EXPECT_TRUE(near(drawOne(t).at(10, 10), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(drawOne(nullptr).at(10, 10), kWhite));
+    EXPECT_EQ(renderer().textureUploads(), uploads + 1);
+}
+
+TEST_F(GlesRendererTest, TexturesNobodyHoldsAreFreed) {
+    auto kept = solidTexture({255, 0, 0, 255});
+    const long before = Ref::liveObjects();
+    {
+        auto dropped = solidTexture({0, 255, 0, 255});
+        drawOne(dropped);
+    }
+    drawOne(kept);
+    EXPECT_EQ(renderer().textureCount(), 2u);
+    EXPECT_EQ(Ref::liveObjects(), before + 1) << "the renderer holds what it uploaded";
+    renderer().releaseUnusedTextures();
+    EXPECT_EQ(renderer().textureCount(), 1u);
+    EXPECT_EQ(Ref::liveObjects(), before);
+    EXPECT_TRUE(near(drawOne(kept).at(10, 10), {255, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace engine::test
