@@ -4,6 +4,7 @@
 #include <SFML/Graphics.hpp>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "Bunnies.h"
 
@@ -69,6 +70,12 @@ int main(int argc, char** argv) {
         window.clear(sf::Color(24, 32, 48));
         if (batched) drawBatched(window, quads, atlas, field);
         else drawSprites(window, sprites, field);
+        if (frames == args.warmup && std::getenv("BUNNYMARK_SHOT")) {
+            sf::Texture shot;
+            shot.create(window.getSize().x, window.getSize().y);
+            shot.update(window);
+            shot.copyToImage().saveToFile(std::getenv("BUNNYMARK_SHOT"));
+        }
         window.display();
         ++frames;
         if (frames > args.warmup) {

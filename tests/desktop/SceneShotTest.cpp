@@ -1,0 +1,77 @@
+// A known small scene drawn offscreen through the director: colour layers, a rotated and
+// scaled sprite of a generated texture, a half-opaque sprite, checked at known pixels.
+#include <gtest/gtest.h>
+
+#include "GlTestSupport.h"
+#include "HeadlessHost.h"
+#include "director/Director.h"
+#include "render/Texture2D.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+namespace engine::test {
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255};
+constexpr Color4B kSky{40, 80, 160, 255};
+
+// 8 x 8: left half red, right half green.
+RefPtr<Texture2D> halves() {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const Color4B c = x < 4 ? kRed : kGreen;
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    return Texture2D::createFromRGBA(8, 8, std::move(rgba));
+}
+
+RefPtr<Texture2D> white() {
+    return Texture2D::createFromRGBA(4, 4, std::vector<uint8_t>(64, 255));
+}
+
+class SceneShotTest : public OffscreenTest {};
+
+TEST_F(SceneShotTest, KnownSceneLandsOnKnownPixels) {
+    HeadlessHost::Options options;
+    options.frameSize = frame();
+    options.renderer = &renderer();
+    HeadlessHost host(options);
+    auto scene = Scene::create();
+    scene->addChild(ColorLayer::create(kSky));
+    scene->addChild(ColorLayer::create({0, 0, 0, 128}, 20, 10));  // bottom-left corner band
+
+    auto turned = Sprite::createWithTexture(halves());
+    turned->setPosition(16, 24);
+    turned->setScale(2);
+    turned->setRotation(90);  // clockwise: the red left half ends up on top
+    scene->addChild(turned);
+
+    auto faded = Sprite::createWithTexture(white());
+    faded->setPosition(50, 24);
+    faded->setScale(3);
+    faded->setOpacity(128);
+    scene->addChild(faded);
+
+    Director::instance().runWithScene(scene);
+    host.runFrames(2);
+
+    Frame f = readFrame(renderer());
+    ASSERT_EQ(f.width, kWidth);
+    EXPECT_TRUE(near(f.at(40, 40), kSky)) << "open sky";
+    EXPECT_TRUE(near(f.at(5, 5), {20, 40, 80, 255})) << "black at half over sky";
+    // The sprite covers 16 x 16 around (16, 24).
+    EXPECT_TRUE(near(f.at(16, 29), kRed)) << "top half";
+    EXPECT_TRUE(near(f.at(16, 19), kGreen)) << "bottom half";
+    EXPECT_TRUE(near(f.at(6, 24), kSky)) << "left of the sprite";
+    EXPECT_TRUE(near(f.at(16, 34), kSky)) << "above the sprite";
+    // 12 x 12 of white at half opacity around (50, 24).
+    EXPECT_TRUE(near(f.at(50, 24), {148, 168, 208, 255}));
+    EXPECT_TRUE(near(f.at(50, 32), kSky));
+    EXPECT_EQ(renderer().lastFrameStats().quads, 4);
+    EXPECT_EQ(renderer().lastFrameStats().drawCalls, 3) << "the two colour layers share a call";
+}
+
+}  // namespace
+}  // namespace engine::test
