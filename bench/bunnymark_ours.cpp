@@ -129,6 +129,7 @@ int runOffscreen(Meter& meter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Meter meter{bunnymark::parseArgs(argc, argv, "offscreen")};
+    Meter meter;
+    meter.args = bunnymark::parseArgs(argc, argv, "offscreen");
     return meter.args.mode == "window" ? runWindow(meter) : runOffscreen(meter);
 }
