@@ -414,7 +414,7 @@ def build_sounds():
     try:
         for name, (kind, secs, hz) in sorted(manifest.SOUNDS.items()):
             wav = os.path.join(tmp, "s.wav")
-            subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", "-b", "16", wav]
+            subprocess.run(["sox", "-R", "-n", "-r", "22050", "-c", "1", "-b", "16", wav]
                            + sox_recipe(kind, secs, hz) + ["gain", "-n", "-3"], check=True)
             rate = "32" if kind == "tune" else "24"
             subprocess.run(["lame", "--quiet", "-m", "m", "-b", rate, "--resample", "22.05",
