@@ -53,6 +53,9 @@ public:
         comma();
         out_ += b ? "true" : "false";
     }
+    void field(const std::string& k, const std::string& v) { key(k), str(v); }
+    void field(const std::string& k, double v) { key(k), num(v); }
+    void flag(const std::string& k, bool v) { key(k), boolean(v); }
     // [a, b, c] on one line.
     template <class It>
     void inlineNumbers(It begin, It end) {
@@ -115,26 +118,26 @@ void properties(Json& j, const TmxProperties& props) {
 
 void tileset(Json& j, const TmxTileset& ts) {
     j.open('{');
-    j.key("name"), j.str(ts.name);
-    j.key("firstGid"), j.num(ts.firstGid);
-    j.key("tileCount"), j.num(ts.tileCount);
-    j.key("columns"), j.num(ts.columns);
-    j.key("tileWidth"), j.num(ts.tileWidth);
-    j.key("tileHeight"), j.num(ts.tileHeight);
-    j.key("margin"), j.num(ts.margin);
-    j.key("spacing"), j.num(ts.spacing);
-    j.key("image"), j.str(ts.image);
-    j.key("source"), j.str(ts.source);
+    j.field("name", ts.name);
+    j.field("firstGid", ts.firstGid);
+    j.field("tileCount", ts.tileCount);
+    j.field("columns", ts.columns);
+    j.field("tileWidth", ts.tileWidth);
+    j.field("tileHeight", ts.tileHeight);
+    j.field("margin", ts.margin);
+    j.field("spacing", ts.spacing);
+    j.field("image", ts.image);
+    j.field("source", ts.source);
     j.close('}');
 }
 
 void layer(Json& j, const TmxLayer& l) {
     j.open('{');
-    j.key("name"), j.str(l.name);
-    j.key("width"), j.num(l.width);
-    j.key("height"), j.num(l.height);
-    j.key("visible"), j.boolean(l.visible);
-    j.key("opacity"), j.num(l.opacity);
+    j.field("name", l.name);
+    j.field("width", l.width);
+    j.field("height", l.height);
+    j.flag("visible", l.visible);
+    j.field("opacity", l.opacity);
     j.key("gids");
     j.open('[');
     for (int row = 0; row < l.height; ++row) {
@@ -147,10 +150,10 @@ void layer(Json& j, const TmxLayer& l) {
     for (size_t i = 0; i < l.flips.size(); ++i) {
         if (!l.flips[i]) continue;
         j.open('{');
-        j.key("index"), j.num(double(i));
-        j.key("h"), j.boolean(l.flips[i] & kTmxFlipH);
-        j.key("v"), j.boolean(l.flips[i] & kTmxFlipV);
-        j.key("d"), j.boolean(l.flips[i] & kTmxFlipD);
+        j.field("index", double(i));
+        j.flag("h", l.flips[i] & kTmxFlipH);
+        j.flag("v", l.flips[i] & kTmxFlipV);
+        j.flag("d", l.flips[i] & kTmxFlipD);
         j.close('}');
     }
     j.close(']');
@@ -160,13 +163,13 @@ void layer(Json& j, const TmxLayer& l) {
 
 void dumpMap(Json& j, const std::string& file, const TmxMapInfo& m) {
     j.open('{');
-    j.key("kind"), j.str("map");
-    j.key("file"), j.str(file);
-    j.key("orientation"), j.str(m.orientation);
-    j.key("width"), j.num(m.width);
-    j.key("height"), j.num(m.height);
-    j.key("tileWidth"), j.num(m.tileWidth);
-    j.key("tileHeight"), j.num(m.tileHeight);
+    j.field("kind", "map");
+    j.field("file", file);
+    j.field("orientation", m.orientation);
+    j.field("width", m.width);
+    j.field("height", m.height);
+    j.field("tileWidth", m.tileWidth);
+    j.field("tileHeight", m.tileHeight);
     j.key("properties"), properties(j, m.properties);
     j.key("tilesets"), j.open('[');
     for (const TmxTileset& ts : m.tilesets) tileset(j, ts);
@@ -177,7 +180,7 @@ void dumpMap(Json& j, const std::string& file, const TmxMapInfo& m) {
     j.key("objectGroups"), j.open('[');
     for (const TmxObjectGroup& g : m.objectGroups) {
         j.open('{');
-        j.key("name"), j.str(g.name);
+        j.field("name", g.name);
         j.key("properties"), properties(j, g.properties);
         j.key("objects"), j.open('[');
         for (const TmxProperties& o : g.objects) properties(j, o);
@@ -190,19 +193,19 @@ void dumpMap(Json& j, const std::string& file, const TmxMapInfo& m) {
 
 void dumpAtlas(Json& j, const std::string& file, const AtlasPlist& a) {
     j.open('{');
-    j.key("kind"), j.str("atlas");
-    j.key("file"), j.str(file);
-    j.key("texture"), j.str(a.textureName);
+    j.field("kind", "atlas");
+    j.field("file", file);
+    j.field("texture", a.textureName);
     j.key("frames"), j.open('[');
     for (const AtlasFrame& f : a.frames) {
         float rect[] = {f.rect.origin.x, f.rect.origin.y, f.rect.size.width, f.rect.size.height};
         float offset[] = {f.offset.x, f.offset.y};
         float source[] = {f.sourceSize.width, f.sourceSize.height};
         j.open('{');
-        j.key("name"), j.str(f.name);
+        j.field("name", f.name);
         j.key("rect"), j.inlineNumbers(rect, rect + 4);
         j.key("offset"), j.inlineNumbers(offset, offset + 2);
-        j.key("rotated"), j.boolean(f.rotated);
+        j.flag("rotated", f.rotated);
         j.key("sourceSize"), j.inlineNumbers(source, source + 2);
         j.close('}');
     }
