@@ -74,6 +74,7 @@ struct TextureCache::Impl {
     struct Request {  // main thread only
         std::string key;
         std::function<void(Texture2D*)> callback;
+        RefPtr<Texture2D> cached;  // the texture if it was in the cache when asked for
     };
 
     mutable std::mutex m;  // guards textures, placeholder, jobs, done, busy, stop
@@ -146,9 +147,10 @@ Texture2D* TextureCache::addImage(const std::string& file) {
 
 void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture2D*)> callback) {
     Impl& d = *impl_;
-    d.requests.push_back({file, std::move(callback)});
     std::lock_guard<std::mutex> lock(d.m);
-    if (d.textures.count(file) || d.done.count(file)) return;  // cached or already queued
+    auto cached = d.textures.find(file);
+    d.requests.push_back({file, std::move(callback), cached == d.textures.end() ? nullptr : cached->second});
+    if (cached != d.textures.end() || d.done.count(file)) return;  // nothing more to decode
     Impl::Done& entry = d.done[file];
     std::string path = FileUtils::instance().fullPath(file);
     if (path.empty()) {
@@ -176,6 +178,8 @@ void TextureCache::deliverAsyncResults() {
                 if (it->second.texture) d.textures.emplace(key, std::move(it->second.texture));
                 d.done.erase(it);
             }
+            // Removed from the cache since the request: it comes back, as a load would bring it.
+            if (RefPtr<Texture2D>& c = d.requests.front().cached) d.textures.emplace(key, c);
             auto t = d.textures.find(key);
             tex = t == d.textures.end() ? nullptr : t->second.get();
         }

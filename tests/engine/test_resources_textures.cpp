@@ -103,12 +103,17 @@ TEST_F(TextureCacheTest, RequestsMadeByACallbackWaitForTheNextDelivery) {
 }
 
 TEST_F(TextureCacheTest, RemoveAllDoesNotCancelPendingLoads) {
-    Texture2D* got = nullptr;
-    cache().addImageAsync("atlas/atlas.png", [&](Texture2D* t) { got = t; });
+    cache().addImage("png/palette.png");
+    std::vector<Texture2D*> got;
+    cache().addImageAsync("atlas/atlas.png", [&](Texture2D* t) { got.push_back(t); });
+    cache().addImageAsync("png/palette.png", [&](Texture2D* t) { got.push_back(t); });  // was cached
     cache().removeAllTextures();
     cache().waitForAsyncIdle();
     cache().deliverAsyncResults();
-    EXPECT_TRUE(got);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[0]);
+    EXPECT_TRUE(got[1]);
+    EXPECT_EQ(cache().keys(), (std::vector<std::string>{"atlas/atlas.png", "png/palette.png"}));
 }
 
 TEST_F(TextureCacheTest, ReloadDecodesAgainAndBumpsTheGeneration) {
