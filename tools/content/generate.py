@@ -99,6 +99,23 @@ def plist_text(frames, texture_name, size):
     return "\n".join(lines)
 
 
+def describe(look):
+    """A look as one short line: the painter and its arguments (pressed = the F form)."""
+    words = [look[0]]
+    for a in look[1:]:
+        if isinstance(a, tuple) and len(a) == 3 and all(isinstance(c, int) for c in a):
+            words.append("#%02x%02x%02x" % a)
+        elif isinstance(a, list):
+            words.append("'%s'" % a[0] + " ...")
+        elif isinstance(a, str):
+            words.append("'%s'" % a.replace("|", " "))
+        elif a is True and look[0] == "button":
+            words.append("pressed")
+        elif a is not False and a is not None:
+            words.append(str(a))
+    return " ".join(words)
+
+
 def build_images():
     from PIL import Image
     entries = manifest.entries()
@@ -133,9 +150,9 @@ def build_images():
             f.write(plist_text(frames, base + ".png", (W, H)))
         report.append("%-14s %4d x %-4d %3d frames" % (atlas, W, H, len(items)))
     with open(out_path("manifest.txt"), "w") as f:
-        f.write("# name\twidth\theight\thome (atlas, or 'file' for a standalone image)\n")
+        f.write("# name\twidth\theight\thome (atlas, or 'file' for a standalone image)\tlook\n")
         for name, w, h, home, look in entries:
-            f.write("%s\t%d\t%d\t%s\n" % (name, w, h, home))
+            f.write("%s\t%d\t%d\t%s\t%s\n" % (name, w, h, home, describe(look)))
         for atlas in manifest.ATLASES:
             f.write("%s.plist\t0\t0\tatlas\n" % atlas)
         for s in sorted(manifest.SOUNDS):

@@ -923,8 +923,9 @@ def halfpanel(w, h):
 def barframe(w, h):
     img = new(w, h)
     d = ImageDraw.Draw(img)
-    # the right half of the loading bar: the game mirrors it for the left half
-    d.rounded_rectangle((-40, 2, w - 2, h - 3), radius=h // 2, outline=(230, 200, 90, 255), width=4)
+    # the left half of the loading bar (open to the right): the game mirrors it for the
+    # right half
+    d.rounded_rectangle((2, 2, w + 40, h - 3), radius=h // 2, outline=(230, 200, 90, 255), width=4)
     return img
 
 
