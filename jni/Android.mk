@@ -27,11 +27,14 @@ LOCAL_SRC_FILES := \
     $(addprefix $(TOP)/engine/render/gles/,GlesRenderer.cpp GlesTextures.cpp QuadShader.cpp) \
     $(wildcard $(TOP)/Classes/*.cpp) \
     $(wildcard $(LOCAL_PATH)/*.cpp)
-# Paths above are absolute; ndk-build wants them relative to LOCAL_PATH.
+# The wildcards give paths below $(LOCAL_PATH); ndk-build wants them relative to it
+# (AndroidHost.cpp, ../engine/base/Log.cpp, ...).
 LOCAL_SRC_FILES := $(LOCAL_SRC_FILES:$(LOCAL_PATH)/%=%)
-LOCAL_SRC_FILES := $(patsubst $(TOP)/%,../%,$(LOCAL_SRC_FILES))
 LOCAL_C_INCLUDES := $(TOP)/engine $(TOP)/Classes $(LOCAL_PATH)
 LOCAL_CPPFLAGS := -DTOWERDEF_ANDROID_GLES -fvisibility=hidden
+# The analytics application key is a build setting, empty unless given:
+#   ndk-build TOWERDEF_ANALYTICS_KEY=0123456789abcdef01234567
+LOCAL_CPPFLAGS += -DTOWERDEF_ANALYTICS_KEY=\"$(TOWERDEF_ANALYTICS_KEY)\"
 LOCAL_CPP_FEATURES := rtti
 LOCAL_STATIC_LIBRARIES := expat png
 LOCAL_LDLIBS := -lGLESv2 -lEGL -llog -lz
