@@ -33,7 +33,7 @@ LOCAL_SRC_FILES := $(LOCAL_SRC_FILES:$(LOCAL_PATH)/%=%)
 LOCAL_C_INCLUDES := $(TOP)/engine $(TOP)/Classes $(LOCAL_PATH)
 LOCAL_CPPFLAGS := -DTOWERDEF_ANDROID_GLES -fvisibility=hidden
 # The analytics application key is a build setting, empty unless given:
-#   ndk-build TOWERDEF_ANALYTICS_KEY=0123456789abcdef01234567
+#   ndk-build TOWERDEF_ANALYTICS_KEY=<24 hexadecimal digits>
 LOCAL_CPPFLAGS += -DTOWERDEF_ANALYTICS_KEY=\"$(TOWERDEF_ANALYTICS_KEY)\"
 LOCAL_CPP_FEATURES := rtti
 LOCAL_STATIC_LIBRARIES := expat png
