@@ -616,20 +616,35 @@ def region(w, h, rgb, t):
     return img
 
 
+# Level-map flag offsets (x, y up) from the map's centre, per theme, slots 1..10.
+FLAG_OFFSETS = [
+    [(-438, 269), (-433, 155), (-415, 59), (-366, -41), (-310, 6), (-418, -90), (-317, -117),
+     (-317, -272), (-242, -179), (-238, -367)],
+    [(-292, 100), (-119, -46), (-45, -148), (-137, -259), (-114, -145), (-48, -342), (28, -419),
+     (123, -60), (182, -14), (57, -110)],
+    [(306, -124), (221, 79), (-38, 107), (-184, 136), (-248, 191), (-112, 114), (83, 163),
+     (316, 130), (244, 178), (341, 28)],
+    [(556, 324), (505, 255), (531, 137), (417, 67), (590, 51), (459, 163), (445, -25),
+     (486, -108), (517, 0), (491, -206)],
+]
+
+
 def worldmap(w, h):
     img = bg(w, h, (70, 120, 170), (60, 100, 150), "plain")
     d = ImageDraw.Draw(img)
-    # four lands around the flags of the four themes (map centre at w/2, h/2)
-    lands = [((-640, -480), (-160, 420), (80, 170, 80)), ((-360, -430), (230, 240), (210, 190, 100)),
-             ((-360, -230), (400, 30), (120, 160, 210)), ((330, -650), (640, 250), (220, 220, 230))]
-    for (x0, y0), (x1, y1), rgb in lands:
-        # map offsets have y up; the image has y down
-        d.rounded_rectangle((w / 2 + x0, h / 2 - y1, w / 2 + x1, h / 2 - y0), radius=60,
-                            fill=rgb + (255,), outline=shade(rgb, 0.6) + (255,), width=6)
     for k in range(0, w, 90):
         d.line((k, 0, k, h), fill=(255, 255, 255, 25))
     for k in range(0, h, 90):
         d.line((0, k, w, k), fill=(255, 255, 255, 25))
+    # one land per theme around its flags (flags stand at offset + (3, 37))
+    lands = ((80, 170, 80), (210, 190, 100), (150, 150, 160), (220, 220, 235))
+    for pts, rgb in zip(FLAG_OFFSETS, lands):
+        xs = [w / 2 + x + 3 for x, _ in pts]
+        ys = [h / 2 - (y + 37) for _, y in pts]
+        d.rounded_rectangle((min(xs) - 70, min(ys) - 80, max(xs) + 70, max(ys) + 70), radius=60,
+                            fill=rgb + (255,), outline=shade(rgb, 0.6) + (255,), width=6)
+        for x, y in zip(xs, ys):  # a clearing under each flag
+            d.ellipse((x - 34, y + 20, x + 34, y + 52), fill=shade(rgb, 0.85) + (255,))
     return img
 
 
