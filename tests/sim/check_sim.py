@@ -32,7 +32,7 @@ class Dump(unittest.TestCase):
         self.assertEqual(first["frame"], 0)
         self.assertEqual(second["scene"], "LogoScene")
         self.assertEqual(second["frame"], 30)
-        self.assertAlmostEqual(second["time"], 0.5, places=3)
+        self.assertEqual(second["time"], 0.5)
         data = second["gameData"]
         for key in ["isAchieve0", "isAchieve23", "maxboos7", "maxAttacking7", "starcount39",
                     "maxfencount39", "Material4", "isTower9", "maxLevel", "maxTheme", "MusicVolume",

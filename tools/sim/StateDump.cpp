@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -92,7 +93,8 @@ std::string StateDump::json(const engine::HeadlessHost& host, const std::vector<
     if (scene.empty()) w.null();
     else w.value(scene);
     w.key("frame").value(host.frames());
-    w.key("time").value(host.time());
+    // To the microsecond: the sum of float frame steps carries noise below that.
+    w.key("time").value(std::round(host.time() * 1e6) / 1e6);
     GameData& data = *GameData::sharedDate();
     writeGameData(w, data);
     writeResources(w, data);
