@@ -3,6 +3,8 @@
 # path and its batched vertex-array path, at N = 10,000 and 50,000 sprites, 1136 x 800.
 # The contenders alternate within every round; each prints one "fps=" line per run and the
 # table at the end gives the medians over the rounds and the ratios ours / peer.
+# SFML's batched path is run twice: with its default nearest filtering and with the
+# bilinear filtering our renderer always uses (the same picture as ours).
 #
 # Installs nothing: it needs the release build (made here if missing), Xvfb and libsfml-dev.
 #   ROUNDS=5 SECONDS_PER_RUN=3 bench/bunnymark.sh
@@ -43,15 +45,17 @@ run() {  # name, command...
 for round in $(seq "$ROUNDS"); do
   echo "-- round $round of $ROUNDS"
   for n in $COUNTS; do
-    common=(--n "$n" --seconds "$SECONDS_PER_RUN")
+    common=(--n "$n" --seconds "$SECONDS_PER_RUN" --warmup 5)
     run ours-offscreen env -u DISPLAY -u WAYLAND_DISPLAY "$OURS" --mode offscreen "${common[@]}"
     run sfml-sprite env DISPLAY=":$display" "$SFML" --mode sprite "${common[@]}"
     run ours-window env DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$OURS" --mode window "${common[@]}"
     run sfml-batched env DISPLAY=":$display" "$SFML" --mode batched "${common[@]}"
+    run sfml-batched-linear env DISPLAY=":$display" "$SFML" --mode batched-linear "${common[@]}"
   done
 done
 
 echo
+echo "software GL: llvmpipe, LP_NUM_THREADS=${LP_NUM_THREADS:-all cores}"
 /usr/bin/python3 - "$results" <<'PY'
 import re, statistics, sys
 runs = {}
@@ -60,7 +64,7 @@ for line in open(sys.argv[1]):
     if m:
         runs.setdefault((m[1], int(m[2])), []).append(float(m[3]))
 med = {k: statistics.median(v) for k, v in runs.items()}
-names = ["ours-window", "ours-offscreen", "sfml-sprite", "sfml-batched"]
+names = ["ours-window", "ours-offscreen", "sfml-sprite", "sfml-batched", "sfml-batched-linear"]
 counts = sorted({n for _, n in med})
 print("median fps (runs)      " + "".join(f"{'N=' + str(n):>16}" for n in counts))
 for name in names:
@@ -68,8 +72,8 @@ for name in names:
     print(f"{name:<22} {cells}")
 print()
 for ours in ["ours-window", "ours-offscreen"]:
-    for peer in ["sfml-sprite", "sfml-batched"]:
+    for peer in ["sfml-sprite", "sfml-batched", "sfml-batched-linear"]:
         cells = "".join(f"{med.get((ours, n), float('nan')) / med.get((peer, n), float('nan')):>16.2f}" for n in counts)
-        print(f"{ours + ' / ' + peer:<34}{cells}")
+        print(f"{ours + ' / ' + peer:<40}{cells}")
 PY
 rm -f "$results"

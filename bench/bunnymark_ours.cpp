@@ -79,7 +79,7 @@ private:
 
 bool startScene(Meter& meter) {
     Director& director = Director::instance();
-    director.setAnimationInterval(0);
+    director.setAnimationInterval(1e-6);  // as fast as it goes
     auto scene = Scene::create();
     scene->addChild(ColorLayer::create({24, 32, 48, 255}), -1);
     auto layer = makeInit<BunnyLayer>(&meter);

@@ -1,6 +1,8 @@
 // Bunnymark peer: SFML 2.5 in an X window, drawn the two ways its users do it.
 //   --mode sprite   one sf::Sprite draw call per bunny
 //   --mode batched  every bunny in one sf::VertexArray of quads, one draw call
+//   --mode batched-linear  the same with a smooth (bilinear) texture, the filtering our
+//                   renderer always uses; SFML's default is nearest
 #include <SFML/Graphics.hpp>
 
 #include <chrono>
@@ -41,7 +43,8 @@ void drawBatched(sf::RenderWindow& window, sf::VertexArray& quads, const sf::Tex
 
 int main(int argc, char** argv) {
     const bunnymark::Args args = bunnymark::parseArgs(argc, argv, "sprite");
-    const bool batched = args.mode == "batched";
+    const bool linear = args.mode == "batched-linear";
+    const bool batched = args.mode == "batched" || linear;
     sf::RenderWindow window(sf::VideoMode(1136, 800), "bunnymark sfml", sf::Style::Titlebar);
     window.setVerticalSyncEnabled(false);
     window.setFramerateLimit(0);
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
     image.create(bunnymark::kAtlasWidth, bunnymark::kAtlasHeight, bunnymark::atlasPixels().data());
     sf::Texture atlas;
     atlas.loadFromImage(image);
+    atlas.setSmooth(linear);
 
     bunnymark::Field field(args.n, 1136, 800);
     std::vector<sf::Sprite> sprites;
@@ -81,7 +85,7 @@ int main(int argc, char** argv) {
         if (frames > args.warmup) {
             const double s = std::chrono::duration<double>(Clock::now() - start).count();
             if (s >= args.seconds && frames - args.warmup >= args.minFrames) {
-                bunnymark::report(batched ? "sfml-batched" : "sfml-sprite", args,
+                bunnymark::report(linear ? "sfml-batched-linear" : batched ? "sfml-batched" : "sfml-sprite", args,
                                   frames - args.warmup, s);
                 return 0;
             }
