@@ -3,6 +3,7 @@
 // into loops, obstacles fit the field, attack towers stand off the road, the guided spot.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -163,6 +164,22 @@ TEST_F(ContentMaps, ObstaclesFitTheFieldOffTheRoadInAllThreeFootprints) {
     }
     EXPECT_EQ(sizes, (std::set<int>{1, 2, 4}));
     EXPECT_GT(shadows, 0);
+}
+
+// A destructible obstacle must be in reach of a level-1 tower of range 1.5 cells (160
+// units plus the obstacle's radius) on some build spot, or it could never be shot down.
+TEST_F(ContentMaps, EveryDestructibleObstacleCanBeShotFromABuildSpot) {
+    for (int mid = 1; mid <= 41; ++mid) {
+        MapFacts f = load(mid);
+        for (auto [c, kind] : f.obstacleR) {
+            size_t cells = footprint(c, kind).size();
+            double x = 80 * c.col + 40 + (cells > 1 ? 40 : 0), y = 80 * c.row + 40 + (cells == 4 ? 40 : 0);
+            double reach = 160 + (cells == 4 ? 70 : 35), best = 1e9;
+            for (auto [s, t] : f.type)
+                if (t == 1) best = std::min(best, std::hypot(80 * s.col + 40 - x, 80 * s.row + 40 - y));
+            EXPECT_LE(best, reach) << "map " << mid << ": obstacle " << kind << " at " << c.col << "," << c.row;
+        }
+    }
 }
 
 TEST_F(ContentMaps, DefenceAndBossMapsHaveBuildSpotsBesideTheRoad) {
