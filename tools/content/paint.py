@@ -24,26 +24,51 @@ def shade(rgb, k):
     return tuple(max(0, min(255, int(c * k))) for c in rgb[:3])
 
 
-def text_in(img, text, box, rgb, outline=True, max_size=200):
-    """Centres text (lines split at '|') in box, as large as fits."""
-    d = ImageDraw.Draw(img)
-    x0, y0, x1, y1 = box
-    lines = text.split("|")
-    bw, bh = x1 - x0, y1 - y0
+def _fit(d, lines, bw, bh, max_size):
     size = min(max_size, max(6, int(bh / len(lines) * 0.8)))
     while size > 6:
         f = font(size)
-        widths = [d.textlength(t, font=f) for t in lines]
-        if max(widths) <= bw * 0.92 and size * 1.15 * len(lines) <= bh:
+        if max(d.textlength(t, font=f) for t in lines) <= bw * 0.92 and size * 1.15 * len(lines) <= bh:
             break
         size -= 1
+    return size
+
+
+def _wrappings(text):
+    """The text as given ('|' breaks lines), or, without breaks, split into 1-3 lines of
+    balanced length at spaces."""
+    if "|" in text or " " not in text:
+        return [text.split("|")]
+    words = text.split()
+    out = [[text]]
+    for n in (2, 3):
+        if len(words) < n:
+            break
+        per = len(text) / n
+        lines, cur = [], []
+        for w in words:
+            if cur and len(" ".join(cur + [w])) > per * 1.15 and len(lines) < n - 1:
+                lines.append(" ".join(cur))
+                cur = []
+            cur.append(w)
+        lines.append(" ".join(cur))
+        out.append(lines)
+    return out
+
+
+def text_in(img, text, box, rgb, outline=True, max_size=200):
+    """Centres text in box as large as fits, wrapping long text onto up to three lines."""
+    d = ImageDraw.Draw(img)
+    x0, y0, x1, y1 = box
+    bw, bh = x1 - x0, y1 - y0
+    size, lines = max((_fit(d, ls, bw, bh, max_size), ls) for ls in _wrappings(text))
     f = font(size)
     total = size * 1.15 * len(lines)
     y = y0 + (bh - total) / 2
     for t in lines:
         tw = d.textlength(t, font=f)
         x = x0 + (bw - tw) / 2
-        if outline:
+        if outline and sum(rgb[:3]) > 300:  # dark text stands on light ground unoutlined
             d.text((x, y), t, font=f, fill=(0, 0, 0, 255), stroke_width=max(1, size // 12),
                    stroke_fill=(0, 0, 0, 255))
         d.text((x, y), t, font=f, fill=tuple(rgb) + (255,))
@@ -140,9 +165,10 @@ def logo(w, h, text, rgb):
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, h // 6, w - 1, h - 1 - h // 6), radius=h // 5,
                         fill=shade(rgb, 0.35) + (230,), outline=tuple(rgb) + (255,), width=4)
-    shape(d, "star", h * 0.42, h / 2, h * 0.28, (250, 220, 80))
-    shape(d, "star", w - h * 0.42, h / 2, h * 0.28, (250, 220, 80))
-    text_in(img, text, (h * 0.75, h // 6, w - h * 0.75, h - h // 6), rgb)
+    r = min(h * 0.28, w * 0.07)
+    shape(d, "star", r * 1.5, h / 2, r, (250, 220, 80))
+    shape(d, "star", w - r * 1.5, h / 2, r, (250, 220, 80))
+    text_in(img, text, (r * 2.7, h // 6, w - r * 2.7, h - h // 6), rgb)
     return img
 
 
