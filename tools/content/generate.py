@@ -163,7 +163,9 @@ def build_images():
 # ------------------------------------------------------------------ XML tables
 
 def xml_rows(root, row, rows):
-    out = ['<?xml version="1.0" encoding="UTF-8"?>', "<%s>" % root]
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           "<!-- written by tools/content/generate.py from tables.py; see BALANCE.md -->",
+           "<%s>" % root]
     for r in rows:
         out.append("  <%s>" % row)
         for k, v in r:
