@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 cmake --preset fuzz -DFUZZ_SECONDS="${FUZZ_SECONDS:-10}" >/dev/null
-cmake --build build/fuzz -j"${JOBS:-4}"
+cmake --build build/fuzz -j"${JOBS:-4}" --target fuzzers
 ctest --test-dir build/fuzz --output-on-failure -L fuzz -j"${JOBS:-2}"
