@@ -171,7 +171,7 @@ def attack_waves(theme, slot, tower_cells):
     gun = 5 if theme <= 2 else 4
     # a few of the map's pads, spread along the road (pads sorted by column)
     pads = sorted(tower_cells, key=lambda rc: (rc[1], rc[0]))
-    n = min(len(pads), 2 + theme)
+    n = min(len(pads), 2 + theme + (1 if slot == 9 else 0))
     tower_cells = [pads[(k * len(pads)) // n + len(pads) // (2 * n)] for k in range(n)]
     waves = []
     for w in range(2 if slot == 5 else 3):
@@ -179,7 +179,7 @@ def attack_waves(theme, slot, tower_cells):
         counts = [(5 + w if k < slots - 1 else 2 + w // 2) if k < slots else 0 for k in range(5)]
         kinds = [3 if (k + w) % 3 == 0 else gun for k in range(n)]
         towers = [(r, c, kinds[k], lv) for k, (r, c) in enumerate(tower_cells)]
-        waves.append((0.5, round(0.6 + 0.03 * d, 2), counts, towers))
+        waves.append((0.5, round(min(1.5, 0.6 + 0.03 * d), 2), counts, towers))
     return waves
 
 
