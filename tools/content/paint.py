@@ -111,6 +111,14 @@ def shape(d, kind, cx, cy, r, fill, outline=(0, 0, 0, 255), width=2):
         d.polygon(polygon(cx, cy, r, n, rot), fill=fill, outline=outline, width=width)
 
 
+def dots_around(d, cx, cy, ring, n, dot, fill, phase=0.0, outline=None):
+    """n dots of radius `dot` evenly on a circle of radius `ring`, turned by `phase`."""
+    for k in range(n):
+        ang = phase + 2 * math.pi * k / n
+        x, y = cx + ring * math.cos(ang), cy - ring * math.sin(ang)
+        d.ellipse((x - dot, y - dot, x + dot, y + dot), fill=fill, outline=outline)
+
+
 # ---------------------------------------------------------------- generic widgets
 
 def button(w, h, text, rgb, pressed):
@@ -225,12 +233,8 @@ def towerloop(w, h, t, level, f):
     img = tower(w, h, t, level, 0)
     d = ImageDraw.Draw(img)
     rgb = TOWER_LOOK[t][0]
-    ang = 2 * math.pi * (f - 1) / 9
-    for k in range(3):
-        a = ang + k * 2 * math.pi / 3
-        x, y = w / 2 + w * 0.34 * math.cos(a), h / 2 - h * 0.34 * math.sin(a)
-        d.ellipse((x - 5, y - 5, x + 5, y + 5), fill=shade(rgb, 1.5) + (255,),
-                  outline=(0, 0, 0, 255))
+    dots_around(d, w / 2, h / 2, w * 0.34, 3, 5, shade(rgb, 1.5) + (255,),
+                2 * math.pi * (f - 1) / 9, (0, 0, 0, 255))
     return img
 
 
@@ -427,11 +431,7 @@ def puff(w, h, i, n):
     d = ImageDraw.Draw(img)
     r = w * (0.12 + 0.35 * i / n)
     a = int(230 * (1 - (i - 1) / n))
-    for k in range(6):
-        ang = k * math.pi / 3 + i * 0.2
-        x, y = w / 2 + r * 0.6 * math.cos(ang), h / 2 + r * 0.6 * math.sin(ang)
-        d.ellipse((x - r * 0.45, y - r * 0.45, x + r * 0.45, y + r * 0.45),
-                  fill=(150, 150, 150, a))
+    dots_around(d, w / 2, h / 2, r * 0.6, 6, r * 0.45, (150, 150, 150, a), i * 0.2)
     return img
 
 
@@ -530,10 +530,7 @@ def wave(w, h, rgb, i, n):
 def slowmark(w, h, i):
     img = new(w, h)
     d = ImageDraw.Draw(img)
-    for k in range(6):
-        ang = k * math.pi / 3 + i * 0.25
-        x, y = w / 2 + w * 0.38 * math.cos(ang), h / 2 + h * 0.38 * math.sin(ang)
-        d.ellipse((x - 4, y - 4, x + 4, y + 4), fill=(150, 200, 255, 230))
+    dots_around(d, w / 2, h / 2, w * 0.38, 6, 4, (150, 200, 255, 230), i * 0.25)
     return img
 
 
