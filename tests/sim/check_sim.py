@@ -64,6 +64,15 @@ class Dump(unittest.TestCase):
         self.assertEqual(quiet["audio"]["effects"], [])
 
 
+class Demo(unittest.TestCase):
+    def test_demo_plays_the_logo_then_the_menu(self):
+        demo = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "sim", "demo.txt")
+        r = subprocess.run([SIM, "--resources", RESOURCES, demo], capture_output=True, text=True,
+                           timeout=60)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual([d["scene"] for d in dumps(r)], ["LogoScene", "MainScene", "MainScene"])
+
+
 class ScriptErrors(unittest.TestCase):
     def test_bad_line_exits_2_naming_file_and_line(self):
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
