@@ -2,10 +2,14 @@
 // scaled sprite of a generated texture, a half-opaque sprite, checked at known pixels.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GlTestSupport.h"
 #include "HeadlessHost.h"
 #include "director/Director.h"
 #include "render/Texture2D.h"
+#include "render/gles/FreeTypeRasterizer.h"
+#include "scene/Label.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
@@ -71,6 +75,40 @@ TEST_F(SceneShotTest, KnownSceneLandsOnKnownPixels) {
     EXPECT_TRUE(near(f.at(50, 32), kSky));
     EXPECT_EQ(renderer().lastFrameStats().quads, 4);
     EXPECT_EQ(renderer().lastFrameStats().drawCalls, 3) << "the two colour layers share a call";
+}
+
+TEST_F(SceneShotTest, LabelTextIsDrawnInsideItsBoxInItsColour) {
+    HeadlessHost::Options options;
+    options.frameSize = frame();
+    options.renderer = &renderer();
+    HeadlessHost host(options);
+    if (!std::filesystem::exists(std::string(FreeTypeRasterizer::kDefaultFontDir) + "/DejaVuSans.ttf"))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    Label::setRasterizer(std::make_shared<FreeTypeRasterizer>());
+    auto scene = Scene::create();
+    scene->addChild(ColorLayer::create({0, 0, 0, 255}));
+    auto label = Label::create("HH", "Thonburi", 20);
+    Label::setRasterizer(nullptr);
+    ASSERT_TRUE(label && label->texture());
+    label->setPosition(32, 24);
+    label->setColor({255, 255, 0});
+    scene->addChild(label);
+    Director::instance().runWithScene(scene);
+    host.runFrames(1);
+
+    Frame f = readFrame(renderer());
+    const Rect box = label->boundingBox();
+    int inked = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Color4B c = f.at(x, y);
+            if (c.r < 128) continue;
+            const bool in = box.containsPoint({x + 0.5f, y + 0.5f});
+            in ? ++inked : ++outside;
+            EXPECT_LT(c.b, 64) << "tinted yellow at " << x << "," << y;
+        }
+    EXPECT_GT(inked, 30);
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace

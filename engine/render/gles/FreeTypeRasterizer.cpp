@@ -68,7 +68,10 @@ std::vector<std::u32string> decodeLines(const std::string& text) {
     return lines;
 }
 
-int lineWidth(FT_Face face, const std::u32string& line) {
+// Walks the glyphs of a line: calls visit(slot, penX) with the pen (26.6) where the glyph
+// starts, kerning applied; returns the pen after the last glyph.
+template <class Visit>
+long walkLine(FT_Face face, const std::u32string& line, FT_Int32 loadFlags, Visit visit) {
     long pen = 0;
     FT_UInt previous = 0;
     for (char32_t cp : line) {
@@ -76,10 +79,17 @@ int lineWidth(FT_Face face, const std::u32string& line) {
         FT_Vector kern{0, 0};
         if (previous && FT_HAS_KERNING(face))
             FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) == 0) pen += kern.x + face->glyph->advance.x;
+        pen += kern.x;
         previous = glyph;
+        if (FT_Load_Glyph(face, glyph, loadFlags) != 0) continue;
+        visit(face->glyph, pen);
+        pen += face->glyph->advance.x;
     }
-    return int((pen + 63) >> 6);
+    return pen;
+}
+
+int lineWidth(FT_Face face, const std::u32string& line) {
+    return int((walkLine(face, line, FT_LOAD_DEFAULT, [](FT_GlyphSlot, long) {}) + 63) >> 6);
 }
 
 void blit(const FT_Bitmap& bitmap, int left, int top, int width, int height,
@@ -98,21 +108,10 @@ void blit(const FT_Bitmap& bitmap, int left, int top, int width, int height,
 
 void drawLine(FT_Face face, const std::u32string& line, int baseline, int width, int height,
               std::vector<uint8_t>& rgba) {
-    long pen = 0;
-    FT_UInt previous = 0;
-    for (char32_t cp : line) {
-        FT_UInt glyph = FT_Get_Char_Index(face, cp);
-        FT_Vector kern{0, 0};
-        if (previous && FT_HAS_KERNING(face))
-            FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);
-        pen += kern.x;
-        previous = glyph;
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0) continue;
-        FT_GlyphSlot slot = face->glyph;
+    walkLine(face, line, FT_LOAD_RENDER, [&](FT_GlyphSlot slot, long pen) {
         blit(slot->bitmap, int(pen >> 6) + slot->bitmap_left, baseline - slot->bitmap_top, width,
              height, rgba);
-        pen += slot->advance.x;
-    }
+    });
 }
 
 }  // namespace
