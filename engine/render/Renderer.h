@@ -41,6 +41,11 @@ public:
     virtual void drawQuad(const Texture2D* texture, const QuadVertex corners[4]) = 0;
     virtual void endFrame() = 0;
 
+    // Draws only inside a screen rectangle until the matching popClip (lists that scroll);
+    // nested clips intersect. The null renderer ignores clips.
+    virtual void pushClip(const Rect& screenRect) { (void)screenRect; }
+    virtual void popClip() {}
+
     // After a lost GL context: forget every GPU object; textures upload again on next use.
     virtual void reloadState() {}
     // Reads back the last frame as RGBA8 rows from the top; false when the renderer has

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/Renderer.h"
+
 namespace engine {
 
 RefPtr<TableView> TableView::create(TableViewDataSource* source, Size viewSize) {
@@ -133,5 +135,15 @@ namespace engine {
 
 // A cancelled touch is neither a drag to finish nor a tap.
 void TableView::onTouchCancelled(Touch*) { tracking_ = false; }
+
+// Rows half scrolled out must not show beyond the view.
+void TableView::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+                      Color3B parentColor) {
+    if (!isVisible()) return;
+    AffineTransform toWorld = parentToWorld.concat(nodeToParentTransform());
+    renderer.pushClip(toWorld.applyToRect(Rect({0, 0}, contentSize())));
+    Layer::visit(renderer, parentToWorld, parentOpacity, parentColor);
+    renderer.popClip();
+}
 
 }  // namespace engine

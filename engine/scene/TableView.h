@@ -1,6 +1,6 @@
 // TableView: a vertical list of rows inside a fixed view rectangle, filled from the top
 // down. Dragging scrolls it within its bounds; only the rows in view exist as nodes, and
-// rows scrolled out are kept for reuse. Rows are not clipped at the view's edges.
+// rows scrolled out are kept for reuse. Drawing is clipped to the view rectangle.
 //
 // The data source (not owned; it must outlive the table) answers the number of rows, the
 // row size and the row node of an index. A tap (a touch that ends without dragging) on a
@@ -58,6 +58,8 @@ public:
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+               Color3B parentColor) override;
 
 protected:
     TableView() = default;

@@ -189,6 +189,44 @@ TEST_F(SceneResTest, TableViewShowsRowsFromTheTopScrollsWithinBoundsAndReusesRow
     EXPECT_FLOAT_EQ(table->maxScroll(), 0);
 }
 
+// Notes which quads are drawn inside which clip.
+class ClipRecorder : public NullRenderer {
+public:
+    std::vector<Rect> clips;
+    std::vector<int> quadsInClip;  // per drawn quad: clip depth at the time
+    void pushClip(const Rect& r) override { clips.push_back(r), ++depth_; }
+    void popClip() override { --depth_; }
+    void drawQuad(const Texture2D* t, const QuadVertex c[4]) override {
+        quadsInClip.push_back(depth_);
+        NullRenderer::drawQuad(t, c);
+    }
+
+private:
+    int depth_ = 0;
+};
+
+TEST_F(SceneResTest, TableViewDrawsItsRowsInsideItsViewRectangle) {
+    struct PictureRows : Rows {
+        RefPtr<TableViewCell> tableCellAtIndex(TableView* t, size_t i) override {
+            RefPtr<TableViewCell> c = Rows::tableCellAtIndex(t, i);
+            if (c->childCount() == 0) c->addChild(Sprite::create("png/palette.png"));
+            return c;
+        }
+    } rows;
+    RefPtr<TableView> table = TableView::create(&rows, {200, 200});
+    table->setPosition(100, 100);
+    table->setScrollOffset(25);  // five rows, the first and last cut by the edges
+    scene()->addChild(table);
+    scene()->addChild(Sprite::create("png/palette.png"));  // outside the table: not clipped
+    ClipRecorder rec;
+    Director::instance().setRenderer(&rec);
+    host().runFrames(1);
+    Director::instance().setRenderer(&host().renderer());
+    ASSERT_EQ(rec.clips.size(), 1u);
+    EXPECT_EQ(rec.clips[0], Rect(100, 100, 200, 200));
+    EXPECT_EQ(rec.quadsInClip, (std::vector<int>{1, 1, 1, 1, 1, 0}));
+}
+
 TEST_F(SceneResTest, TmxMapDrawsItsTilesWithTheirRectanglesAndFlips) {
     RefPtr<TmxMap> map = TmxMap::create("tmx/map_zlib.tmx");
     ASSERT_TRUE(map);

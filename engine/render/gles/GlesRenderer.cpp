@@ -3,6 +3,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -65,6 +67,7 @@ void GlesRenderer::createBuffers() {
 
 void GlesRenderer::setFrameState() {
     glViewport(0, 0, GLsizei(frameSize_.width), GLsizei(frameSize_.height));
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -79,6 +82,7 @@ void GlesRenderer::setFrameState() {
 void GlesRenderer::beginFrame(Size frameSize, Color4B clear) {
     current_ = {};
     batch_.clear();
+    clips_.clear();
     frameSize_ = frameSize;
     setFrameState();
     glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
@@ -105,6 +109,39 @@ void GlesRenderer::flush() {
     }
     ++current_.drawCalls;
     batch_.clear();
+}
+
+void GlesRenderer::pushClip(const Rect& r) {
+    flush();
+    Rect c = r;
+    if (!clips_.empty()) {
+        const Rect& o = clips_.back();
+        float x0 = std::max(o.minX(), r.minX()), y0 = std::max(o.minY(), r.minY());
+        float x1 = std::min(o.maxX(), r.maxX()), y1 = std::min(o.maxY(), r.maxY());
+        c = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    clips_.push_back(c);
+    applyClip();
+}
+
+void GlesRenderer::popClip() {
+    if (clips_.empty()) return;
+    flush();
+    clips_.pop_back();
+    applyClip();
+}
+
+// GL's window coordinates have the origin at the bottom-left, as the scene's do.
+void GlesRenderer::applyClip() {
+    if (clips_.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Rect& c = clips_.back();
+    GLint x = GLint(std::floor(c.minX())), y = GLint(std::floor(c.minY()));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, GLsizei(std::max(0.0f, std::ceil(c.maxX()) - float(x))),
+              GLsizei(std::max(0.0f, std::ceil(c.maxY()) - float(y))));
 }
 
 void GlesRenderer::endFrame() {

@@ -34,6 +34,8 @@ public:
     void drawQuad(const Texture2D* texture, const QuadVertex corners[4]) override;
     void endFrame() override;
     void reloadState() override;
+    void pushClip(const Rect& screenRect) override;
+    void popClip() override;
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
 
     // Frees now the GL textures of textures that nothing else holds (done every 60 frames).
@@ -45,11 +47,13 @@ private:
     void createBuffers();
     void setFrameState();
     void flush();
+    void applyClip();
 
     std::unique_ptr<QuadShader> shader_;
     std::unique_ptr<GlesTextures> textures_;
     std::vector<QuadVertex> batch_;
     const Texture2D* batchTexture_ = nullptr;
+    std::vector<Rect> clips_;  // innermost last, already intersected
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
     Size frameSize_;
     unsigned long frames_ = 0;
