@@ -3,6 +3,7 @@
 
 #include "director/Director.h"
 #include "resources/SpriteFrameCache.h"
+#include "scene/TableView.h"
 
 namespace engine {
 
@@ -57,7 +58,12 @@ void MenuItem::setTouchPriority(int priority) {
 bool MenuItem::hits(const Touch* touch) const {
     Vec2 p = convertToNodeSpace(touch->location);
     Size s = contentSize();
-    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
+    if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height) return false;
+    // In a row of a list, only the part inside the list's view can be touched.
+    for (const Node* n = parent(); n; n = n->parent())
+        if (auto* table = dynamic_cast<const TableView*>(n); table && !table->viewContains(touch->location))
+            return false;
+    return true;
 }
 
 bool MenuItem::shownOnScreen() const {

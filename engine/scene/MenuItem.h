@@ -4,7 +4,7 @@
 // Pictures are sprite-frame names if the frame cache knows them, else image files; an empty
 // pressed or disabled name reuses the normal picture. While running, the item takes
 // touches as a targeted delegate (default priority -128, swallowing, so buttons are served
-// before the layers under them).
+// before the layers under them). Inside a TableView only the part in the view reacts.
 #pragma once
 
 #include <functional>

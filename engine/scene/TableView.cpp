@@ -96,12 +96,16 @@ void TableView::layoutCells() {
     }
 }
 
+bool TableView::viewContains(Vec2 screenPoint) const {
+    Vec2 p = convertToNodeSpace(screenPoint);
+    Size s = contentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
+}
+
 bool TableView::onTouchBegan(Touch* touch) {
     for (const Node* n = this; n; n = n->parent())
         if (!n->isVisible()) return false;
-    Vec2 p = convertToNodeSpace(touch->location);
-    Size s = contentSize();
-    if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height) return false;
+    if (!viewContains(touch->location)) return false;
     tracking_ = true;
     dragged_ = 0;
     return true;

@@ -53,6 +53,8 @@ public:
     // The shown cell of a row, or null when that row is out of view.
     TableViewCell* cellAtIndex(size_t index) const;
     size_t shownCellCount() const { return shown_.size(); }
+    // True when a screen point lies in the view rectangle (where rows can be seen).
+    bool viewContains(Vec2 screenPoint) const;
 
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;

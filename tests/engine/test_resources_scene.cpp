@@ -227,6 +227,32 @@ TEST_F(SceneResTest, TableViewDrawsItsRowsInsideItsViewRectangle) {
     EXPECT_EQ(rec.quadsInClip, (std::vector<int>{1, 1, 1, 1, 1, 0}));
 }
 
+TEST_F(SceneResTest, AButtonInARowReactsOnlyInsideTheListView) {
+    int taps = 0;
+    struct ButtonRows : Rows {
+        int* taps = nullptr;
+        RefPtr<TableViewCell> tableCellAtIndex(TableView* t, size_t i) override {
+            RefPtr<TableViewCell> c = Rows::tableCellAtIndex(t, i);
+            if (c->childCount() == 0) {
+                RefPtr<MenuItem> b = MenuItem::create("png/palette.png", "", "", [this](MenuItem*) { ++*taps; });
+                b->setAnchorPoint({0, 0});
+                b->setScale(20);  // 40 x 40 from the row's corner
+                c->addChild(b);
+            }
+            return c;
+        }
+    } rows;
+    rows.taps = &taps;
+    RefPtr<TableView> table = TableView::create(&rows, {200, 200});
+    table->setPosition(100, 100);
+    table->setScrollOffset(25);  // row 4 spans y 75..125 on screen, its button 75..115
+    scene()->addChild(table);
+    host().tap(110, 95);   // on row 4's button, but below the view
+    EXPECT_EQ(taps, 0);
+    host().tap(110, 105);  // the same button inside the view
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(SceneResTest, TmxMapDrawsItsTilesWithTheirRectanglesAndFlips) {
     RefPtr<TmxMap> map = TmxMap::create("tmx/map_zlib.tmx");
     ASSERT_TRUE(map);
