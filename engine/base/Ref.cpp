@@ -1,5 +1,7 @@
 #include "base/Ref.h"
 
+#include "base/ObjectPool.h"
+
 #include <atomic>
 #include <cassert>
 
@@ -17,6 +19,10 @@ void Ref::release() {
     assert(refs_ > 0 && "release of an object nobody holds");
     if (--refs_ == 0) delete this;
 }
+
+void* Ref::operator new(size_t bytes) { return poolAllocate(bytes); }
+
+void Ref::operator delete(void* p, size_t bytes) noexcept { poolFree(p, bytes); }
 
 long Ref::liveObjects() { return g_live.load(std::memory_order_relaxed); }
 

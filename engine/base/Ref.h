@@ -22,6 +22,10 @@ public:
     // Objects alive right now, all types together; tests use it to prove nothing leaks.
     static long liveObjects();
 
+    // Engine objects live in the object pool (see ObjectPool.h).
+    static void* operator new(size_t bytes);
+    static void operator delete(void* p, size_t bytes) noexcept;
+
 protected:
     Ref();
     virtual ~Ref();
