@@ -75,6 +75,17 @@ struct TouchDispatcher::Impl {
         }
     }
 
+    // The touch is over (ended or cancelled): tell its claimers, then forget them.
+    template <class Call>
+    void finish(Call call) {
+        down = false;
+        ++dispatching;
+        toClaimers(call);
+        --dispatching;
+        claimers.clear();
+        settle();
+    }
+
     template <class Call>
     void toClaimers(Call call) {
         std::vector<TouchDelegate*> list = claimers;
@@ -157,22 +168,12 @@ void TouchDispatcher::touchEnded(Vec2 at) {
     Touch& t = impl_->touch;
     t.previousLocation = t.location;
     t.location = at;
-    impl_->down = false;
-    ++impl_->dispatching;
-    impl_->toClaimers([&](TouchDelegate* d) { d->onTouchEnded(&t); });
-    --impl_->dispatching;
-    impl_->claimers.clear();
-    impl_->settle();
+    impl_->finish([&](TouchDelegate* d) { d->onTouchEnded(&t); });
 }
 
 void TouchDispatcher::touchCancelled() {
     if (!impl_->down) return;
-    impl_->down = false;
-    ++impl_->dispatching;
-    impl_->toClaimers([&](TouchDelegate* d) { d->onTouchCancelled(&impl_->touch); });
-    --impl_->dispatching;
-    impl_->claimers.clear();
-    impl_->settle();
+    impl_->finish([&](TouchDelegate* d) { d->onTouchCancelled(&impl_->touch); });
 }
 
 void TouchDispatcher::backKey() {

@@ -131,5 +131,44 @@ TEST_F(TouchTest, TouchCarriesScreenPointsAndTheBackKeyReachesLayersThatAsk) {
     EXPECT_EQ(log, (Log{"p:back"}));
 }
 
+TEST_F(TouchTest, ChangingThePriorityOfARegisteredLayerReordersIt) {
+    Log log;
+    RefPtr<Probe> a = Probe::create(&log, "a", 1, false);
+    RefPtr<Probe> b = Probe::create(&log, "b", 2, false);
+    scene()->addChild(a.get());
+    scene()->addChild(b.get());
+    b->setTouchMode(0, true);  // now first, and it swallows
+    host().tap(1, 1);
+    EXPECT_EQ(log, (Log{"b:began", "b:ended"}));
+}
+
+TEST_F(TouchTest, BackKeyDelegatesMayLeaveOrJoinWhileTheKeyIsDelivered) {
+    Log log;
+    RefPtr<Probe> first = Probe::create(&log, "first", 0, true);
+    RefPtr<Probe> second = Probe::create(&log, "second", 0, true);
+    RefPtr<Probe> late = Probe::create(&log, "late", 0, true);
+    for (Probe* p : {first.get(), second.get(), late.get()}) p->setKeypadEnabled(true);
+    scene()->addChild(first.get());
+    struct Closer : Layer {
+        std::function<void()> fn;
+        void onBackKey() override { fn(); }
+    };
+    RefPtr<Closer> closer(new Closer());
+    closer->init();
+    closer->setKeypadEnabled(true);
+    closer->fn = [&] {
+        second->removeFromParent();     // not called any more, this key included
+        closer->removeFromParent();     // itself
+        scene()->addChild(late.get());  // from the next key on
+    };
+    scene()->addChild(closer.get());
+    scene()->addChild(second.get(), -1);  // the key follows registration order, not depth
+    host().backKey();
+    EXPECT_EQ(log, (Log{"first:back"}));
+    log.clear();
+    host().backKey();
+    EXPECT_EQ(log, (Log{"first:back", "late:back"}));
+}
+
 }  // namespace
 }  // namespace coretest
