@@ -186,11 +186,24 @@ void BM_Tmx_load14x8(benchmark::State& state) {
     fs::remove_all(dir);
 }
 
+// The game's own first level map, when Resources/ has it.
+void BM_Tmx_loadGameMap(benchmark::State& state) {
+    fs::path res = fs::path(TOWERDEF_SOURCE_DIR) / "Resources";
+    if (!fs::exists(res / "tmx/map1.tmx")) {
+        state.SkipWithError("no Resources/tmx/map1.tmx");
+        return;
+    }
+    engine::FileUtils::instance().setResourceRoot(res.string());
+    for (auto _ : state) benchmark::DoNotOptimize(engine::readTmxFile("tmx/map1.tmx"));
+    state.SetLabel("Resources/tmx/map1.tmx");
+}
+
 BENCHMARK(BM_Png_libpng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Png_libspng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Png_stb_image)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Png_engineDecodePng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tmx_load14x8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tmx_loadGameMap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
