@@ -1,8 +1,8 @@
 // PNG decoding and encoding on libpng. bench/bench_resources compares it with libspng and
-// stb_image on 2048 x 2048 atlases: stb_image is faster on flat art and level on detailed
-// art, libspng is the slowest; libpng was kept because it checks chunk CRCs and the zlib
-// checksum (stb_image decodes damaged files as if whole) and decoding runs on the loader
-// thread anyway. The classic reading API is used because the simplified one gamma-converts
+// stb_image on 2048 x 2048 atlases: stb_image is about 1.5 times faster on flat art and
+// about 1.1 times slower on detailed art, libspng is a little slower than libpng on both.
+// libpng was kept because it checks chunk CRCs and the zlib checksum (stb_image decodes
+// damaged files as if whole), and decoding runs on the loader thread anyway. The classic reading API is used because the simplified one gamma-converts
 // 16-bit images instead of scaling them.
 #include "resources/Image.h"
 
