@@ -4,6 +4,8 @@
 
 #include "GameData.h"
 #include "SceneBuilders.h"
+#include "VisibleRect.h"
+#include "scene/Label.h"
 
 using engine::RefPtr;
 
@@ -18,5 +20,14 @@ bool MainScene::init() {
     if (!Layer::init()) return false;
     std::srand(static_cast<unsigned>(engine::wallClockNow()));
     GameData::sharedDate()->readData();
+    // The menu's own background, and a plain note so nobody takes this for the menu.
+    const float S = VisibleRect::screenScale();
+    RefPtr<engine::Sprite> background = engine::Sprite::create("Main/Ma_background.png");
+    background->setScale(S);
+    background->setPosition(VisibleRect::center());
+    addChild(background.get(), 0);
+    RefPtr<engine::Label> note = engine::Label::create("Main menu: not built yet", "Thonburi", 40 * S);
+    note->setPosition(VisibleRect::center());
+    addChild(note.get(), 1);
     return true;
 }

@@ -1,5 +1,6 @@
 // MainScene: stand-in for the main menu until that screen is built. It only marks the screen
-// code, reads the saved progress as the menu does on entry, and shows an empty layer.
+// code, reads the saved progress as the menu does on entry, and shows the menu background
+// with a note that the menu is not built yet.
 #pragma once
 
 #include "Engine.h"

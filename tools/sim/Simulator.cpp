@@ -10,6 +10,10 @@
 #include "Engine.h"
 #include "GameData.h"
 #include "HeadlessHost.h"
+#include "scene/Label.h"
+#ifdef TOWERDEF_SIM_GL
+#include "render/gles/FreeTypeRasterizer.h"
+#endif
 #include "LoadingScene.h"
 #include "Screenshot.h"
 #include "ScriptLine.h"
@@ -81,6 +85,10 @@ Simulator::Simulator(const std::string& resourceRoot, std::ostream& out)
     GameData::reset();
     host_ = std::make_unique<engine::HeadlessHost>();
     engine::FileUtils::instance().setResourceRoot(resourceRoot_);
+#ifdef TOWERDEF_SIM_GL
+    // Labels get their pixels when they are made, so shots show text only with this in place.
+    engine::Label::setRasterizer(std::make_shared<engine::FreeTypeRasterizer>());
+#endif
 }
 
 Simulator::~Simulator() {
