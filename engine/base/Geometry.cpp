@@ -21,12 +21,6 @@ Rect AffineTransform::applyToRect(const Rect& r) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-AffineTransform AffineTransform::concat(const AffineTransform& t) const {
-    return {a * t.a + c * t.b,       b * t.a + d * t.b,
-            a * t.c + c * t.d,       b * t.c + d * t.d,
-            a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
-}
-
 AffineTransform AffineTransform::inverse() const {
     float det = a * d - b * c;
     if (det == 0) return identity();

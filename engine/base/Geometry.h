@@ -74,8 +74,13 @@ struct AffineTransform {
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Rect applyToRect(const Rect& r) const;
-    // this applied after t: (this * t)(p) == this(t(p)).
-    AffineTransform concat(const AffineTransform& t) const;
+    // this applied after t: (this * t)(p) == this(t(p)). Inline: the scene visit calls
+    // it for every node of every frame.
+    AffineTransform concat(const AffineTransform& t) const {
+        return {a * t.a + c * t.b,        b * t.a + d * t.b,
+                a * t.c + c * t.d,        b * t.c + d * t.d,
+                a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
+    }
     AffineTransform inverse() const;
 };
 
