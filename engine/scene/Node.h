@@ -151,23 +151,25 @@ private:
     void visitChild(size_t i, Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                     Color3B color);
 
+    // What actions change every frame comes first, so that stepping them touches one
+    // cache line of the node; the rest is read by the visit.
+    Vec2 position_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    uint8_t opacity_ = 255;
+    Color3B color_;
+    bool visible_ = true;
+    mutable bool dirty_ = true;
+    bool running_ = false;
+    bool anchorCounts_ = true;
+    bool cascadeOpacity_ = true;
+    bool cascadeColor_ = true;
+    Vec2 anchor_;
+    Size contentSize_;
     std::vector<RefPtr<Node>> children_;
     Node* parent_ = nullptr;
     int tag_ = -1;
     int zOrder_ = 0;
-    Vec2 position_;
-    Vec2 anchor_;
-    bool anchorCounts_ = true;
-    Size contentSize_;
-    float scaleX_ = 1, scaleY_ = 1;
-    float rotation_ = 0;
-    bool visible_ = true;
-    uint8_t opacity_ = 255;
-    Color3B color_;
-    bool cascadeOpacity_ = true;
-    bool cascadeColor_ = true;
-    bool running_ = false;
-    mutable bool dirty_ = true;
     mutable AffineTransform toParent_;
     mutable float trigFor_ = 0, cos_ = 1, sin_ = 0;  // of rotation trigFor_
 };

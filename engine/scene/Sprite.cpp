@@ -89,7 +89,6 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     } else {
         frame_ = frame;
     }
-    quadDirty_ = true;
     setContentSize(frame_->originalSize());
 }
 
@@ -113,14 +112,8 @@ void Sprite::setImage(const std::string& file) {
 
 Texture2D* Sprite::texture() const { return frame_ ? frame_->texture() : nullptr; }
 
-void Sprite::setContentSize(Size s) {
-    Node::setContentSize(s);
-    quadDirty_ = true;
-}
-
-const Sprite::LocalQuad& Sprite::localQuad() const {
-    if (!quadDirty_) return quad_;
-    quadDirty_ = false;
+Sprite::LocalQuad Sprite::localQuad() const {
+    LocalQuad quad;
     const SpriteFrame& f = *frame_;
     // The trimmed picture sits in the original's box, shifted by the frame's offset;
     // mirroring flips both the picture and its place in the box.
@@ -129,21 +122,21 @@ const Sprite::LocalQuad& Sprite::localQuad() const {
     float y0 = (box.height - pic.height) / 2 + f.offset().y;
     if (flipX_) x0 = box.width - x0 - pic.width;
     if (flipY_) y0 = box.height - y0 - pic.height;
-    quad_.corner[0] = {x0, y0};
-    quad_.corner[1] = {x0 + pic.width, y0};
-    quad_.corner[2] = {x0, y0 + pic.height};
-    quad_.corner[3] = {x0 + pic.width, y0 + pic.height};
-    Vec2* uv = quad_.uv;
+    quad.corner[0] = {x0, y0};
+    quad.corner[1] = {x0 + pic.width, y0};
+    quad.corner[2] = {x0, y0 + pic.height};
+    quad.corner[3] = {x0 + pic.width, y0 + pic.height};
+    Vec2* uv = quad.uv;
     frameUVs(f, uv);
     if (flipX_) { std::swap(uv[0], uv[1]); std::swap(uv[2], uv[3]); }
     if (flipY_) { std::swap(uv[0], uv[2]); std::swap(uv[1], uv[3]); }
-    return quad_;
+    return quad;
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity, Color3B color) {
     const Texture2D* tex = texture();
     if (!tex || tex->width() <= 0 || tex->height() <= 0) return;
-    const LocalQuad& lq = localQuad();
+    const LocalQuad lq = localQuad();
     Color4B c = premultiplied(color, opacity);
     QuadVertex q[4];
     for (int i = 0; i < 4; ++i) {

@@ -41,9 +41,8 @@ public:
 
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
-    void setFlipX(bool f) { flipX_ = f; quadDirty_ = true; }
-    void setFlipY(bool f) { flipY_ = f; quadDirty_ = true; }
-    void setContentSize(Size s) override;
+    void setFlipX(bool f) { flipX_ = f; }
+    void setFlipY(bool f) { flipY_ = f; }
 
     void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
               Color3B color) override;
@@ -52,18 +51,15 @@ protected:
     Sprite();
 
 private:
-    // Corners in node space and their texture coordinates, in quad order; they change
-    // only with the frame, the flips or the content size.
+    // Corners in node space and their texture coordinates, in quad order.
     struct LocalQuad {
         Vec2 corner[4];
         Vec2 uv[4];
     };
-    const LocalQuad& localQuad() const;
+    LocalQuad localQuad() const;
 
     RefPtr<SpriteFrame> frame_;
     bool flipX_ = false, flipY_ = false;
-    mutable bool quadDirty_ = true;
-    mutable LocalQuad quad_;
 };
 
 }  // namespace engine
