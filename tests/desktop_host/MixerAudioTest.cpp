@@ -111,5 +111,17 @@ TEST_F(MixerAudioTest, MissingAndBrokenFilesAreLoggedAndPlayNothing) {
     EXPECT_EQ(audio_->loadedEffects(), 0u);
 }
 
+TEST_F(MixerAudioTest, TheGamesMp3SoundsDecode) {
+    const fs::path music = fs::path(TOWERDEF_SOURCE_DIR) / "Resources/Music";
+    if (!fs::exists(music / "click.mp3")) GTEST_SKIP() << "no game sounds in this tree";
+    audio_.reset();
+    audio_ = MixerAudio::open([&](const std::string& file) { return (music / file).string(); });
+    ASSERT_TRUE(audio_);
+    const unsigned id = audio_->playEffect("click.mp3", false);
+    EXPECT_NE(id, 0u);
+    audio_->playBackgroundMusic("checkmap.mp3", true);
+    EXPECT_TRUE(audio_->isMusicPlaying());
+}
+
 }  // namespace
 }  // namespace engine::test
