@@ -56,6 +56,7 @@ class ColorLayer : public Layer {
 public:
     static RefPtr<ColorLayer> create(Color4B color);
     static RefPtr<ColorLayer> create(Color4B color, float width, float height);
+    using Layer::init;
     bool init(Color4B color, float width, float height);
 
     void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
