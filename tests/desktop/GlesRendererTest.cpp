@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "GlTestSupport.h"
+#include <GLES2/gl2.h>
+
+#include "base/Log.h"
 #include "base/Ref.h"
 #include "render/Texture2D.h"
 #include "render/gles/GlesRenderer.h"
@@ -137,6 +140,19 @@ TEST_F(GlesRendererTest, TexturesComeBackAfterTheContextIsLost) {
     EXPECT_TRUE(near(drawOne(t).at(10, 10), {255, 0, 0, 255}));
     EXPECT_TRUE(near(drawOne(nullptr).at(10, 10), kWhite));
     EXPECT_EQ(renderer().textureUploads(), uploads + 1);
+}
+
+TEST_F(GlesRendererTest, ATextureTooLargeForTheGlIsLoggedAndDrawnBlank) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ASSERT_GT(limit, 0);
+    auto wide = Texture2D::createFromRGBA(limit + 1, 1, pixelsOf({255, 0, 0, 255}, limit + 1),
+                                          "Game/too_wide.png");
+    LogCapture logs;
+    EXPECT_TRUE(near(drawOne(wide).at(10, 10), kBlue));
+    EXPECT_TRUE(logs.contains("Game/too_wide.png"));
+    auto fine = solidTexture({0, 255, 0, 255});
+    EXPECT_TRUE(near(drawOne(fine).at(10, 10), {0, 255, 0, 255})) << "later textures still draw";
 }
 
 TEST_F(GlesRendererTest, TexturesNobodyHoldsAreFreed) {

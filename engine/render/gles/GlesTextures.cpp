@@ -48,10 +48,17 @@ uint32_t GlesTextures::upload(const Texture2D& texture, uint32_t name) {
     if (name) glDeleteTextures(1, &name);
     ++uploads_;
     const size_t expected = size_t(texture.width()) * size_t(texture.height()) * 4;
+    static const uint8_t clear[4] = {0, 0, 0, 0};
     if (texture.width() <= 0 || texture.height() <= 0 || texture.pixels().size() != expected) {
         log("GL renderer: texture '%s' has no usable pixels (%dx%d, %zu bytes); drawn blank",
             texture.key().c_str(), texture.width(), texture.height(), texture.pixels().size());
-        static const uint8_t clear[4] = {0, 0, 0, 0};
+        return makeTexture(1, 1, clear);
+    }
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    if (texture.width() > limit || texture.height() > limit) {
+        log("GL renderer: texture '%s' is %dx%d, more than this GL's %d a side; drawn blank",
+            texture.key().c_str(), texture.width(), texture.height(), limit);
         return makeTexture(1, 1, clear);
     }
     return makeTexture(texture.width(), texture.height(), texture.pixels().data());
