@@ -5,7 +5,9 @@
 
 namespace engine {
 
-struct Color3B {
+// Four bytes wide so that a colour passed by value moves as one word (three loose bytes
+// get reassembled through the stack at every call of the scene visit).
+struct alignas(4) Color3B {
     uint8_t r = 255, g = 255, b = 255;
     constexpr bool operator==(const Color3B&) const = default;
     static constexpr Color3B white() { return {255, 255, 255}; }

@@ -17,9 +17,15 @@ namespace {
 Scheduler& scheduler() { return Director::instance().scheduler(); }
 ActionManager& actions() { return Director::instance().actionManager(); }
 
-uint8_t mul8(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127) / 255); }
+// Full opacity and white leave the other factor as it is: the common case skips the math.
+uint8_t mul8(uint8_t a, uint8_t b) {
+    return b == 255 ? a : uint8_t((unsigned(a) * unsigned(b) + 127) / 255);
+}
 
-Color3B mulColor(Color3B a, Color3B b) { return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b)}; }
+Color3B mulColor(Color3B a, Color3B b) {
+    if (b == Color3B::white()) return a;
+    return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b)};
+}
 
 }  // namespace
 
@@ -130,8 +136,7 @@ void Node::setZOrder(int z) {
 
 // --- transform ----------------------------------------------------------------------
 
-const AffineTransform& Node::nodeToParentTransform() const {
-    if (!dirty_) return toParent_;
+const AffineTransform& Node::computeNodeToParent() const {
     Vec2 anchorPx{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     Vec2 pos = anchorCounts_ ? position_ : position_ + anchorPx;
     if (rotation_ != trigFor_) {

@@ -72,7 +72,9 @@ public:
     void setRotation(float degreesClockwise) { rotation_ = degreesClockwise; dirty_ = true; }
 
     // Node space to parent space (cached until a transform property changes).
-    const AffineTransform& nodeToParentTransform() const;
+    const AffineTransform& nodeToParentTransform() const {
+        return dirty_ ? computeNodeToParent() : toParent_;
+    }
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 world) const;
@@ -145,6 +147,7 @@ protected:
     ~Node() override;
 
 private:
+    const AffineTransform& computeNodeToParent() const;
     void insertChild(Node* child, int zOrder);
     size_t indexOfChild(const Node* child) const;
     void detachChild(Node* child, bool cleanup);

@@ -15,23 +15,6 @@ Texture2D* orPlaceholder(Texture2D* t) { return t ? t : TextureCache::instance()
 
 RefPtr<SpriteFrame> wholeTexture(Texture2D* t) { return SpriteFrame::create(t, Rect({0, 0}, t->size())); }
 
-// Texture coordinates of the frame's corners (bottom-left, bottom-right, top-left,
-// top-right of the upright picture). A rotated frame lies turned clockwise in the texture,
-// so the picture's top edge runs down the right side of its texture rectangle.
-void frameUVs(const SpriteFrame& f, Vec2 uv[4]) {
-    const Texture2D* t = f.texture();
-    float tw = float(t->width()), th = float(t->height());
-    Rect r = f.rect();
-    float x0 = r.minX() / tw, y0 = r.minY() / th;
-    if (!f.isRotated()) {
-        float x1 = r.maxX() / tw, y1 = r.maxY() / th;
-        uv[0] = {x0, y1}; uv[1] = {x1, y1}; uv[2] = {x0, y0}; uv[3] = {x1, y0};
-    } else {
-        float x1 = (r.minX() + r.size.height) / tw, y1 = (r.minY() + r.size.width) / th;
-        uv[0] = {x0, y0}; uv[1] = {x0, y1}; uv[2] = {x1, y0}; uv[3] = {x1, y1};
-    }
-}
-
 }  // namespace
 
 Sprite::Sprite() = default;
@@ -110,11 +93,11 @@ void Sprite::setImage(const std::string& file) {
     setTexture(orPlaceholder(TextureCache::instance().addImage(file)));
 }
 
-Texture2D* Sprite::texture() const { return frame_ ? frame_->texture() : nullptr; }
-
-Sprite::LocalQuad Sprite::localQuad() const {
-    LocalQuad quad;
+void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity, Color3B color) {
+    if (!frame_) return;
     const SpriteFrame& f = *frame_;
+    const Texture2D* tex = f.texture();
+    if (!tex || tex->width() <= 0 || tex->height() <= 0) return;
     // The trimmed picture sits in the original's box, shifted by the frame's offset;
     // mirroring flips both the picture and its place in the box.
     Size box = contentSize(), pic = f.rect().size;
@@ -122,27 +105,19 @@ Sprite::LocalQuad Sprite::localQuad() const {
     float y0 = (box.height - pic.height) / 2 + f.offset().y;
     if (flipX_) x0 = box.width - x0 - pic.width;
     if (flipY_) y0 = box.height - y0 - pic.height;
-    quad.corner[0] = {x0, y0};
-    quad.corner[1] = {x0 + pic.width, y0};
-    quad.corner[2] = {x0, y0 + pic.height};
-    quad.corner[3] = {x0 + pic.width, y0 + pic.height};
-    Vec2* uv = quad.uv;
-    frameUVs(f, uv);
-    if (flipX_) { std::swap(uv[0], uv[1]); std::swap(uv[2], uv[3]); }
-    if (flipY_) { std::swap(uv[0], uv[2]); std::swap(uv[1], uv[3]); }
-    return quad;
-}
-
-void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity, Color3B color) {
-    const Texture2D* tex = texture();
-    if (!tex || tex->width() <= 0 || tex->height() <= 0) return;
-    const LocalQuad lq = localQuad();
-    Color4B c = premultiplied(color, opacity);
+    // Mirroring swaps texture corners: x flips left and right (index bit 0), y flips
+    // bottom and top (index bit 1).
+    const unsigned flip = (flipX_ ? 1u : 0u) | (flipY_ ? 2u : 0u);
+    const Vec2* uv = f.texCoords();
+    // The other corners are the first plus the picture's mapped edges.
+    Vec2 p0 = toWorld.apply({x0, y0});
+    Vec2 ex{toWorld.a * pic.width, toWorld.b * pic.width};
+    Vec2 ey{toWorld.c * pic.height, toWorld.d * pic.height};
+    const Vec2 p[4] = {p0, p0 + ex, p0 + ey, p0 + ex + ey};
+    const Color4B c = (opacity == 255 && color == Color3B::white()) ? Color4B{255, 255, 255, 255}
+                                                                   : premultiplied(color, opacity);
     QuadVertex q[4];
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = toWorld.apply(lq.corner[i]);
-        q[i] = {p.x, p.y, lq.uv[i].x, lq.uv[i].y, c};
-    }
+    for (unsigned i = 0; i < 4; ++i) q[i] = {p[i].x, p[i].y, uv[i ^ flip].x, uv[i ^ flip].y, c};
     renderer.drawQuad(tex, q);
 }
 

@@ -36,7 +36,7 @@ public:
     // Loads the file through the texture cache and shows all of it.
     void setImage(const std::string& file);
     SpriteFrame* spriteFrame() const { return frame_.get(); }
-    Texture2D* texture() const;
+    Texture2D* texture() const { return frame_ ? frame_->texture() : nullptr; }
     bool isFrameDisplayed(const SpriteFrame* frame) const { return frame_.get() == frame; }
 
     bool isFlipX() const { return flipX_; }
@@ -51,13 +51,6 @@ protected:
     Sprite();
 
 private:
-    // Corners in node space and their texture coordinates, in quad order.
-    struct LocalQuad {
-        Vec2 corner[4];
-        Vec2 uv[4];
-    };
-    LocalQuad localQuad() const;
-
     RefPtr<SpriteFrame> frame_;
     bool flipX_ = false, flipY_ = false;
 };

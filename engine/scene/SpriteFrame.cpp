@@ -14,4 +14,21 @@ RefPtr<SpriteFrame> SpriteFrame::create(Texture2D* texture, Rect rect, bool rota
     return f;
 }
 
+// A rotated frame lies turned clockwise in the texture, so the picture's top edge runs down
+// the right side of its texture rectangle.
+void SpriteFrame::computeTexCoords() const {
+    uvWidth_ = texture_->width();
+    uvHeight_ = texture_->height();
+    float tw = float(uvWidth_), th = float(uvHeight_);
+    const Rect& r = rect_;
+    float x0 = r.minX() / tw, y0 = r.minY() / th;
+    if (!rotated_) {
+        float x1 = r.maxX() / tw, y1 = r.maxY() / th;
+        uv_[0] = {x0, y1}; uv_[1] = {x1, y1}; uv_[2] = {x0, y0}; uv_[3] = {x1, y0};
+    } else {
+        float x1 = (r.minX() + r.size.height) / tw, y1 = (r.minY() + r.size.width) / th;
+        uv_[0] = {x0, y0}; uv_[1] = {x0, y1}; uv_[2] = {x1, y0}; uv_[3] = {x1, y1};
+    }
+}
+
 }  // namespace engine

@@ -22,6 +22,13 @@ public:
     bool isRotated() const { return rotated_; }
     Vec2 offset() const { return offset_; }
     Size originalSize() const { return originalSize_; }
+    // Texture coordinates of the picture's corners (bottom-left, bottom-right, top-left,
+    // top-right of the upright picture). Every sprite showing the frame asks for them every
+    // frame, so they are worked out once per texture size.
+    const Vec2* texCoords() const {
+        if (texture_->width() != uvWidth_ || texture_->height() != uvHeight_) computeTexCoords();
+        return uv_;
+    }
 
 protected:
     SpriteFrame() = default;
@@ -32,6 +39,10 @@ private:
     bool rotated_ = false;
     Vec2 offset_;
     Size originalSize_;
+    mutable Vec2 uv_[4];
+    mutable int uvWidth_ = 0, uvHeight_ = 0;  // texture size uv_ was computed for
+
+    void computeTexCoords() const;
 };
 
 }  // namespace engine
