@@ -1,6 +1,7 @@
 #include "actions/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -14,9 +15,48 @@ namespace engine {
 // empty slots and mark records; the storage is compacted at the start and end of a step,
 // which keeps removal cheap and lets actions remove anything while being stepped.
 struct ActionManager::Impl {
+    // The slots of one target's actions (null slots are removed actions). The first slot
+    // lives in the record itself: nearly every node runs one action at a time, and stepping
+    // it then reads no memory besides the record and the action's own chain.
+    class Slots {
+    public:
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        RefPtr<Action>& operator[](size_t i) { return i == 0 ? first_ : more_[i - 1]; }
+        const RefPtr<Action>& operator[](size_t i) const { return i == 0 ? first_ : more_[i - 1]; }
+        void push_back(RefPtr<Action> a) {
+            if (size_ == 0) first_ = std::move(a);
+            else more_.push_back(std::move(a));
+            ++size_;
+        }
+        void eraseNulls() {
+            uint32_t kept = 0;
+            for (uint32_t i = 0; i < size_; ++i) {
+                if (!(*this)[i]) continue;
+                if (kept != i) (*this)[kept] = std::move((*this)[i]);
+                ++kept;
+            }
+            size_ = kept;
+            more_.resize(kept > 0 ? kept - 1 : 0);
+        }
+        std::vector<RefPtr<Action>> takeAll() {
+            std::vector<RefPtr<Action>> all;
+            all.reserve(size_);
+            for (uint32_t i = 0; i < size_; ++i) all.push_back(std::move((*this)[i]));
+            more_.clear();
+            size_ = 0;
+            return all;
+        }
+
+    private:
+        RefPtr<Action> first_;
+        std::vector<RefPtr<Action>> more_;
+        uint32_t size_ = 0;
+    };
+
     struct Entry {
         Node* target = nullptr;
-        std::vector<RefPtr<Action>> actions;  // null slots are removed actions
+        Slots actions;
         bool paused = false;
         bool dead = false;
         bool holes = false;
@@ -26,6 +66,9 @@ struct ActionManager::Impl {
     // frame; they are addressed by index, and compaction moves the last into a dead slot.
     std::vector<Entry> entries;
     std::unordered_map<const Node*, size_t> byTarget;
+    // Actions stopped while the step runs are released after it: the action being stepped
+    // (or its caller up the chain) may still be running when a callback removes it.
+    std::vector<RefPtr<Action>> retired;
     int updating = 0;
     bool dirty = false;
 
@@ -49,6 +92,11 @@ struct ActionManager::Impl {
         e.actions[i] = nullptr;
         e.holes = dirty = true;
         if (notify && a) a->stop();  // may add or remove entries: `e` is stale afterwards
+        retire(std::move(a));
+    }
+
+    void retire(RefPtr<Action> a) {
+        if (updating && a) retired.push_back(std::move(a));
     }
 
     void dropEntry(Entry& e) {
@@ -63,7 +111,7 @@ struct ActionManager::Impl {
         for (size_t i = 0; i < entries.size();) {
             Entry& e = entries[i];
             if (e.holes) {
-                std::erase(e.actions, nullptr);
+                e.actions.eraseNulls();
                 e.holes = false;
             }
             if (!e.dead) {
@@ -84,16 +132,15 @@ struct ActionManager::Impl {
     // the time a record is stepped its whole chain is in cache.
     void prefetchAhead(size_t i, size_t n) const {
         constexpr size_t kLink = 4;
-        if (i + 4 * kLink < n) __builtin_prefetch(entries[i + 4 * kLink].actions.data());
         if (i + 3 * kLink < n) {
             const Entry& e = entries[i + 3 * kLink];
             prefetchObject(e.target);
-            if (!e.actions.empty()) prefetchObject(e.actions.front().get());
+            if (!e.actions.empty()) prefetchObject(e.actions[0].get());
         }
         for (size_t depth = 1; depth <= 2; ++depth) {
             size_t k = i + (3 - depth) * kLink;
             if (k >= n || entries[k].actions.empty()) continue;
-            const Action* a = entries[k].actions.front().get();
+            const Action* a = entries[k].actions[0].get();
             for (size_t d = 0; a && d < depth; ++d) a = a->nextPart();
             prefetchBytes(a, 64);
         }
@@ -106,10 +153,9 @@ struct ActionManager::Impl {
             if (e->dead || e->paused || i >= e->actions.size()) return;
             Action* a = e->actions[i].get();
             if (!a) continue;
-            RefPtr<Action> keep(a);
-            a->step(dt);
+            a->step(dt);  // an action removed meanwhile is retired, not freed
             e = &entries[at];
-            if (e->dead || i >= e->actions.size() || e->actions[i] != keep) continue;  // stopped meanwhile
+            if (e->dead || i >= e->actions.size() || e->actions[i].get() != a) continue;  // stopped meanwhile
             if (a->isDone()) clearSlot(*e, i, true);
         }
     }
@@ -147,12 +193,12 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Impl::Entry* e = impl_->find(target);
     if (!e) return;
-    std::vector<RefPtr<Action>> stopped;
-    stopped.swap(e->actions);
+    std::vector<RefPtr<Action>> stopped = e->actions.takeAll();
     // A paused, empty record keeps the pause for actions run later.
     if (!e->paused) impl_->dropEntry(*e);
     for (auto& a : stopped)
         if (a) a->stop();
+    for (auto& a : stopped) impl_->retire(std::move(a));
 }
 
 void ActionManager::forgetTarget(Node* target) {
@@ -169,16 +215,17 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Impl::Entry* e = impl_->find(target);
     if (!e) return nullptr;
-    for (auto& a : e->actions)
-        if (a && a->tag() == tag) return a.get();
+    for (size_t i = 0; i < e->actions.size(); ++i)
+        if (e->actions[i] && e->actions[i]->tag() == tag) return e->actions[i].get();
     return nullptr;
 }
 
 size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
     Impl::Entry* e = impl_->find(target);
     if (!e) return 0;
-    return size_t(std::count_if(e->actions.begin(), e->actions.end(),
-                                [](const RefPtr<Action>& a) { return a != nullptr; }));
+    size_t n = 0;
+    for (size_t i = 0; i < e->actions.size(); ++i) n += e->actions[i] ? 1 : 0;
+    return n;
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -208,6 +255,10 @@ void ActionManager::update(float dt) {
         if (!e.dead && !e.paused) impl_->stepEntry(i, dt);
     }
     --impl_->updating;
+    if (!impl_->updating) {
+        std::vector<RefPtr<Action>> done;
+        done.swap(impl_->retired);
+    }
     impl_->compact();
 }
 

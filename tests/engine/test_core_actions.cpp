@@ -111,6 +111,21 @@ TEST_F(ActionTest, RemoveSelfInsideARepeatForeverEndsCleanly) {
     n->removeFromParent();  // a second removal is harmless
 }
 
+TEST_F(ActionTest, ACallbackMayStopTheSequenceThatRunsIt) {
+    RefPtr<Node> n = Node::create();
+    scene()->addChild(n.get());
+    long live = Ref::liveObjects();
+    Action* seq = nullptr;
+    int after = 0;
+    // Only the manager holds the sequence: stopping it must not free it under its own step.
+    seq = n->runAction(Sequence::create({DelayTime::create(0.05f), CallFunc::create([&](Node* t) { t->stopAction(seq); }),
+                                         CallFunc::create([&] { ++after; })}));
+    host().runFrames(10);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(n->numberOfRunningActions(), 0u);
+    EXPECT_EQ(Ref::liveObjects(), live);
+}
+
 TEST_F(ActionTest, StoppingOneActionLeavesTheOthers) {
     RefPtr<Node> n = Node::create();
     scene()->addChild(n.get());
