@@ -4,6 +4,8 @@
 #include "GlTestSupport.h"
 #include <GLES2/gl2.h>
 
+#include <iterator>
+
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "render/Texture2D.h"
@@ -106,6 +108,48 @@ TEST_F(GlesRendererTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
     EXPECT_TRUE(near(f.at(28, 4), {0, 255, 0, 255}));
     EXPECT_TRUE(near(f.at(44, 4), {255, 0, 0, 255}));
     EXPECT_TRUE(near(f.at(60, 4), kWhite));
+}
+
+// Each call picks its shader and blending from all its quads: a tinted or translucent quad
+// late in a batch must not leave its neighbours wrong, nor state leak into the next call
+// or the next frame.
+TEST_F(GlesRendererTest, EveryQuadKeepsItsColourWhateverItsBatchNeeds) {
+    auto white = solidTexture(kWhite);
+    auto halfRed = solidTexture({255, 0, 0, 128});
+    struct Case {
+        const Texture2D* texture;
+        Color4B vertex;  // premultiplied
+        Color4B want;    // over opaque blue
+    };
+    const Case cases[] = {
+        {white, kWhite, kWhite},                                   // call 1
+        {white, {0, 255, 0, 255}, {0, 255, 0, 255}},
+        {white, {128, 128, 128, 128}, {128, 128, 255, 255}},
+        {nullptr, {255, 0, 0, 255}, {255, 0, 0, 255}},             // call 2
+        {nullptr, {0, 0, 0, 128}, {0, 0, 127, 255}},
+        {halfRed, kWhite, {128, 0, 127, 255}},                     // call 3
+        {white, kWhite, kWhite},                                   // call 4
+        {nullptr, {0, 255, 0, 255}, {0, 255, 0, 255}},             // call 5
+        {white, {255, 0, 0, 255}, {255, 0, 0, 255}},               // call 6
+    };
+    constexpr int kStep = 7;
+    for (int frameNo = 0; frameNo < 2; ++frameNo) {
+        renderer().beginFrame(frame(), kBlue);
+        for (int i = 0; i < int(std::size(cases)); ++i)
+            drawRect(cases[i].texture, float(i * kStep), 0, kStep, 8, cases[i].vertex);
+        renderer().endFrame();
+        EXPECT_EQ(renderer().lastFrameStats().drawCalls, 6);
+        Frame f = readFrame(renderer());
+        for (int i = 0; i < int(std::size(cases)); ++i)
+            EXPECT_TRUE(near(f.at(i * kStep + 3, 4), cases[i].want)) << "quad " << i << ", frame " << frameNo;
+    }
+}
+
+TEST_F(GlesRendererTest, AnOpaqueTextureThatGainsTransparencyBlendsAgain) {
+    auto t = solidTexture({255, 0, 0, 255});
+    EXPECT_TRUE(near(drawOne(t).at(10, 10), {255, 0, 0, 255}));
+    t->setPixels(4, 4, pixelsOf({255, 0, 0, 128}, 16));
+    EXPECT_TRUE(near(drawOne(t).at(10, 10), {128, 0, 127, 255}));
 }
 
 TEST_F(GlesRendererTest, AFullBatchStartsAnotherCallAndEveryQuadIsDrawn) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "render/gles/GlesTextures.h"
 #include "render/gles/QuadShader.h"
@@ -28,11 +29,12 @@ std::vector<GLushort> quadIndices(int quads) {
     return indices;
 }
 
+constexpr Color4B kOpaqueWhite{255, 255, 255, 255};
+
 void vertexLayout() {
     const auto stride = GLsizei(sizeof(QuadVertex));
     glEnableVertexAttribArray(QuadShader::kPosition);
     glEnableVertexAttribArray(QuadShader::kTexCoord);
-    glEnableVertexAttribArray(QuadShader::kColor);
     glVertexAttribPointer(QuadShader::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(QuadVertex, x)));
     glVertexAttribPointer(QuadShader::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
@@ -44,7 +46,10 @@ void vertexLayout() {
 }  // namespace
 
 GlesRenderer::GlesRenderer()
-    : shader_(std::make_unique<QuadShader>()), textures_(std::make_unique<GlesTextures>()) {
+    : shaders_{std::make_unique<QuadShader>(QuadShader::Kind::kTinted),
+               std::make_unique<QuadShader>(QuadShader::Kind::kTextureOnly),
+               std::make_unique<QuadShader>(QuadShader::Kind::kColorOnly)},
+      textures_(std::make_unique<GlesTextures>()) {
     batch_.reserve(size_t(kMaxBatchQuads) * 4);
     createBuffers();
 }
@@ -54,7 +59,10 @@ GlesRenderer::~GlesRenderer() {
     glDeleteBuffers(1, &indexBuffer_);
 }
 
-bool GlesRenderer::isReady() const { return shader_->isValid(); }
+bool GlesRenderer::isReady() const {
+    return std::all_of(std::begin(shaders_), std::end(shaders_),
+                       [](const auto& shader) { return shader->isValid(); });
+}
 
 void GlesRenderer::createBuffers() {
     const std::vector<GLushort> indices = quadIndices(kMaxBatchQuads);
@@ -71,17 +79,38 @@ void GlesRenderer::setFrameState() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    blending_ = true;
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    shader_->use(frameSize_.width, frameSize_.height);
+    for (const auto& shader : shaders_) shader->use(frameSize_.width, frameSize_.height);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     vertexLayout();
+    activeShader_ = nullptr;
+    useShader(*shaders_[0]);
+}
+
+// Program and colour array change together, and only when the kind of batch does.
+void GlesRenderer::useShader(const QuadShader& shader) {
+    if (&shader == activeShader_) return;
+    shader.use();
+    if (!activeShader_ || activeShader_->usesColor() != shader.usesColor()) {
+        if (shader.usesColor()) glEnableVertexAttribArray(QuadShader::kColor);
+        else glDisableVertexAttribArray(QuadShader::kColor);
+    }
+    activeShader_ = &shader;
+}
+
+void GlesRenderer::setBlending(bool on) {
+    if (on == blending_) return;
+    on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    blending_ = on;
 }
 
 void GlesRenderer::beginFrame(Size frameSize, Color4B clear) {
     current_ = {};
     batch_.clear();
+    batchTinted_ = batchTranslucent_ = false;
     clips_.clear();
     frameSize_ = frameSize;
     setFrameState();
@@ -93,6 +122,10 @@ void GlesRenderer::drawQuad(const Texture2D* texture, const QuadVertex corners[4
     if (!batch_.empty() && (texture != batchTexture_ || batch_.size() >= size_t(kMaxBatchQuads) * 4))
         flush();
     batchTexture_ = texture;
+    for (int i = 0; i < 4; ++i) {
+        batchTinted_ |= !(corners[i].color == kOpaqueWhite);
+        batchTranslucent_ |= corners[i].color.a != 255;
+    }
     batch_.insert(batch_.end(), corners, corners + 4);
     ++current_.quads;
 }
@@ -100,7 +133,13 @@ void GlesRenderer::drawQuad(const Texture2D* texture, const QuadVertex corners[4
 void GlesRenderer::flush() {
     if (batch_.empty()) return;
     if (isReady()) {
-        textures_->bind(batchTexture_);
+        using Kind = QuadShader::Kind;
+        const Kind kind = !batchTexture_ ? Kind::kColorOnly
+                          : batchTinted_ ? Kind::kTinted
+                                         : Kind::kTextureOnly;
+        if (batchTexture_) textures_->bind(batchTexture_);
+        useShader(*shaders_[int(kind)]);
+        setBlending(batchTranslucent_ || !textures_->isOpaque(batchTexture_));
         const auto bytes = GLsizeiptr(batch_.size() * sizeof(QuadVertex));
         // Orphan the old storage so the driver need not wait for the previous call.
         glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
@@ -109,6 +148,7 @@ void GlesRenderer::flush() {
     }
     ++current_.drawCalls;
     batch_.clear();
+    batchTinted_ = batchTranslucent_ = false;
 }
 
 void GlesRenderer::pushClip(const Rect& r) {
@@ -153,7 +193,7 @@ void GlesRenderer::endFrame() {
 
 void GlesRenderer::reloadState() {
     textures_->forgetAll();
-    shader_->rebuild();
+    for (const auto& shader : shaders_) shader->rebuild();
     createBuffers();
 }
 

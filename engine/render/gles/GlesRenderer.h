@@ -1,6 +1,9 @@
 // GlesRenderer: the OpenGL ES 2 renderer of the desktop and Android builds. Quads are
 // batched: consecutive quads of one texture go out in one draw call (a full buffer also
 // ends a call). Blending is for premultiplied alpha (ONE, ONE_MINUS_SRC_ALPHA).
+// Each call takes the lightest shader that draws the same picture (texture alone when every
+// corner is opaque white, colour alone without a texture) and leaves blending off when
+// the texture and every corner are opaque, so a software GL does less per fragment.
 //
 // It draws into whatever framebuffer is bound when a frame begins (the window's, or an
 // OffscreenGL one). The GL context must be current whenever it is used and while it is
@@ -48,8 +51,15 @@ private:
     void setFrameState();
     void flush();
     void applyClip();
+    void useShader(const QuadShader& shader);
+    void setBlending(bool on);
 
-    std::unique_ptr<QuadShader> shader_;
+    static constexpr int kShaderKinds = 3;
+    std::unique_ptr<QuadShader> shaders_[kShaderKinds];  // indexed by QuadShader::Kind
+    const QuadShader* activeShader_ = nullptr;
+    bool blending_ = true;
+    bool batchTinted_ = false;        // some corner is not opaque white
+    bool batchTranslucent_ = false;   // some corner has alpha below 255
     std::unique_ptr<GlesTextures> textures_;
     std::vector<QuadVertex> batch_;
     const Texture2D* batchTexture_ = nullptr;

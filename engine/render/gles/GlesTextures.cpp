@@ -21,6 +21,12 @@ GLuint makeTexture(int width, int height, const void* pixels) {
     return name;
 }
 
+bool allOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
 }  // namespace
 
 GlesTextures::GlesTextures() = default;
@@ -36,7 +42,7 @@ uint32_t GlesTextures::bind(const Texture2D* texture) {
     Entry& entry = it->second;
     if (added) entry.texture = const_cast<Texture2D*>(texture);
     if (added || entry.generation != texture->generation()) {
-        entry.name = upload(*texture, entry.name);
+        entry.name = upload(*texture, entry);
         entry.generation = texture->generation();
     } else {
         glBindTexture(GL_TEXTURE_2D, entry.name);
@@ -44,8 +50,9 @@ uint32_t GlesTextures::bind(const Texture2D* texture) {
     return entry.name;
 }
 
-uint32_t GlesTextures::upload(const Texture2D& texture, uint32_t name) {
-    if (name) glDeleteTextures(1, &name);
+uint32_t GlesTextures::upload(const Texture2D& texture, Entry& entry) {
+    if (entry.name) glDeleteTextures(1, &entry.name);
+    entry.opaque = false;
     ++uploads_;
     const size_t expected = size_t(texture.width()) * size_t(texture.height()) * 4;
     static const uint8_t clear[4] = {0, 0, 0, 0};
@@ -61,7 +68,14 @@ uint32_t GlesTextures::upload(const Texture2D& texture, uint32_t name) {
             texture.key().c_str(), texture.width(), texture.height(), limit);
         return makeTexture(1, 1, clear);
     }
+    entry.opaque = allOpaque(texture.pixels());
     return makeTexture(texture.width(), texture.height(), texture.pixels().data());
+}
+
+bool GlesTextures::isOpaque(const Texture2D* texture) const {
+    if (!texture) return true;  // the white stand-in
+    auto it = entries_.find(texture);
+    return it != entries_.end() && it->second.opaque;
 }
 
 uint32_t GlesTextures::white() {

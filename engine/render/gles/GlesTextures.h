@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "base/Ref.h"
 #include "render/Texture2D.h"
@@ -21,6 +22,9 @@ public:
 
     // The GL name to draw `texture` with (null: a 1 x 1 white texture for solid colour).
     uint32_t bind(const Texture2D* texture);
+    // Whether the GL texture of `texture` (bound before) covers everything it is drawn over:
+    // every pixel fully opaque; blank stand-ins are not.
+    bool isOpaque(const Texture2D* texture) const;
     // Deletes the GL textures whose Texture2D only this store still holds.
     void sweep();
     // The context is gone with all its objects: drop the names without deleting them.
@@ -35,8 +39,9 @@ private:
         RefPtr<Texture2D> texture;
         uint32_t name = 0;
         uint32_t generation = 0;
+        bool opaque = false;
     };
-    uint32_t upload(const Texture2D& texture, uint32_t name);
+    uint32_t upload(const Texture2D& texture, Entry& entry);
     uint32_t white();
 
     std::unordered_map<const Texture2D*, Entry> entries_;

@@ -1,4 +1,4 @@
-// Compiles and links the renderer's shader pair; failures are logged with the GL info log.
+// Compiles and links the renderer's shader pairs; failures are logged with the GL info log.
 #include "render/gles/QuadShader.h"
 
 #include <GLES2/gl2.h>
@@ -10,7 +10,9 @@
 namespace engine {
 namespace {
 
-constexpr const char* kVertexSource = R"(
+// The tinted pair; the other kinds drop what they do not need (the colour varying, or the
+// texture lookup), so the rasteriser interpolates and samples less per fragment.
+constexpr const char* kTintedVertex = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
@@ -24,7 +26,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentSource = R"(
+constexpr const char* kTintedFragment = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
@@ -33,6 +35,56 @@ void main() {
     gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
 }
 )";
+
+constexpr const char* kTextureVertex = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+uniform vec2 u_scale;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+}
+)";
+
+constexpr const char* kTextureFragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
+constexpr const char* kColorVertex = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+uniform vec2 u_scale;
+varying lowp vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
+    v_color = a_color;
+}
+)";
+
+constexpr const char* kColorFragment = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+}
+)";
+
+struct Sources {
+    const char* vertex;
+    const char* fragment;
+};
+// Indexed by QuadShader::Kind.
+constexpr Sources kSources[] = {
+    {kTintedVertex, kTintedFragment},
+    {kTextureVertex, kTextureFragment},
+    {kColorVertex, kColorFragment},
+};
 
 std::string infoLog(GLuint object, bool isProgram) {
     GLint length = 0;
@@ -75,7 +127,7 @@ GLuint link(GLuint vertex, GLuint fragment) {
 
 }  // namespace
 
-QuadShader::QuadShader() { rebuild(); }
+QuadShader::QuadShader(Kind kind) : kind_(kind) { rebuild(); }
 
 QuadShader::~QuadShader() {
     if (program_) glDeleteProgram(program_);
@@ -83,20 +135,24 @@ QuadShader::~QuadShader() {
 
 void QuadShader::rebuild() {
     program_ = 0;
-    GLuint vertex = compile(GL_VERTEX_SHADER, kVertexSource);
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentSource);
+    const Sources& sources = kSources[int(kind_)];
+    GLuint vertex = compile(GL_VERTEX_SHADER, sources.vertex);
+    GLuint fragment = compile(GL_FRAGMENT_SHADER, sources.fragment);
     if (vertex && fragment) program_ = link(vertex, fragment);
     if (vertex) glDeleteShader(vertex);
     if (fragment) glDeleteShader(fragment);
     if (!program_) return;
     scaleLocation_ = glGetUniformLocation(program_, "u_scale");
     glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    const GLint sampler = glGetUniformLocation(program_, "u_texture");
+    if (sampler >= 0) glUniform1i(sampler, 0);
 }
 
 void QuadShader::use(float frameWidth, float frameHeight) const {
     glUseProgram(program_);
     glUniform2f(scaleLocation_, 2.0f / frameWidth, 2.0f / frameHeight);
 }
+
+void QuadShader::use() const { glUseProgram(program_); }
 
 }  // namespace engine
