@@ -26,19 +26,28 @@ public:
     virtual RefPtr<Action> clone() const = 0;
 
     Node* target() const { return target_; }
-    int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    // -1 unless set.
+    int tag() const;
+    void setTag(int tag);
     // The part a composite action steps next (null for simple actions). The action manager
     // follows it to fetch memory ahead of the step; it never calls through it.
     const Action* nextPart() const { return nextPart_; }
 
 protected:
     Action() = default;
-    Node* target_ = nullptr;  // not owned: the node owns its actions through the manager
-    Action* nextPart_ = nullptr;
+    ~Action() override;
+
+    // Every byte here widens every action, and a move must stay within one cache line:
+    // the finite actions' flag fills the padding after the reference count, and the rare
+    // tags live in a table on the side.
+    bool done_ = false;
 
 private:
-    int tag_ = -1;
+    bool tagged_ = false;
+
+protected:
+    Node* target_ = nullptr;  // not owned: the node owns its actions through the manager
+    Action* nextPart_ = nullptr;
 };
 
 // An action that lasts `duration` seconds and maps progress 0..1 onto the node with update().
@@ -65,7 +74,6 @@ protected:
 
     float duration_;
     float elapsed_ = 0;
-    bool done_ = false;
 };
 
 }  // namespace engine

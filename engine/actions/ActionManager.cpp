@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -22,11 +23,15 @@ struct ActionManager::Impl {
     public:
         size_t size() const { return size_; }
         bool empty() const { return size_ == 0; }
-        RefPtr<Action>& operator[](size_t i) { return i == 0 ? first_ : more_[i - 1]; }
-        const RefPtr<Action>& operator[](size_t i) const { return i == 0 ? first_ : more_[i - 1]; }
+        RefPtr<Action>& operator[](size_t i) { return i == 0 ? first_ : (*more_)[i - 1]; }
+        const RefPtr<Action>& operator[](size_t i) const { return i == 0 ? first_ : (*more_)[i - 1]; }
         void push_back(RefPtr<Action> a) {
-            if (size_ == 0) first_ = std::move(a);
-            else more_.push_back(std::move(a));
+            if (size_ == 0) {
+                first_ = std::move(a);
+            } else {
+                if (!more_) more_ = std::make_unique<std::vector<RefPtr<Action>>>();
+                more_->push_back(std::move(a));
+            }
             ++size_;
         }
         void eraseNulls() {
@@ -37,20 +42,21 @@ struct ActionManager::Impl {
                 ++kept;
             }
             size_ = kept;
-            more_.resize(kept > 0 ? kept - 1 : 0);
+            if (more_) more_->resize(kept > 0 ? kept - 1 : 0);
         }
         std::vector<RefPtr<Action>> takeAll() {
             std::vector<RefPtr<Action>> all;
             all.reserve(size_);
             for (uint32_t i = 0; i < size_; ++i) all.push_back(std::move((*this)[i]));
-            more_.clear();
+            more_.reset();
             size_ = 0;
             return all;
         }
 
     private:
         RefPtr<Action> first_;
-        std::vector<RefPtr<Action>> more_;
+        // Behind a pointer: the rare second action should not widen every record.
+        std::unique_ptr<std::vector<RefPtr<Action>>> more_;
         uint32_t size_ = 0;
     };
 

@@ -1,9 +1,11 @@
 // Actions made of other actions. Each one checks after every part whether a callback
 // inside that part stopped it (target_ cleared) and then touches nothing more.
 #include <algorithm>
+#include <memory>
 
 #include "actions/Actions.h"
 #include "base/Log.h"
+#include "base/ObjectPool.h"
 
 namespace engine {
 
@@ -41,48 +43,65 @@ void stopIfStarted(FiniteTimeAction& a) {
 
 // --- Sequence -----------------------------------------------------------------------
 
-Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> steps)
-    : FiniteTimeAction(totalDuration(steps)), steps_(std::move(steps)) {}
+// The step array is made before the sequence itself, so that in the pool the sequence
+// sits right against the action made next (the repeat around it, as a rule).
+Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> steps, RefPtr<FiniteTimeAction>* storage)
+    : FiniteTimeAction(totalDuration(steps)), count_(uint32_t(steps.size())), steps_(storage) {
+    std::uninitialized_move(steps.begin(), steps.end(), steps_);
+}
+
+Sequence::~Sequence() {
+    if (count_ == 0) return;
+    std::destroy_n(steps_, count_);
+    poolFree(steps_, count_ * sizeof(*steps_));
+}
 
 RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<FiniteTimeAction>> steps) {
     return create(std::vector<RefPtr<FiniteTimeAction>>(steps));
 }
 
 RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> steps) {
-    return RefPtr<Sequence>(new Sequence(withoutNulls(std::move(steps))));
+    steps = withoutNulls(std::move(steps));
+    auto* storage = steps.empty() ? nullptr
+                                  : static_cast<RefPtr<FiniteTimeAction>*>(
+                                        poolAllocate(steps.size() * sizeof(RefPtr<FiniteTimeAction>)));
+    return RefPtr<Sequence>(new Sequence(std::move(steps), storage));
+}
+
+void Sequence::startStep(uint32_t i) {
+    current_ = i;
+    nextPart_ = i < count_ ? steps_[i].get() : nullptr;
+    if (nextPart_) nextPart_->startWithTarget(target_);
 }
 
 void Sequence::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    current_ = 0;
-    if (!steps_.empty()) steps_[0]->startWithTarget(target);
-    nextPart_ = steps_.empty() ? nullptr : steps_[0].get();
+    startStep(0);
 }
 
 float Sequence::stepReturningOvershoot(float dt) {
     if (done_) return dt;
     elapsed_ += dt;
     float left = dt;
-    while (current_ < steps_.size()) {
+    while (current_ < count_) {
         FiniteTimeAction& s = *current();
         left = s.stepReturningOvershoot(left);
         if (!target_ || !s.isDone()) return 0;
         s.stop();
-        if (++current_ < steps_.size()) {
-            steps_[current_]->startWithTarget(target_);
-            nextPart_ = steps_[current_].get();
-        }
+        startStep(current_ + 1);
     }
     done_ = true;
     return left;
 }
 
 void Sequence::stop() {
-    if (target_ && current_ < steps_.size()) stopIfStarted(*steps_[current_]);
+    if (target_ && current_ < count_) stopIfStarted(*current());
     FiniteTimeAction::stop();
 }
 
-RefPtr<Action> Sequence::clone() const { return Sequence::create(cloneAll(steps_)); }
+RefPtr<Action> Sequence::clone() const {
+    return Sequence::create(cloneAll(std::vector<RefPtr<FiniteTimeAction>>(steps_, steps_ + count_)));
+}
 
 // --- Spawn --------------------------------------------------------------------------
 

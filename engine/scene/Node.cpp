@@ -35,7 +35,8 @@ Node::~Node() {
     // Only the bookkeeping: a node being destroyed is past running callbacks into it.
     actions().forgetTarget(this);
     scheduler().forgetTarget(this);
-    for (auto& c : children_) c->parent_ = nullptr;
+    if (children_)
+        for (auto& c : *children_) c->parent_ = nullptr;
 }
 
 RefPtr<Node> Node::create() {
@@ -72,15 +73,17 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 
 void Node::insertChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
-    auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
+    Children& all = kids();
+    auto at = std::upper_bound(all.begin(), all.end(), zOrder,
                                [](int z, const RefPtr<Node>& n) { return z < n->zOrder_; });
-    children_.insert(at, RefPtr<Node>(child));
+    all.insert(at, RefPtr<Node>(child));
 }
 
 size_t Node::indexOfChild(const Node* child) const {
-    for (size_t i = 0; i < children_.size(); ++i)
-        if (children_[i].get() == child) return i;
-    return children_.size();
+    const Children& all = children();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].get() == child) return i;
+    return all.size();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -94,9 +97,9 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     // The callbacks may have removed it already; find it again.
     size_t i = indexOfChild(child);
-    if (i == children_.size()) return;
+    if (i == childCount()) return;
     child->parent_ = nullptr;
-    children_.erase(children_.begin() + long(i));
+    children_->erase(children_->begin() + long(i));
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -104,7 +107,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    std::vector<RefPtr<Node>> old = children_;
+    Children old = children();
     for (auto& c : old) removeChild(c.get(), cleanup);
 }
 
@@ -115,19 +118,27 @@ void Node::removeFromParent(bool cleanup) {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (const auto& c : children_)
+    for (const auto& c : children())
         if (c->tag_ == tag) return c.get();
     return nullptr;
 }
 
-const std::vector<RefPtr<Node>>& Node::children() const { return children_; }
+const std::vector<RefPtr<Node>>& Node::children() const {
+    static const Children none;
+    return children_ ? *children_ : none;
+}
+
+Node::Children& Node::kids() {
+    if (!children_) children_ = std::make_unique<Children>();
+    return *children_;
+}
 
 void Node::setZOrder(int z) {
     if (!parent_) {
         zOrder_ = z;
         return;
     }
-    std::vector<RefPtr<Node>>& sibs = parent_->children_;
+    Children& sibs = parent_->kids();
     size_t i = parent_->indexOfChild(this);
     RefPtr<Node> self = sibs[i];
     sibs.erase(sibs.begin() + long(i));
@@ -177,24 +188,24 @@ Rect Node::boundingBox() const {
 void Node::onEnter() {
     running_ = true;
     resumeSchedulerAndActions();
-    std::vector<RefPtr<Node>> kids = children_;
-    for (auto& c : kids)
+    Children held = children();
+    for (auto& c : held)
         if (c->parent_ == this && !c->running_) c->onEnter();
 }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
-    std::vector<RefPtr<Node>> kids = children_;
-    for (auto& c : kids)
+    Children held = children();
+    for (auto& c : held)
         if (c->parent_ == this && c->running_) c->onExit();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    std::vector<RefPtr<Node>> kids = children_;
-    for (auto& c : kids) c->cleanup();
+    Children held = children();
+    for (auto& c : held) c->cleanup();
 }
 
 // --- actions ------------------------------------------------------------------------
@@ -256,9 +267,13 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
     Color3B shownColor = mulColor(color_, parentColor);
     uint8_t kidsOpacity = cascadeOpacity_ ? shownOpacity : 255;
     Color3B kidsColor = cascadeColor_ ? shownColor : Color3B::white();
-    const size_t n = children_.size();
+    if (!children_) {
+        draw(renderer, toWorld, shownOpacity, shownColor);
+        return;
+    }
+    const size_t n = children_->size();
     size_t i = 0;
-    for (; i < n && children_[i]->zOrder_ < 0; ++i) visitChild(i, renderer, toWorld, kidsOpacity, kidsColor);
+    for (; i < n && (*children_)[i]->zOrder_ < 0; ++i) visitChild(i, renderer, toWorld, kidsOpacity, kidsColor);
     draw(renderer, toWorld, shownOpacity, shownColor);
     for (; i < n; ++i) visitChild(i, renderer, toWorld, kidsOpacity, kidsColor);
 }
@@ -266,8 +281,9 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
 void Node::visitChild(size_t i, Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                       Color3B color) {
     // Siblings lie scattered in memory; ask for the ones a few steps ahead early.
-    if (i + 4 < children_.size()) prefetchBytes(children_[i + 4].get(), sizeof(Node) + 96);
-    children_[i]->visit(renderer, toWorld, opacity, color);
+    const Children& all = *children_;
+    if (i + 4 < all.size()) prefetchBytes(all[i + 4].get(), sizeof(Node) + 64);
+    all[i]->visit(renderer, toWorld, opacity, color);
 }
 
 void Node::draw(Renderer&, const AffineTransform&, uint8_t, Color3B) {}

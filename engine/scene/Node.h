@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
     Node* getChildByTag(int tag) const;
     // Children sorted by depth, then insertion order.
     const std::vector<RefPtr<Node>>& children() const;
-    size_t childCount() const { return children_.size(); }
+    size_t childCount() const { return children_ ? children_->size() : 0; }
     Node* parent() const { return parent_; }
 
     int tag() const { return tag_; }
@@ -154,27 +155,37 @@ private:
     void visitChild(size_t i, Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                     Color3B color);
 
-    // What actions change every frame comes first, so that stepping them touches one
-    // cache line of the node; the rest is read by the visit.
+    // Children live behind a pointer: most nodes are leaves, and a sprite that fits two
+    // cache lines keeps a frame of thousands of them inside the cache. The fields come in
+    // the order the visit reads them.
+    using Children = std::vector<RefPtr<Node>>;
+    Children& kids();  // made on first use
+
+    uint8_t opacity_ = 255;
+    bool visible_ : 1 = true;
+    mutable bool dirty_ : 1 = true;
+    bool running_ : 1 = false;
+    bool anchorCounts_ : 1 = true;
+    bool cascadeOpacity_ : 1 = true;
+    bool cascadeColor_ : 1 = true;
+
+protected:
+    // A sprite's mirroring; kept here, where it fills what would be padding.
+    bool flipX_ = false, flipY_ = false;
+
+private:
     Vec2 position_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
-    uint8_t opacity_ = 255;
     Color3B color_;
-    bool visible_ = true;
-    mutable bool dirty_ = true;
-    bool running_ = false;
-    bool anchorCounts_ = true;
-    bool cascadeOpacity_ = true;
-    bool cascadeColor_ = true;
     Vec2 anchor_;
     Size contentSize_;
-    std::vector<RefPtr<Node>> children_;
-    Node* parent_ = nullptr;
-    int tag_ = -1;
-    int zOrder_ = 0;
     mutable AffineTransform toParent_;
     mutable float trigFor_ = 0, cos_ = 1, sin_ = 0;  // of rotation trigFor_
+    int zOrder_ = 0;
+    Node* parent_ = nullptr;
+    std::unique_ptr<Children> children_;
+    int tag_ = -1;
 };
 
 }  // namespace engine

@@ -52,7 +52,6 @@ protected:
 
 private:
     RefPtr<SpriteFrame> frame_;
-    bool flipX_ = false, flipY_ = false;
 };
 
 }  // namespace engine

@@ -171,5 +171,45 @@ TEST_F(ActionTest, AnActionRunOnASecondNodeRunsAsACopy) {
     EXPECT_EQ(b->position(), Vec2(10, 0));
 }
 
+// Tags are kept apart from the actions; a new action in a dead one's memory starts untagged.
+TEST_F(ActionTest, TagsBelongToTheirActionAlone) {
+    long live = Ref::liveObjects();
+    {
+        RefPtr<MoveBy> tagged = MoveBy::create(1, {1, 0});
+        tagged->setTag(42);
+        EXPECT_EQ(tagged->tag(), 42);
+        EXPECT_EQ(cloneAction(*tagged)->tag(), -1);
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(MoveBy::create(1, {1, 0})->tag(), -1);
+    RefPtr<Node> n = Node::create();
+    scene()->addChild(n.get());
+    Action* a = n->runAction(DelayTime::create(1));
+    a->setTag(5);
+    a->setTag(6);
+    EXPECT_EQ(n->getActionByTag(5), nullptr);
+    EXPECT_EQ(n->getActionByTag(6), a);
+    a->setTag(-1);
+    EXPECT_EQ(n->getActionByTag(6), nullptr);
+    n->removeFromParent();
+    n.reset();
+    EXPECT_EQ(Ref::liveObjects(), live);
+}
+
+// A copy of a sequence made mid-way starts from its first step.
+TEST_F(ActionTest, ACopiedSequenceRunsAllItsSteps) {
+    RefPtr<Node> a = Node::create(), b = Node::create();
+    scene()->addChild(a.get());
+    scene()->addChild(b.get());
+    RefPtr<Sequence> seq = Sequence::create({MoveBy::create(0.25f, {10, 0}), nullptr,
+                                             MoveBy::create(0.25f, {0, 10})});
+    a->runAction(seq.get());
+    host().runFrames(20);
+    b->runAction(seq.get());
+    EXPECT_NEAR(seq->duration(), 0.5f, 1e-6f);
+    EXPECT_NEAR(double(framesUntilIdle(host(), b.get())), 30.0, 1.0);
+    EXPECT_EQ(a->position(), Vec2(10, 10));
+    EXPECT_EQ(b->position(), Vec2(10, 10));
+}
+
 }  // namespace
 }  // namespace coretest
