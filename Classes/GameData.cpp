@@ -274,6 +274,18 @@ const LevelInfo* GameData::currentLevelRow() const {
     return &levels[size_t(row)];
 }
 
+void GameData::preloadEffectOnce(const char* file, bool& loaded) {
+    if (loaded) return;
+    engine::Audio::instance().preloadEffect(file);
+    loaded = true;
+}
+
+void GameData::unloadEffectIfLoaded(const char* file, bool& loaded) {
+    if (!loaded) return;
+    engine::Audio::instance().unloadEffect(file);
+    loaded = false;
+}
+
 std::vector<std::string> GameData::battleEffectFiles(bool withTowerSounds) {
     std::vector<std::string> files(std::begin(kBattleEffectsBefore), std::end(kBattleEffectsBefore));
     if (withTowerSounds) files.insert(files.end(), std::begin(kTowerEffects), std::end(kTowerEffects));

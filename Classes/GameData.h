@@ -130,6 +130,10 @@ public:
 
     // The battle's effect files in preload order; the tower sounds only when asked for.
     static std::vector<std::string> battleEffectFiles(bool withTowerSounds);
+    // Effects guarded by one of the loaded flags above: preloaded or unloaded only when the
+    // flag says so, and the flag follows.
+    static void preloadEffectOnce(const char* file, bool& loaded);
+    static void unloadEffectIfLoaded(const char* file, bool& loaded);
 
     // --- frame caches ---------------------------------------------------------------
     // Built on first request from the sprite-frame cache and kept; null for a type, level

@@ -32,22 +32,10 @@ void releaseIfLoaded(bool& loaded, const std::string& plist, const std::string& 
     loaded = false;
 }
 
-void preloadOnce(const char* file, bool& loaded) {
-    if (loaded) return;
-    Audio::instance().preloadEffect(file);
-    loaded = true;
-}
-
-void unloadIfLoaded(const char* file, bool& loaded) {
-    if (!loaded) return;
-    Audio::instance().unloadEffect(file);
-    loaded = false;
-}
-
 void preloadResultSounds(GameData& d) {
-    preloadOnce("Music/material.mp3", d.materialSoundLoaded);
-    preloadOnce("Music/win.mp3", d.winSoundLoaded);
-    preloadOnce("Music/lose.mp3", d.loseSoundLoaded);
+    GameData::preloadEffectOnce("Music/material.mp3", d.materialSoundLoaded);
+    GameData::preloadEffectOnce("Music/win.mp3", d.winSoundLoaded);
+    GameData::preloadEffectOnce("Music/lose.mp3", d.loseSoundLoaded);
 }
 
 RefPtr<Sprite> placed(Node* parent, const char* file, Vec2 at, int depth, float scale) {
@@ -88,7 +76,7 @@ bool LoadingScene::init() {
         break;
     default:
         log("LoadingScene: unknown target %d, nothing to load", target_);
-        finishWithWorker(0, false);
+        finishWithWorker(0);
         break;
     }
     scheduleUpdate();
@@ -138,10 +126,10 @@ void LoadingScene::at(int stepNumber, Work work) {
     steps_[size_t(stepNumber)] = std::move(work);
 }
 
-void LoadingScene::finishWithWorker(int stepNumber, bool fromBattleToMap) {
-    at(stepNumber, [this, fromBattleToMap] {
+void LoadingScene::finishWithWorker(int stepNumber) {
+    at(stepNumber, [this] {
         GameData* data = GameData::sharedDate();
-        startWorker([this, data, fromBattleToMap] { updateInfo(*data, fromBattleToMap); });
+        startWorker([this, data] { updateInfo(*data); });
     });
 }
 
@@ -152,7 +140,7 @@ void LoadingScene::runStep() {
 
 void LoadingScene::planMainMenu() {
     at(0, [this] {
-        unloadIfLoaded("Music/flagok.mp3", GameData::sharedDate()->flagSoundLoaded);
+        GameData::unloadEffectIfLoaded("Music/flagok.mp3", GameData::sharedDate()->flagSoundLoaded);
         releaseAtlas("Check/Check1.plist", "Check/Check1.png");
         releaseAtlas("Check/Check2.plist", "Check/Check2.png");
         releaseAtlas("MapGame.plist", "MapGame.png");
@@ -160,14 +148,14 @@ void LoadingScene::planMainMenu() {
         loadAtlasAsync("Main/Main.png", "Main/Main.plist", nullptr);
     });
     at(4, [this] { loadAtlasAsync("Main/Ma_background.png", "", nullptr); });
-    finishWithWorker(6, false);
+    finishWithWorker(6);
 }
 
 void LoadingScene::planLevelMap() {
     const bool fromBattle = from_ == 3;
     at(0, [this, fromBattle] {
         GameData& d = *GameData::sharedDate();
-        preloadOnce("Music/flagok.mp3", d.flagSoundLoaded);
+        GameData::preloadEffectOnce("Music/flagok.mp3", d.flagSoundLoaded);
         if (fromBattle) {
             static constexpr bool kNone[32] = {};
             syncSheets(kNone, d.enemySheetLoaded, 32, "Game/G%d");
@@ -189,9 +177,9 @@ void LoadingScene::planLevelMap() {
     if (fromBattle) {
         at(1, [this] {
             GameData& d = *GameData::sharedDate();
-            unloadIfLoaded("Music/material.mp3", d.materialSoundLoaded);
-            unloadIfLoaded("Music/win.mp3", d.winSoundLoaded);
-            unloadIfLoaded("Music/lose.mp3", d.loseSoundLoaded);
+            GameData::unloadEffectIfLoaded("Music/material.mp3", d.materialSoundLoaded);
+            GameData::unloadEffectIfLoaded("Music/win.mp3", d.winSoundLoaded);
+            GameData::unloadEffectIfLoaded("Music/lose.mp3", d.loseSoundLoaded);
             if (d.battleSoundsLoaded) {
                 for (const std::string& f : GameData::battleEffectFiles(!d.muteTowerSounds)) Audio::instance().unloadEffect(f);
                 d.battleSoundsLoaded = false;
@@ -202,7 +190,7 @@ void LoadingScene::planLevelMap() {
     at(2, [this] { loadAtlasAsync("Check/Check2.png", "Check/Check2.plist", nullptr); });
     if (!fromBattle) at(4, [this] { loadAtlasAsync("MapGame.png", "MapGame.plist", nullptr); });
     at(6, [this] { loadAtlasAsync("Check/Ch_map.png", "", nullptr); });
-    finishWithWorker(8, fromBattle);
+    finishWithWorker(8);
 }
 
 void LoadingScene::planBattle() {
@@ -215,7 +203,7 @@ void LoadingScene::planBattle() {
     });
     at(2, [this, fromBattle] {
         if (fromBattle) return advance();
-        unloadIfLoaded("Music/flagok.mp3", GameData::sharedDate()->flagSoundLoaded);
+        GameData::unloadEffectIfLoaded("Music/flagok.mp3", GameData::sharedDate()->flagSoundLoaded);
         releaseAtlas("Check/Check1.plist", "Check/Check1.png");
         releaseAtlas("Check/Check2.plist", "Check/Check2.png");
         releaseAtlas("", "Check/Ch_map.png");
@@ -257,7 +245,7 @@ void LoadingScene::planBattle() {
         if (!wanted) releaseIfLoaded(d.map2Loaded, "", "Game/Ga_map2.png");
         advance();
     });
-    finishWithWorker(16, false);
+    finishWithWorker(16);
 }
 
 void LoadingScene::planGuidedBattle() {
@@ -287,7 +275,7 @@ void LoadingScene::planGuidedBattle() {
         if (GameData::sharedDate()->loadedTheme != -1) return advance();
         loadAtlasAsync("Game/Theme3.png", "Game/Theme3.plist", [](GameData& g) { g.loadedTheme = 3; });
     });
-    finishWithWorker(12, false);
+    finishWithWorker(12);
 }
 
 // --- loading --------------------------------------------------------------------------
@@ -355,17 +343,12 @@ void LoadingScene::syncSheets(const bool* needed, bool* loaded, int count, const
 }
 
 // Runs on the worker thread: the main thread touches neither the frame cache nor these flags
-// until `close` is set.
-void LoadingScene::updateInfo(GameData& d, bool fromBattleToMap) {
+// until `close` is set. (Flags of released atlases were cleared when they were released,
+// so a return from the battle leaves every battle-only flag clear.)
+void LoadingScene::updateInfo(GameData& d) {
     for (const Loaded& atlas : loaded_) {
         if (!atlas.plist.empty()) SpriteFrameCache::instance().addSpriteFramesWithFile(atlas.plist, atlas.texture.get());
         if (atlas.record) atlas.record(d);
-    }
-    if (fromBattleToMap) {
-        for (bool& f : d.enemySheetLoaded) f = false;
-        for (bool& f : d.towerSheetLoaded) f = false;
-        d.iconSheetLoaded = d.commonSheetLoaded = d.effectSheetLoaded = d.map2Loaded = false;
-        d.loadedTheme = -1;
     }
 }
 

@@ -58,7 +58,7 @@ private:
     void planGuidedBattle();
     // Puts `work` at step `at` (steps in between only advance).
     void at(int stepNumber, Work work);
-    void finishWithWorker(int stepNumber, bool fromBattleToMap);
+    void finishWithWorker(int stepNumber);
 
     void loadAtlasAsync(const std::string& png, const std::string& plist, std::function<void(GameData&)> record);
     void loadAtlasSync(const std::string& png, const std::string& plist, std::function<void(GameData&)> record);
@@ -67,7 +67,7 @@ private:
     void syncSheets(const bool* needed, bool* loaded, int count, const char* stem);
     void updateEnemySheets(bool attack);
     void updateTowerSheets(bool all, bool attack);
-    void updateInfo(GameData& data, bool fromBattleToMap);
+    void updateInfo(GameData& data);
 
     int target_ = 0;
     int from_ = 0;

@@ -38,10 +38,7 @@ void LogoScene::runStep() {
     GameData* data = GameData::sharedDate();
     switch (step) {
     case 0:
-        if (!data->clickSoundLoaded) {
-            Audio::instance().preloadEffect("Music/click.mp3");
-            data->clickSoundLoaded = true;
-        }
+        GameData::preloadEffectOnce("Music/click.mp3", data->clickSoundLoaded);
         loadAsync("Main/Main.png");
         break;
     case 2:
