@@ -29,9 +29,6 @@ public:
     // -1 unless set.
     int tag() const;
     void setTag(int tag);
-    // The part a composite action steps next (null for simple actions). The action manager
-    // follows it to fetch memory ahead of the step; it never calls through it.
-    const Action* nextPart() const { return nextPart_; }
 
 protected:
     Action() = default;
@@ -47,7 +44,6 @@ private:
 
 protected:
     Node* target_ = nullptr;  // not owned: the node owns its actions through the manager
-    Action* nextPart_ = nullptr;
 };
 
 // An action that lasts `duration` seconds and maps progress 0..1 onto the node with update().

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "actions/Action.h"
-#include "base/Prefetch.h"
 #include "scene/Node.h"
 
 namespace engine {
@@ -18,7 +17,8 @@ namespace engine {
 struct ActionManager::Impl {
     // The slots of one target's actions (null slots are removed actions). The first slot
     // lives in the record itself: nearly every node runs one action at a time, and stepping
-    // it then reads no memory besides the record and the action's own chain.
+    // it then reads no memory besides the record and the action's own chain (which the
+    // pool keeps beside its node, in creation order, where the hardware streams it in).
     class Slots {
     public:
         size_t size() const { return size_; }
@@ -132,26 +132,6 @@ struct ActionManager::Impl {
         }
     }
 
-    // The records lie side by side but what they point to is scattered, one chain of
-    // objects per target (action, its current part, that part's part, the node). Each
-    // record a little further ahead gets the next link of its chain fetched, so that by
-    // the time a record is stepped its whole chain is in cache.
-    void prefetchAhead(size_t i, size_t n) const {
-        constexpr size_t kLink = 4;
-        if (i + 3 * kLink < n) {
-            const Entry& e = entries[i + 3 * kLink];
-            prefetchObject(e.target);
-            if (!e.actions.empty()) prefetchObject(e.actions[0].get());
-        }
-        for (size_t depth = 1; depth <= 2; ++depth) {
-            size_t k = i + (3 - depth) * kLink;
-            if (k >= n || entries[k].actions.empty()) continue;
-            const Action* a = entries[k].actions[0].get();
-            for (size_t d = 0; a && d < depth; ++d) a = a->nextPart();
-            prefetchBytes(a, 64);
-        }
-    }
-
     void stepEntry(size_t at, float dt) {
         RefPtr<Node> hold(entries[at].target);  // an action may remove the node's last owner
         for (size_t i = 0;; ++i) {
@@ -256,7 +236,6 @@ void ActionManager::update(float dt) {
     // Targets that get their first action during this step start next frame.
     size_t n = impl_->entries.size();
     for (size_t i = 0; i < n; ++i) {
-        impl_->prefetchAhead(i, n);
         const Impl::Entry& e = impl_->entries[i];
         if (!e.dead && !e.paused) impl_->stepEntry(i, dt);
     }

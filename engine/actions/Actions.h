@@ -101,13 +101,14 @@ protected:
     Sequence(std::vector<RefPtr<FiniteTimeAction>> steps, RefPtr<FiniteTimeAction>* storage);
     ~Sequence() override;
     void startStep(uint32_t i);
-    // The step under way, straight from nextPart_ (saves a trip to steps_ every frame).
-    FiniteTimeAction* current() const { return static_cast<FiniteTimeAction*>(nextPart_); }
+    // The step under way (saves a trip to steps_ every frame); null once all have run.
+    FiniteTimeAction* current() const { return running_; }
     // The steps sit in one pool block made with the sequence rather than in a heap vector:
     // a frame then reads one line of the sequence.
     uint32_t current_ = 0;
     uint32_t count_ = 0;
     RefPtr<FiniteTimeAction>* steps_ = nullptr;
+    FiniteTimeAction* running_ = nullptr;
 };
 
 // Runs its parts together; lasts as long as the longest. Null parts are skipped.

@@ -70,8 +70,8 @@ RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> steps) {
 
 void Sequence::startStep(uint32_t i) {
     current_ = i;
-    nextPart_ = i < count_ ? steps_[i].get() : nullptr;
-    if (nextPart_) nextPart_->startWithTarget(target_);
+    running_ = i < count_ ? steps_[i].get() : nullptr;
+    if (running_) running_->startWithTarget(target_);
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -116,7 +116,6 @@ void Spawn::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     std::fill(partDone_.begin(), partDone_.end(), false);
     for (auto& p : parts_) p->startWithTarget(target);
-    nextPart_ = parts_.empty() ? nullptr : parts_[0].get();
 }
 
 float Spawn::stepReturningOvershoot(float dt) {
@@ -165,7 +164,6 @@ void Repeat::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     count_ = 0;
     if (times_ > 0) inner_->startWithTarget(target);
-    nextPart_ = inner_.get();
 }
 
 float Repeat::stepReturningOvershoot(float dt) {
@@ -202,7 +200,6 @@ RefPtr<RepeatForever> RepeatForever::create(RefPtr<FiniteTimeAction> inner) {
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     inner_->startWithTarget(target);
-    nextPart_ = inner_.get();
 }
 
 void RepeatForever::step(float dt) {

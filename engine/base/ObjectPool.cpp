@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -17,7 +18,11 @@ constexpr bool kPooled = false;
 constexpr bool kPooled = true;
 #endif
 
-constexpr size_t kGrain = 16;           // block sizes are multiples of this
+// Block sizes are multiples of 8. A type that needs 16-byte alignment has a size that is a
+// multiple of 16, so blocks of such sizes are placed on 16 bytes and the rest may sit on 8:
+// a 40-byte action then takes 40 bytes, not 48.
+constexpr size_t kGrain = 8;
+constexpr size_t kWideAlign = 16;
 constexpr size_t kLargest = 512;        // bigger objects go to the normal heap
 constexpr size_t kSlab = size_t(2) << 20;  // one huge page where the system allows
 
@@ -35,7 +40,11 @@ public:
             return b;
         }
         size_t size = (cls + 1) * kGrain;
-        if (size_t(end_ - next_) < size && !newSlab()) return nullptr;
+        if (size_t(end_ - next_) < size + kGrain && !newSlab()) return nullptr;
+        if (size % kWideAlign == 0 && reinterpret_cast<uintptr_t>(next_) % kWideAlign != 0) {
+            push(next_, 0);  // the 8 bytes skipped serve the next 8-byte block
+            next_ += kGrain;
+        }
         void* p = next_;
         next_ += size;
         return p;
@@ -44,12 +53,16 @@ public:
     void release(void* p, size_t bytes) {
         size_t cls = classOf(bytes);
         std::lock_guard<std::mutex> lock(mutex_);
+        push(p, cls);
+    }
+
+private:
+    void push(void* p, size_t cls) {
         auto* b = static_cast<FreeBlock*>(p);
         b->next = free_[cls];
         free_[cls] = b;
     }
 
-private:
     static size_t classOf(size_t bytes) { return (bytes + kGrain - 1) / kGrain - 1; }
 
     // Slabs are kept for the life of the process; their blocks are reused.
