@@ -62,7 +62,8 @@ struct ActionManager::Impl {
 
     struct Entry {
         Node* target = nullptr;
-        Slots actions;
+        // The flags below fill the padding at its end: 32-byte records.
+        [[no_unique_address]] Slots actions;
         bool paused = false;
         bool dead = false;
         bool holes = false;
@@ -71,6 +72,7 @@ struct ActionManager::Impl {
     // Records live by value, side by side, because stepping them all is the hot loop of a
     // frame; they are addressed by index, and compaction moves the last into a dead slot.
     std::vector<Entry> entries;
+    static_assert(sizeof(Entry) == 32);
     std::unordered_map<const Node*, size_t> byTarget;
     // Actions stopped while the step runs are released after it: the action being stepped
     // (or its caller up the chain) may still be running when a callback removes it.

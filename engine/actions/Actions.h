@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "actions/Action.h"
@@ -98,16 +99,15 @@ public:
     void stop() override;
     RefPtr<Action> clone() const override;
 protected:
-    Sequence(std::vector<RefPtr<FiniteTimeAction>> steps, RefPtr<FiniteTimeAction>* storage);
-    ~Sequence() override;
+    explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> steps);
     void startStep(uint32_t i);
     // The step under way (saves a trip to steps_ every frame); null once all have run.
     FiniteTimeAction* current() const { return running_; }
-    // The steps sit in one pool block made with the sequence rather than in a heap vector:
-    // a frame then reads one line of the sequence.
+    // The step list is read only when one step hands over to the next, so it lives on the
+    // general heap: in the pool it would sit in the memory every frame streams through.
     uint32_t current_ = 0;
     uint32_t count_ = 0;
-    RefPtr<FiniteTimeAction>* steps_ = nullptr;
+    std::unique_ptr<RefPtr<FiniteTimeAction>[]> steps_;
     FiniteTimeAction* running_ = nullptr;
 };
 

@@ -5,7 +5,6 @@
 
 #include "actions/Actions.h"
 #include "base/Log.h"
-#include "base/ObjectPool.h"
 
 namespace engine {
 
@@ -43,17 +42,11 @@ void stopIfStarted(FiniteTimeAction& a) {
 
 // --- Sequence -----------------------------------------------------------------------
 
-// The step array is made before the sequence itself, so that in the pool the sequence
-// sits right against the action made next (the repeat around it, as a rule).
-Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> steps, RefPtr<FiniteTimeAction>* storage)
-    : FiniteTimeAction(totalDuration(steps)), count_(uint32_t(steps.size())), steps_(storage) {
-    std::uninitialized_move(steps.begin(), steps.end(), steps_);
-}
-
-Sequence::~Sequence() {
-    if (count_ == 0) return;
-    std::destroy_n(steps_, count_);
-    poolFree(steps_, count_ * sizeof(*steps_));
+Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> steps)
+    : FiniteTimeAction(totalDuration(steps)),
+      count_(uint32_t(steps.size())),
+      steps_(std::make_unique<RefPtr<FiniteTimeAction>[]>(steps.size())) {
+    std::move(steps.begin(), steps.end(), steps_.get());
 }
 
 RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<FiniteTimeAction>> steps) {
@@ -61,11 +54,7 @@ RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<FiniteTimeAction>
 }
 
 RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> steps) {
-    steps = withoutNulls(std::move(steps));
-    auto* storage = steps.empty() ? nullptr
-                                  : static_cast<RefPtr<FiniteTimeAction>*>(
-                                        poolAllocate(steps.size() * sizeof(RefPtr<FiniteTimeAction>)));
-    return RefPtr<Sequence>(new Sequence(std::move(steps), storage));
+    return RefPtr<Sequence>(new Sequence(withoutNulls(std::move(steps))));
 }
 
 void Sequence::startStep(uint32_t i) {
@@ -100,7 +89,7 @@ void Sequence::stop() {
 }
 
 RefPtr<Action> Sequence::clone() const {
-    return Sequence::create(cloneAll(std::vector<RefPtr<FiniteTimeAction>>(steps_, steps_ + count_)));
+    return Sequence::create(cloneAll(std::vector<RefPtr<FiniteTimeAction>>(steps_.get(), steps_.get() + count_)));
 }
 
 // --- Spawn --------------------------------------------------------------------------
