@@ -89,7 +89,7 @@ void Sequence::stop() {
 }
 
 RefPtr<Action> Sequence::clone() const {
-    return Sequence::create(cloneAll(std::vector<RefPtr<FiniteTimeAction>>(steps_.get(), steps_.get() + count_)));
+    return Sequence::create(cloneAll({steps_.get(), steps_.get() + count_}));
 }
 
 // --- Spawn --------------------------------------------------------------------------
