@@ -1,8 +1,9 @@
 #!/bin/bash
 # Times one engine frame with 1,000 and 10,000 animated sprites, for one or more builds of
 # bench_frame side by side: rounds alternate between the binaries so that load elsewhere on
-# the machine falls on all of them alike. Prints, per binary, the fastest and the median
-# frame of all repetitions and the 10k / 1k ratio of each.
+# the machine falls on all of them alike, and within a run the 1k and 10k repetitions come
+# in random order so that the ratio compares like with like. Prints, per binary, the
+# fastest and the median frame of all repetitions and the 10k / 1k ratio of each.
 #
 #   bench/frame.sh [-r ROUNDS] [BIN ...]     (default: build/release/bench/bench_frame)
 set -euo pipefail
@@ -16,7 +17,7 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 for ((r = 0; r < rounds; ++r)); do
     for i in "${!bins[@]}"; do
-        "${bins[$i]}" --benchmark_repetitions=7 --benchmark_format=csv 2>/dev/null |
+        "${bins[$i]}" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_format=csv 2>/dev/null |
             awk -F, -v b="$i" '/^"BM_Frame\/[0-9]+",/ { gsub(/"|BM_Frame\//, "", $1); print b, $1, $3 }' >>"$out"
     done
 done
