@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actions/Action.h"
+#include "base/Prefetch.h"
 #include "scene/Node.h"
 
 namespace engine {
@@ -17,8 +18,7 @@ namespace engine {
 struct ActionManager::Impl {
     // The slots of one target's actions (null slots are removed actions). The first slot
     // lives in the record itself: nearly every node runs one action at a time, and stepping
-    // it then reads no memory besides the record and the action's own chain (which the
-    // pool keeps beside its node, in creation order, where the hardware streams it in).
+    // it then reads no memory besides the record and the action's own chain.
     class Slots {
     public:
         size_t size() const { return size_; }
@@ -238,6 +238,10 @@ void ActionManager::update(float dt) {
     // Targets that get their first action during this step start next frame.
     size_t n = impl_->entries.size();
     for (size_t i = 0; i < n; ++i) {
+        // A node's actions are made with it and follow it in the pool: fetching the stretch
+        // after a node some records ahead brings in its whole chain before it is stepped.
+        constexpr size_t kAhead = 16, kStretch = 512;
+        if (i + kAhead < n) prefetchBytes(impl_->entries[i + kAhead].target, kStretch);
         const Impl::Entry& e = impl_->entries[i];
         if (!e.dead && !e.paused) impl_->stepEntry(i, dt);
     }
