@@ -4,19 +4,16 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 namespace engine {
 
-// Every cache line that [p, p + bytes) touches: an object that straddles a line boundary
-// needs the line after its last whole one too.
+// Every cache line that [p, p + bytes) touches (bytes > 0): an object that straddles a line
+// boundary needs the line after its last whole one too. No test for a null p: a prefetch
+// never faults, and with a branch here GCC 12 drops the whole loop.
 inline void prefetchBytes(const void* p, size_t bytes) {
-    if (!p || bytes == 0) return;
-    constexpr uintptr_t kLine = 64;
-    uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1);
-    uintptr_t last = (reinterpret_cast<uintptr_t>(p) + bytes - 1) & ~(kLine - 1);
-    for (uintptr_t line = first; line <= last; line += kLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    const char* c = static_cast<const char*>(p);
+    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(c + off);
+    __builtin_prefetch(c + bytes - 1);
 }
 
 template <class T>
