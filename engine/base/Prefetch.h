@@ -16,7 +16,4 @@ inline void prefetchBytes(const void* p, size_t bytes) {
     __builtin_prefetch(c + bytes - 1);
 }
 
-template <class T>
-void prefetchObject(const T* p) { prefetchBytes(p, sizeof(T)); }
-
 }  // namespace engine
