@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 cmake --preset fuzz -DFUZZ_SECONDS="${FUZZ_SECONDS:-10}" >/dev/null
 cmake --build build/fuzz -j"${JOBS:-4}" --target fuzzers
-ctest --test-dir build/fuzz --output-on-failure -L fuzz -j"${JOBS:-2}"
+ctest --no-tests=error --test-dir build/fuzz --output-on-failure -L fuzz -j"${JOBS:-2}"

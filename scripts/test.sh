@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 cmake --preset debug >/dev/null
 cmake --build build/debug
-ctest --test-dir build/debug --output-on-failure -j"$(nproc)" -LE 'soak|campaign|fuzz-long'
+ctest --no-tests=error --test-dir build/debug --output-on-failure -j"$(nproc)" -LE 'soak|campaign|fuzz-long'
