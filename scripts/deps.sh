@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev
       libexpat1-dev libpng-dev libspng-dev zlib1g-dev
-      libgtest-dev libgmock-dev libbenchmark-dev
+      libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
       libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
       libfreetype-dev fonts-dejavu-core openjdk-17-jdk-headless
       pkg-config xvfb libsfml-dev python3)
