@@ -1,7 +1,7 @@
 #include "DataRows.h"
 
 #include <cctype>
-#include <charconv>
+#include "base/NumberParse.h"
 #include <climits>
 #include <cstdlib>
 
@@ -141,16 +141,7 @@ int parseTableInt(const std::string& text) {
 }
 
 float parseTableFloat(const std::string& text) {
-    // from_chars ignores the locale, unlike strtod.
-    std::string t = trimmed(text);
-    const char* b = t.c_str();
-    const char* e = b + t.size();
-    if (b != e && *b == '+') ++b;
-    float v = 0;
-    auto [ptr, ec] = std::from_chars(b, e, v);
-    if (ec != std::errc()) return 0.0f;
-    (void)ptr;
-    return v;
+    return engine::parseFloat(trimmed(text)).value_or(0.0f);
 }
 
 int LevelInfo::towerSlot(int k) const {

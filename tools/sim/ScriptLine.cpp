@@ -1,6 +1,6 @@
 #include "ScriptLine.h"
 
-#include <charconv>
+#include "base/NumberParse.h"
 #include <cmath>
 
 namespace {
@@ -51,19 +51,10 @@ std::optional<ScriptLine> ScriptLine::parse(std::string_view line) {
     return out;
 }
 
-std::optional<int64_t> parseInteger(std::string_view s) {
-    int64_t v = 0;
-    if (s.size() > 1 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
-    return v;
-}
+std::optional<int64_t> parseInteger(std::string_view s) { return engine::parseInt64(s); }
 
+// Plain decimals only: script numbers are frame counts, seconds and pixels.
 std::optional<double> parseNumber(std::string_view s) {
-    double v = 0;
-    if (s.size() > 1 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
-    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    if (s.find_first_of("eE") != std::string_view::npos) return std::nullopt;
+    return engine::parseDouble(s);
 }
