@@ -3,7 +3,6 @@
 #include "scene/SpriteFinder.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "base/Color.h"
 #include "scene/Sprite.h"
@@ -53,9 +52,9 @@ struct Walk {
 
 }  // namespace
 
-std::vector<FoundSprite> findSprites(Node* root, std::string_view name) {
+std::vector<FoundSprite> findSprites(Node* root, std::string_view name, std::optional<Rect> within) {
     Walk walk{name, {}};
-    if (root) walk.visit(*root, AffineTransform::identity(), 255, std::nullopt);
+    if (root) walk.visit(*root, AffineTransform::identity(), 255, within);
     std::reverse(walk.found.begin(), walk.found.end());
     return std::move(walk.found);
 }

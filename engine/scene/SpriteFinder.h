@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +24,9 @@ struct FoundSprite {
     uint8_t opacity;  // as drawn, with the parents' opacity multiplied in
 };
 
-// Topmost (drawn last) first. A null root finds nothing.
-std::vector<FoundSprite> findSprites(Node* root, std::string_view name);
+// Topmost (drawn last) first. With `within` (the screen, say), only what lies in it counts
+// and the rectangles are cut to it. A null root finds nothing.
+std::vector<FoundSprite> findSprites(Node* root, std::string_view name,
+                                     std::optional<Rect> within = std::nullopt);
 
 }  // namespace engine

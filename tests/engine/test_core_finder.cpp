@@ -88,6 +88,14 @@ TEST_F(FinderTest, OnlySpritesAPlayerSeesTopmostFirstWithTheirScreenRectangle) {
     EXPECT_NEAR(found[2].rect.midX(), 500, 1e-3);
     EXPECT_NEAR(found[2].rect.midY(), 500, 1e-3);
     EXPECT_TRUE(findSprites(nullptr, "red.png").empty());
+
+    // Within the screen: what lies outside does not count, what straddles its edge is cut.
+    scaled->setPosition(1130, 500);
+    under->setPosition(-100, 100);
+    found = findSprites(scene(), "red.png", Rect(0, 0, 1136, 800));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1].sprite, scaled.get());
+    EXPECT_NEAR(found[1].rect.size.width, 15, 1e-3);
 }
 
 class OneRow : public TableViewDataSource {
