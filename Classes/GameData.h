@@ -58,6 +58,11 @@ public:
     FactoryLayer* factoryLayer = nullptr;
     bool factoryFromBattle = false;
     bool shopFromFactory = false;
+    // Run-time flags of the front end (never saved). Which of the main menu and its options
+    // dialog has the input; a confirmation dialog of the options or the workshop is open;
+    // the level map's music is playing.
+    bool mainMenuFront = false, optionsOpen = false, confirmDialogOpen = false;
+    bool mapMusicOn = false;
 
     // --- loaded resources -----------------------------------------------------------
     bool clickSoundLoaded = false, flagSoundLoaded = false, materialSoundLoaded = false,
@@ -96,6 +101,9 @@ public:
     std::vector<SavedField> savedFields();
 
     void saveData();
+    // A new game: every saved value but the two volumes and `needNovice` back to its
+    // fresh-install value (no tower type unlocked). Saves nothing.
+    void resetProgress();
     // Values outside their valid range (a damaged or hand-edited store) are brought back
     // into it, with a log line naming key and value.
     void readData();
