@@ -71,7 +71,10 @@ void AndroidHost::restoreContext() {
     NotificationCenter::instance().post("event_come_to_foreground");
 }
 
+bool AndroidHost::hasEnded() const { return Director::instance().hasEnded(); }
+
 void AndroidHost::drawFrame() {
+    if (hasEnded()) return;
     auto now = std::chrono::steady_clock::now();
     float dt = float(Director::instance().animationInterval());
     if (lastFrame_) dt = std::chrono::duration<float>(now - *lastFrame_).count();

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "Engine.h"
+#include "FrontEndDump.h"
 #include "GameData.h"
 #include "HeadlessHost.h"
 #include "JsonWriter.h"
@@ -77,6 +78,11 @@ std::string StateDump::className(const engine::Node& node) {
     return status == 0 && plain ? plain.get() : mangled;
 }
 
+engine::Node* StateDump::runningLayer() {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    return scene && !scene->children().empty() ? scene->children().front().get() : nullptr;
+}
+
 std::string StateDump::sceneName() {
     engine::Scene* scene = engine::Director::instance().runningScene();
     if (!scene) return {};
@@ -99,6 +105,7 @@ std::string StateDump::json(const engine::HeadlessHost& host, const std::vector<
     writeGameData(w, data);
     writeResources(w, data);
     writeAudio(w);
+    FrontEndDump::write(w);
     w.key("log").array(log);
     w.endObject();
     return w.str();
