@@ -1,7 +1,6 @@
 #include "LoadingScene.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "GameData.h"
 #include "SceneBuilders.h"
@@ -59,7 +58,7 @@ RefPtr<LoadingScene> LoadingScene::create() { return engine::makeInit<LoadingSce
 
 bool LoadingScene::init() {
     if (!Layer::init()) return false;
-    std::srand(static_cast<unsigned>(wallClockNow()));
+    seedRandom(static_cast<uint32_t>(wallClockNow()));
     Audio::instance().stopBackgroundMusic(true);
     target_ = Scenetype;
     from_ = GameData::sharedDate()->currentScreen;
@@ -115,7 +114,7 @@ void LoadingScene::buildPicture() {
     mirrored->setFlipX(true);
 
     placed(this, "Ex/Ex_Prompt.png", {top.x - 322 * S, top.y / 5 + 125 * S}, 5, S);
-    tipNumber = (std::rand() % 16) + 1;
+    tipNumber = (random31() % 16) + 1;
     placed(this, named("Ex/Ex_Prompt%d.png", tipNumber).c_str(), {top.x, top.y / 5 + 80 * S}, 5, S);
 }
 

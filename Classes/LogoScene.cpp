@@ -1,7 +1,5 @@
 #include "LogoScene.h"
 
-#include <cstdlib>
-
 #include "GameData.h"
 #include "MainScene.h"
 #include "SceneBuilders.h"
@@ -19,7 +17,7 @@ RefPtr<LogoScene> LogoScene::create() { return engine::makeInit<LogoScene>(); }
 
 bool LogoScene::init() {
     if (!Layer::init()) return false;
-    std::srand(static_cast<unsigned>(wallClockNow()));
+    seedRandom(static_cast<uint32_t>(wallClockNow()));
     step = 0;
     busy = 0;
     addChild(ColorLayer::create(Color4B{255, 255, 255, 255}).get(), 0);
