@@ -11,6 +11,7 @@
 #include "base/Random.h"
 #include "base/Ref.h"
 #include "base/WallClock.h"
+#include "base/WeakPtr.h"
 #include "director/Application.h"
 #include "director/Director.h"
 #include "director/Scheduler.h"

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace engine {
@@ -17,7 +18,7 @@ public:
 
     void retain() { ++refs_; }
     void release();
-    int referenceCount() const { return refs_; }
+    int referenceCount() const { return int(refs_ & kCountMask); }
 
     // Objects alive right now, all types together; tests use it to prove nothing leaks.
     static long liveObjects();
@@ -31,7 +32,11 @@ protected:
     virtual ~Ref();
 
 private:
-    int refs_ = 0;
+    friend struct WeakLinks;
+    // The top bit of the count says that weak links (WeakPtr.h) point here.
+    static constexpr uint32_t kWeaklyLinked = 0x80000000u;
+    static constexpr uint32_t kCountMask = ~kWeaklyLinked;
+    uint32_t refs_ = 0;
 };
 
 template <class T>
