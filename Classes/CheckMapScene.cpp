@@ -225,12 +225,12 @@ void CheckMapScene::buildGuide() {
     SpriteFrameCache& cache = SpriteFrameCache::instance();
     RefPtr<Animation> blink = Animation::create(
         {cache.spriteFrameByName("Check/Ch_factory.png"), cache.spriteFrameByName("Check/Ch_factoryF.png")}, 0.6f);
-    guideButton->runAction(RepeatForever::create(Animate::create(blink.get())));
+    guideButton->runAction(RepeatForever::create(Animate::create(blink.get())).get());
 
     const Vec2 from = bottom + Vec2(440, 84) * S, to = bottom + Vec2(420, 104) * S;
     guideHand = Picture::place(this, "Novice/Ga_shou.png", from, 7, 0.7f * S);
     guideHand->setAnchorPoint({0, 1});
-    guideHand->runAction(RepeatForever::create(Sequence::create({MoveTo::create(0.6f, to), MoveTo::create(0.6f, from)})));
+    guideHand->runAction(RepeatForever::create(Sequence::create({MoveTo::create(0.6f, to), MoveTo::create(0.6f, from)})).get());
 }
 
 // --- flag parts -----------------------------------------------------------------------

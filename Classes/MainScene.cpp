@@ -1,7 +1,5 @@
 #include "MainScene.h"
 
-#include <cstdlib>
-
 #include "GameData.h"
 #include "HelpScene.h"
 #include "LoadingScene.h"
@@ -46,7 +44,7 @@ RefPtr<MainScene> MainScene::create() { return makeInit<MainScene>(); }
 bool MainScene::init() {
     if (!Layer::init()) return false;
     GameData* data = GameData::sharedDate();
-    std::srand(static_cast<unsigned>(wallClockNow()));
+    seedRandom(static_cast<uint32_t>(wallClockNow()));
     data->readData();
     data->mainMenuFront = true;
     data->optionsOpen = false;
@@ -79,7 +77,7 @@ void MainScene::buildBorderAndTitle() {
     logo->runAction(Sequence::create({DelayTime::create(0.3f), MoveTo::create(0.08f, top),
                                       MoveTo::create(0.04f, top + Vec2(0, -56) * S),
                                       MoveTo::create(0.04f, top + Vec2(0, -60) * S),
-                                      MoveTo::create(0.02f, top + Vec2(0, -56) * S)}));
+                                      MoveTo::create(0.02f, top + Vec2(0, -56) * S)}).get());
 }
 
 void MainScene::buildPanel() {
@@ -104,7 +102,7 @@ void MainScene::buildPanel() {
         copy->setAnchorPoint({1, 0});
         end = copy;
     }
-    strip->runAction(RepeatForever::create(Sequence::create({MoveTo::create(2.0f, to), Place::create(from)})));
+    strip->runAction(RepeatForever::create(Sequence::create({MoveTo::create(2.0f, to), Place::create(from)})).get());
 
     exitButton = Picture::place(this, "Check/Fa_exit.png", VisibleRect::rightTop() + Vec2(-77, -77) * S, kFrontDepth, S);
     exitButton->setVisible(false);
@@ -114,7 +112,7 @@ void MainScene::buildPanel() {
     panel->setPosition(below);
     panel->runAction(Sequence::create({DelayTime::create(0.3f), MoveTo::create(0.12f, {0, 0}),
                                        MoveTo::create(0.04f, Vec2(0, 5 * S)), MoveTo::create(0.02f, {0, 0}),
-                                       CallFunc::create([this] { callback(); })}));
+                                       CallFunc::create([this] { callback(); })}).get());
 }
 
 void MainScene::callback() {

@@ -73,11 +73,12 @@ void AndroidHost::restoreContext() {
 
 bool AndroidHost::hasEnded() const { return Director::instance().hasEnded(); }
 
+// The director turns the real time into fixed steps and bounds what a stall may catch up.
 void AndroidHost::drawFrame() {
     if (hasEnded()) return;
     auto now = std::chrono::steady_clock::now();
-    float dt = float(Director::instance().animationInterval());
-    if (lastFrame_) dt = std::chrono::duration<float>(now - *lastFrame_).count();
+    double dt = Director::instance().animationInterval();
+    if (lastFrame_) dt = std::chrono::duration<double>(now - *lastFrame_).count();
     lastFrame_ = now;
     Director::instance().mainLoop(dt);
 }
