@@ -38,11 +38,13 @@ bool HelpScene::init() {
     buttonid3 = -1;
     Audio::instance().playBackgroundMusic("Music/checkmap.mp3", true);
 
-    // The two background halves fill the top and the bottom; each is mirrored on the right.
+    // The two background halves fill the top and the bottom, each mirrored on the right,
+    // and cover the whole screen.
+    const float cover = VisibleRect::coverScale();
     const std::pair<const char*, float> halves[] = {{"Main/He_background1.png", 200}, {"Main/He_background2.png", -200}};
     for (auto [picture, y] : halves) {
-        Picture::place(this, picture, c + Vec2(-284, y) * S, -1, S);
-        Picture::place(this, picture, c + Vec2(284, y) * S, -1, S)->setFlipX(true);
+        Picture::place(this, picture, c + Vec2(-284, y) * cover, -1, cover);
+        Picture::place(this, picture, c + Vec2(284, y) * cover, -1, cover)->setFlipX(true);
     }
     Picture::place(this, "Main/He_help.png", c + Vec2(0, 278) * S, 0, S);
     content = Picture::place(this, kTabs[0].page, c + Vec2(120, -36) * S, 0, S);

@@ -51,7 +51,7 @@ bool MainScene::init() {
     buttonid = -1;
 
     const float S = VisibleRect::screenScale();
-    Picture::place(this, "Main/Ma_background.png", VisibleRect::center(), kBackDepth, S);
+    Picture::place(this, "Main/Ma_background.png", VisibleRect::center(), kBackDepth, VisibleRect::coverScale());
     buildBorderAndTitle();
     buildPanel();
 

@@ -228,8 +228,9 @@ TEST_F(LevelMap, DraggingStaysWithinTheBounds) {
             EXPECT_EQ(map()->mapHintBubble->position(), map()->mapPosition + Vec2(-345, 396) * S);
         }
         // A drag picks up where the last one ended.
+        const Vec2 before = map()->mapPosition;
         drag(from, from + Vec2(-30, 40), 3);
-        EXPECT_FLOAT_EQ(map()->mapPosition.x, 648 * S - 30);
+        EXPECT_EQ(map()->mapPosition, CheckMapScene::clampMapPosition(before + Vec2(-30, 40)));
         EXPECT_FLOAT_EQ(map()->mapPosition.y, 2 * c.y - 633 * S + 40);
     }
 }

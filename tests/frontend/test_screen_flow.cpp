@@ -36,3 +36,34 @@ TEST_F(ScreenFlow, EveryTargetAScreenCanSwitchToHasItsBuilder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every button a player needs can be tapped at the usual phone shapes, the wide ones too.
+TEST_F(ScreenFlow, EveryButtonLiesOnTheScreenAtEveryPhoneShape) {
+    for (Size frame : {Size(1136, 800), Size(1136, 640), Size(1280, 720), Size(2340, 1080), Size(2400, 1080)}) {
+        SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
+        launch(frame);
+        auto onScreen = [&](const char* picture) {
+            const std::vector<FoundSprite> all = findSprites(Director::instance().runningScene(), picture);
+            ASSERT_FALSE(all.empty()) << picture;
+            const Rect& r = all.front().rect;
+            EXPECT_TRUE(Rect({0, 0}, frame).containsPoint({r.midX(), r.midY()})) << picture;
+        };
+        for (const char* b : {"Main/Ma_play.png", "Main/Ma_huodong.png", "Main/Ma_info.png", "Check/Fa_exit.png"}) onScreen(b);
+        tapOn("Main/Ma_huodong.png");
+        for (const char* b : {"Main/Op_reset.png", "Main/Op_menu.png"}) onScreen(b);
+        tapOn("Check/Fa_exit.png");
+        tapOn("Main/Ma_info.png");
+        frames(1);
+        for (const char* b : {"Check/Fa_exit.png", "Main/He_putongF.png", "Main/He_tuji.png", "Main/He_boos.png"}) onScreen(b);
+        tapOn("Check/Fa_exit.png");
+        toMainMenu();
+        toLevelMap();
+        for (const char* b : {"Check/Ch_return.png", "Check/Ch_acha.png", "Check/Ch_factory.png", "Check/Ch_shop.png",
+                              "Check/Ch_qi2.png"})
+            onScreen(b);
+    }
+}
+
+}  // namespace
