@@ -156,8 +156,9 @@ bool CheckMapScene::init() {
 void CheckMapScene::buildFrame() {
     const float S = VisibleRect::screenScale();
     const Vec2 top = VisibleRect::top(), bottom = VisibleRect::bottom();
-    Picture::place(this, "Check/Ch_frameT.png", top + Vec2(0, -47) * S, 6, S);
-    Picture::place(this, "Check/Ch_frameB.png", bottom + Vec2(0, 22) * S, 6, S);
+    // The frame runs across the whole width, as wide as the screen is.
+    Picture::place(this, "Check/Ch_frameT.png", top + Vec2(0, -47) * S, 6, S)->setScaleX(VisibleRect::coverScale());
+    Picture::place(this, "Check/Ch_frameB.png", bottom + Vec2(0, 22) * S, 6, S)->setScaleX(VisibleRect::coverScale());
     achieveButton = Picture::place(this, "Check/Ch_acha.png", bottom + Vec2(276, 94) * S, 6, 0.65f * S);
     shopButton = Picture::place(this, "Check/Ch_shop.png", bottom + Vec2(126, 94) * S, 6, 0.65f * S);
     factoryButton = Picture::place(this, "Check/Ch_factory.png", bottom + Vec2(426, 94) * S, 6, 0.65f * S);

@@ -86,11 +86,13 @@ void MainScene::buildPanel() {
     RefPtr<Layer> layer = Layer::create();
     panel = layer.get();
     addChild(panel, kFrontDepth);
-    Picture::place(panel, "Main/Ma_frameALL.png", c + Vec2(0, -307) * S, 0, S);
+    // The panel's frame and band run across the whole width, as wide as the screen is.
+    const float across = VisibleRect::coverScale();
+    Picture::place(panel, "Main/Ma_frameALL.png", c + Vec2(0, -307) * S, 0, S)->setScaleX(across);
     playButton = Picture::place(panel, "Main/Ma_play.png", c + Vec2(0, -273) * S, 1, S);
     optionsButton = Picture::place(panel, "Main/Ma_huodong.png", c + Vec2(432, -270) * S, 1, S);
     helpButton = Picture::place(panel, "Main/Ma_info.png", c + Vec2(-432, -270) * S, 1, S);
-    if (c.y < 359 * S) Picture::place(panel, "Main/Ma_ban.png", c + Vec2(0, -349) * S, 2, S);
+    if (c.y < 359 * S) Picture::place(panel, "Main/Ma_ban.png", c + Vec2(0, -349) * S, 2, S)->setScaleX(across);
 
     // The running strip: two copies hang off its left end, so that it covers the width
     // wherever it is in its 120-unit loop.
