@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "AchieveScene.h"
+#include "FactoryScene.h"
 #include "GameData.h"
 #include "LoadingScene.h"
 #include "Picture.h"
 #include "SceneBuilders.h"
+#include "ShopScene.h"
 #include "VisibleRect.h"
 #include "scene/Label.h"
 
@@ -65,14 +68,6 @@ int previousDefence(int t, int s) {
     case 8: return order(t, 7);
     default: return order(t, s - 1);
     }
-}
-
-void click() { Audio::instance().playEffect("Music/click.mp3", false); }
-
-std::string formatted(const char* format, int n) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
 }
 
 }  // namespace
@@ -187,7 +182,7 @@ void CheckMapScene::buildRegions() {
     for (int t = 1; t <= 4; ++t) {
         const State first = flags[(t - 1) * 10].state;
         if (t > 1 && first != State::Current && first != State::Passed) continue;
-        regions[t - 1] = Picture::place(this, formatted("Check/Ch_bankuai%d.png", t), {}, -1, S);
+        regions[t - 1] = Picture::place(this, Picture::named("Check/Ch_bankuai%d.png", t), {}, -1, S);
         regions[t - 1]->setAnchorPoint({0, 1});
         if (t > 1) regions[t - 2]->setVisible(false);
     }
@@ -280,7 +275,7 @@ void CheckMapScene::scale(Sprite* flag, Sprite* base, Sprite* star1, Sprite* sta
         stars[i]->setScale(k);
         stars[i]->setPosition(stars[i]->position() + kStarLift[i] * (S * sign));
     }
-    if (pressed) click();
+    if (pressed) Picture::click();
 }
 
 Vec2 CheckMapScene::getCurFlagPoint() const {
@@ -369,7 +364,7 @@ bool CheckMapScene::onTouchBegan(Touch* touch) {
     if (GameData::sharedDate()->needNovice) {
         if (Picture::contains(factoryButton, p)) {
             Picture::show(factoryButton, "Check/Ch_factoryF.png");
-            click();
+            Picture::click();
             dragEnabled = false;
             buttonid = kFactory;
         }
@@ -384,7 +379,7 @@ bool CheckMapScene::onTouchBegan(Touch* touch) {
                                                    "Check/Ch_shopF.png"};
         Sprite* buttons[] = {returnButton, achieveButton, factoryButton, shopButton};
         Picture::show(buttons[buttonid - kReturn], kPressed[buttonid - kReturn]);
-        click();
+        Picture::click();
         return true;
     }
     Flag& f = flags[buttonid - 1];
@@ -464,8 +459,8 @@ void CheckMapScene::mapCheckCallback() {
     leaveTo(LoadingScene::Loading(3));
 }
 
-void CheckMapScene::mapAHCallback() { log("CheckMapScene: the achievements screen is not there yet; staying on the level map"); }
+void CheckMapScene::mapAHCallback() { leaveTo(AchieveScene::Achieve()); }
 
-void CheckMapScene::mapFactoryCallback() { log("CheckMapScene: the workshop is not there yet; staying on the level map"); }
+void CheckMapScene::mapFactoryCallback() { leaveTo(FactoryScene::Factory()); }
 
-void CheckMapScene::mapShopCallback() { log("CheckMapScene: the shop is not there yet; staying on the level map"); }
+void CheckMapScene::mapShopCallback() { leaveTo(ShopScene::Shop()); }

@@ -3,6 +3,7 @@
 #include "MainScene.h"
 #include "Picture.h"
 #include "SceneBuilders.h"
+#include "ScreenFrame.h"
 #include "VisibleRect.h"
 
 using namespace engine;
@@ -22,8 +23,6 @@ constexpr Tab kTabs[3] = {
     {"Main/He_tuji.png", "Main/He_tujiF.png", "Main/He_1.png", -40},
     {"Main/He_boos.png", "Main/He_boosF.png", "Main/He_3.png", -230},
 };
-
-void click() { Audio::instance().playEffect("Music/click.mp3", false); }
 
 }  // namespace
 
@@ -64,17 +63,12 @@ void HelpScene::selectTab(int tab) {
 
 bool HelpScene::onTouchBegan(Touch* touch) {
     const Vec2 p = touch->location;
-    if (Picture::contains(closeButton, p)) {
-        Picture::show(closeButton, "Check/Fa_exitF.png");
-        click();
-        buttonid3 = 1;
-        return true;
-    }
+    if (ScreenFrame::pressClose(closeButton, p, buttonid3)) return true;
     for (int i = 0; i < 3; ++i) {
         if (!Picture::contains(tabs[i], p)) continue;
         buttonid3 = i + 2;
         if (currentTab != i + 1) {
-            click();
+            Picture::click();
             selectTab(i + 1);
         }
         break;
@@ -83,11 +77,10 @@ bool HelpScene::onTouchBegan(Touch* touch) {
 }
 
 void HelpScene::onTouchEnded(Touch* touch) {
-    Picture::show(closeButton, "Check/Fa_exit.png");
-    const bool close = buttonid3 == 1 && Picture::contains(closeButton, touch->location);
-    buttonid3 = -1;
-    if (close) helpCloseCallback();
+    if (ScreenFrame::releaseClose(closeButton, &touch->location, buttonid3)) helpCloseCallback();
 }
+
+void HelpScene::onTouchCancelled(Touch*) { ScreenFrame::releaseClose(closeButton, nullptr, buttonid3); }
 
 void HelpScene::helpCloseCallback() {
     setTouchEnabled(false);

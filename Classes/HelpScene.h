@@ -17,6 +17,7 @@ public:
 
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
 
     engine::Sprite* closeButton = nullptr;
     engine::Sprite* tabs[3] = {};  // defence, attack, boss

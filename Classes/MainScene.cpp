@@ -26,8 +26,6 @@ constexpr Item kItems[] = {
     {7, "Check/Fa_exit.png"},
 };
 
-void click() { Audio::instance().playEffect(kClick, false); }
-
 // The menu's pictures lie at depth 0 and below, so that the options dialog (depth 1) covers them.
 constexpr int kBackDepth = -2, kBorderDepth = -1, kFrontDepth = 0;
 constexpr int kDialogDepth = 10;
@@ -157,7 +155,7 @@ bool MainScene::onTouchBegan(Touch* touch) {
     } else if (buttonid != -1) {
         for (const Item& item : kItems)
             if (item.id == buttonid && item.picture) Picture::show(buttonOf(item.id), Picture::pressed(item.picture));
-        click();
+        Picture::click();
     }
     return true;
 }
@@ -169,6 +167,12 @@ void MainScene::restorePictures() {
         Picture::show(exitOk.get(), "TS_ok.png");
         Picture::show(exitCancel.get(), "TS_cancel.png");
     }
+}
+
+// A cancelled touch lets go of what it pressed and starts nothing.
+void MainScene::onTouchCancelled(Touch*) {
+    restorePictures();
+    buttonid = -1;
 }
 
 void MainScene::onTouchEnded(Touch* touch) {
@@ -194,11 +198,11 @@ void MainScene::onBackKey() {
     GameData* data = GameData::sharedDate();
     if (exitDialogOpen) return;
     if (data->mainMenuFront && !data->optionsOpen && !data->confirmDialogOpen) {
-        click();
+        Picture::click();
         openExitDialog();
     } else if (data->optionsOpen && !data->confirmDialogOpen) {
         if (auto* options = dynamic_cast<OptionLayer*>(getChildByTag(1))) options->optionCloseCallback();
-        click();
+        Picture::click();
     }
 }
 

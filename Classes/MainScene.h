@@ -26,6 +26,7 @@ public:
 
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
     void onBackKey() override;
 
     engine::Sprite* playButton = nullptr;

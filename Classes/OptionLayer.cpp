@@ -13,8 +13,6 @@ namespace {
 constexpr float kHalfTrack = 157, kTrack = 314;
 constexpr float kMusicRow = 53, kSoundRow = -82;
 
-void click() { Audio::instance().playEffect("Music/click.mp3", false); }
-
 // The area around a slider's track: 28 beyond each end, 40 high around the knob's row.
 Rect trackArea(float row) {
     const float S = VisibleRect::screenScale();
@@ -86,7 +84,7 @@ void OptionLayer::startDrag(bool music, Vec2 touch) {
     (music ? draggingMusic : draggingSound) = true;
     (music ? musicKnobStart : soundKnobStart) = (music ? musicKnob : soundKnob)->position();
     touchStart = touch;
-    click();
+    Picture::click();
     buttonid2 = music ? 1 : 2;
 }
 
@@ -102,11 +100,11 @@ bool OptionLayer::onTouchBegan(Touch* touch) {
         moveKnob(music, p.x);
         startDrag(music, p);
     } else if (Picture::contains(closeButton, p)) {
-        click();
+        Picture::click();
         buttonid2 = 3;
     } else if (Picture::contains(resetButton, p)) {
         Picture::show(resetButton, "Main/Op_resetF.png");
-        click();
+        Picture::click();
         buttonid2 = 4;
     }
     return true;
@@ -115,6 +113,12 @@ bool OptionLayer::onTouchBegan(Touch* touch) {
 void OptionLayer::onTouchMoved(Touch* touch) {
     if (draggingMusic) moveKnob(true, musicKnobStart.x + (touch->location.x - touchStart.x));
     else if (draggingSound) moveKnob(false, soundKnobStart.x + (touch->location.x - touchStart.x));
+}
+
+// A cancelled touch keeps what a knob was dragged to and starts nothing.
+void OptionLayer::onTouchCancelled(Touch* touch) {
+    buttonid2 = -1;
+    onTouchEnded(touch);
 }
 
 void OptionLayer::onTouchEnded(Touch* touch) {
@@ -167,11 +171,11 @@ bool OptionLayer::confirmTouchBegan(Vec2 p) {
     if (Picture::contains(confirmOk, p)) {
         Picture::show(confirmOk, "TS_okF.png");
         buttonid2 = 5;
-        click();
+        Picture::click();
     } else if (Picture::contains(confirmCancel, p)) {
         Picture::show(confirmCancel, "TS_cancelF.png");
         buttonid2 = 6;
-        click();
+        Picture::click();
     }
     return true;
 }

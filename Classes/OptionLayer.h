@@ -24,6 +24,7 @@ public:
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
 
     engine::Sprite* musicKnob = nullptr;
     engine::Sprite* soundKnob = nullptr;

@@ -257,12 +257,16 @@ TEST_F(LevelMap, HintsShowUntilTheirScreensHaveBeenVisited) {
     EXPECT_EQ(map()->mapHintBubble, nullptr);
 }
 
-TEST_F(LevelMap, ReturnGoesBackToTheMainMenuAndTheOtherButtonsSayTheirScreenIsNotThere) {
-    for (const char* button : {"Check/Ch_acha.png", "Check/Ch_shop.png", "Check/Ch_factory.png"}) {
+TEST_F(LevelMap, TheButtonsOpenTheirScreensAndReturnGoesBackToTheMainMenu) {
+    const std::pair<const char*, const char*> ways[] = {
+        {"Check/Ch_acha.png", "AchieveScene"}, {"Check/Ch_shop.png", "ShopScene"}, {"Check/Ch_factory.png", "FactoryScene"}};
+    for (auto [button, screenName] : ways) {
         tapOn(button);
-        EXPECT_EQ(screen(), "CheckMapScene") << button;
+        EXPECT_EQ(screen(), screenName) << button;
+        EXPECT_EQ(Audio::recording()->currentMusic(), "Music/checkmap.mp3");  // the map's music plays on
+        tapOn("Check/Fa_exit.png");
+        ASSERT_EQ(screen(), "CheckMapScene") << button;
     }
-    EXPECT_EQ(logged("is not there yet; staying on the level map"), 3u);
     tapOn("Check/Ch_return.png");
     EXPECT_FALSE(data->mapMusicOn);
     EXPECT_EQ(LoadingScene::Scenetype, 1);
@@ -289,7 +293,8 @@ TEST_F(LevelMap, GuidedFirstPlayPointsAtTheWorkshopAndNothingElseReacts) {
     EXPECT_EQ(CheckMapScene::buttonid, 43);
     EXPECT_EQ(effects(), std::vector<std::string>{"Music/click.mp3"});
     up(map()->factoryButton->position());
-    EXPECT_EQ(logged("the workshop is not there yet"), 1u);
+    frames(1);
+    EXPECT_EQ(screen(), "FactoryScene");
 }
 
 }  // namespace

@@ -72,6 +72,16 @@ TEST_F(MainMenu, APressReleasedOnAnotherButtonDoesNothingAndRestoresThePictures)
     EXPECT_TRUE(effects().empty());
 }
 
+TEST_F(MainMenu, ACancelledPressStartsNothing) {
+    data->needNovice = false;
+    down(centreOf("Main/Ma_play.png"));
+    Director::instance().touchDispatcher().touchCancelled();
+    frames(2);
+    EXPECT_EQ(screen(), "MainScene");
+    EXPECT_EQ(MainScene::buttonid, -1);
+    EXPECT_EQ(find("Main/Ma_play.png").size(), 1u);
+}
+
 TEST_F(MainMenu, PlayGoesToTheLevelMapThroughTheLoadingScreen) {
     data->needNovice = false;
     tapOn("Main/Ma_play.png");

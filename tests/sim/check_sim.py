@@ -167,6 +167,19 @@ class PlayerPath(unittest.TestCase):
         self.assertTrue(back["frontEnd"]["panelArrived"])
         self.assertIsNone(back["frontEnd"]["options"])
 
+    def test_workshop_dump_says_the_page_and_the_carousel_offset(self):
+        r = sim("set needNovice false\nmenu\ntapon Main/Ma_play.png\nrun 2.5\n"
+                "tapon Check/Ch_factory.png\nframes 1\ndown 700 400\nmove 650 400\nmove 600 400\n"
+                "dump\nup 420 400\nrun 0.5\ndump\nmenu\ndump\n")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        dragging, turned, menu = [d["frontEnd"] for d in dumps(r)]
+        self.assertEqual(dragging["screen"], "workshop")
+        self.assertEqual(dragging["page"], 0)
+        self.assertLess(dragging["offset"], 0)
+        self.assertLess(dragging["frontScale"], 1)
+        self.assertEqual((turned["page"], turned["offset"], turned["towerType"]), (1, 0, 5))
+        self.assertEqual(menu["screen"], "mainMenu")
+
     def test_exit_ends_the_run(self):
         r = sim("run 3\ntapon Check/Fa_exit.png\ndump\ntapon TS_ok.png\ndump\nbogus\n")
         self.assertEqual(r.returncode, 0, r.stderr)

@@ -1,6 +1,13 @@
 #include "FrontEndDump.h"
 
+#include "AchieveScene.h"
+#include "AchieveTableView.h"
 #include "CheckMapScene.h"
+#include "FactoryLayer.h"
+#include "FactoryScene.h"
+#include "ScrollView.h"
+#include "ShopLayer.h"
+#include "ShopScene.h"
 #include "Engine.h"
 #include "GameData.h"
 #include "HelpScene.h"
@@ -86,6 +93,54 @@ void levelMap(JsonWriter& w, const CheckMapScene& m) {
     w.key("guide").value(m.guideButton != nullptr);
 }
 
+// The page on show and how far the carousel stands from its slot (0 once settled).
+void carousel(JsonWriter& w, const ScrollView& v) {
+    w.key("page").value(v.currentPage).key("pageCount").value(v.pageCount);
+    const Layer* front = v.page(v.currentPage);
+    w.key("offset").value(front ? front->position().x - ScrollView::slot(0).at.x : 0.0f);
+    w.key("frontScale").value(front ? front->scale() : 0.0f);
+    w.key("frontReleased").value(v.frontReleased);
+    w.key("pageButtonHeld").value(GameData::sharedDate()->pageButtonHeld);
+}
+
+void workshop(JsonWriter& w, const FactoryScene& f) {
+    const GameData& d = *GameData::sharedDate();
+    w.key("screen").value("workshop");
+    carousel(w, *f.carousel);
+    const auto* page = dynamic_cast<const FactoryLayer*>(f.carousel->page(f.carousel->currentPage));
+    w.key("towerType");  // of the page on show, null on the stock page
+    if (page && page->towerType >= 0) w.value(page->towerType + 1);
+    else w.null();
+    w.key("made").array(d.isTower, 10);
+    w.key("dialogOpen").value(d.confirmDialogOpen);
+    w.key("buttonid2").value(FactoryScene::buttonid2).key("buttonid4").value(FactoryLayer::buttonid4);
+    w.key("fromBattle").value(d.factoryFromBattle);
+    w.key("guide");
+    if (!f.guide) {
+        w.null();
+        return;
+    }
+    w.beginObject();
+    w.key("guideSwipePending").value(d.guideSwipePending).key("guideStep1").value(d.guideStep1);
+    w.key("guideStep2").value(d.guideStep2).key("guideStep3").value(d.guideStep3);
+    w.endObject();
+}
+
+void shop(JsonWriter& w, const ShopScene& s) {
+    w.key("screen").value("shop");
+    carousel(w, *s.carousel);
+    w.key("pack").value(ShopLayer::packSize(s.carousel->currentPage));
+    w.key("buttonid6").value(ShopScene::buttonid6).key("buttonid7").value(ShopLayer::buttonid7);
+    w.key("fromWorkshop").value(GameData::sharedDate()->shopFromFactory);
+}
+
+void achievements(JsonWriter& w, const AchieveScene& a) {
+    w.key("screen").value("achievements");
+    w.key("scroll").value(a.list->table->scrollOffset());
+    w.key("rows").array(GameData::sharedDate()->isAchieve, 24);
+    w.key("buttonid3").value(AchieveScene::buttonid3);
+}
+
 }  // namespace
 
 void FrontEndDump::write(JsonWriter& w) {
@@ -93,7 +148,10 @@ void FrontEndDump::write(JsonWriter& w) {
     const MainScene* menu = StateDump::running<MainScene>();
     const HelpScene* helpScreen = StateDump::running<HelpScene>();
     const CheckMapScene* map = StateDump::running<CheckMapScene>();
-    if (!menu && !helpScreen && !map) {
+    const FactoryScene* factory = StateDump::running<FactoryScene>();
+    const ShopScene* shopScreen = StateDump::running<ShopScene>();
+    const AchieveScene* achieve = StateDump::running<AchieveScene>();
+    if (!menu && !helpScreen && !map && !factory && !shopScreen && !achieve) {
         w.null();
         return;
     }
@@ -101,5 +159,8 @@ void FrontEndDump::write(JsonWriter& w) {
     if (menu) mainMenu(w, *menu);
     if (helpScreen) help(w, *helpScreen);
     if (map) levelMap(w, *map);
+    if (factory) workshop(w, *factory);
+    if (shopScreen) shop(w, *shopScreen);
+    if (achieve) achievements(w, *achieve);
     w.endObject();
 }

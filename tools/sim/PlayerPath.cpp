@@ -1,12 +1,15 @@
 #include "PlayerPath.h"
 
+#include "AchieveScene.h"
 #include "CheckMapScene.h"
+#include "FactoryScene.h"
 #include "Engine.h"
 #include "GameData.h"
 #include "HelpScene.h"
 #include "LoadingScene.h"
 #include "MainScene.h"
 #include "SceneBuilders.h"
+#include "ShopScene.h"
 #include "StateDump.h"
 
 using namespace engine;
@@ -41,6 +44,23 @@ Step stepTowards(bool toMap, std::string& why) {
     }
     if (HelpScene* help = running<HelpScene>()) {
         help->helpCloseCallback();
+        return Step::Wait;
+    }
+    // The map's own screens close back to it (a workshop over a battle back to the battle),
+    // as their close buttons do once a dialog on them has been closed.
+    GameData* data = GameData::sharedDate();
+    if (FactoryScene* factory = running<FactoryScene>()) {
+        data->confirmDialogOpen = data->pageButtonHeld = false;
+        factory->factoryCloseCallback();
+        return Step::Wait;
+    }
+    if (ShopScene* shop = running<ShopScene>()) {
+        data->pageButtonHeld = false;
+        shop->shopCloseCallback();
+        return Step::Wait;
+    }
+    if (AchieveScene* achieve = running<AchieveScene>()) {
+        achieve->achieveCloseCallback();
         return Step::Wait;
     }
     if (LoadingScene* loading = running<LoadingScene>()) {
