@@ -29,6 +29,12 @@ public:
     static void setRasterizer(std::shared_ptr<TextRasterizer> r);
     static TextRasterizer* rasterizer();
 
+    // Draws every live label's text again, after a lost GL context: a label's pixels are
+    // made, not read from a file that a texture reload could read again.
+    static void redrawAll();
+
+    ~Label() override;
+
 protected:
     Label() = default;
 
@@ -37,6 +43,9 @@ private:
 
     std::string text_, font_;
     float size_ = 0;
+    // The live labels, an intrusive list (labels are made and dropped on the main thread).
+    Label* previousLive_ = nullptr;
+    Label* nextLive_ = nullptr;
 };
 
 }  // namespace engine
