@@ -1,6 +1,7 @@
 #include "JavaAudio.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "JavaMethods.h"
 #include "JniBridge.h"

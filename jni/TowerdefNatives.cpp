@@ -152,7 +152,7 @@ JNIEXPORT jint JNICALL Java_org_towerdef_TowerdefRenderer_nativeAudioCall(
     JNIEnv* env, jclass, jstring call, jstring file, jboolean loop, jfloat number) {
     const std::string name = toString(env, call);
     for (const AudioCall& c : kAudioCalls)
-        if (c.name == name) return c.run(engine::Audio::instance(), toString(env, file), loop == JNI_TRUE, number);
+        if (c.name == name) return c.run(engine::Audio::instance(), toString(env, file), loop != JNI_FALSE, number);
     engine::log("nativeAudioCall: no audio call '%s'", name.c_str());
     return -1;
 }
