@@ -18,6 +18,17 @@ if(TARGET towerdef_jni)
               --table ${PROJECT_SOURCE_DIR}/jni/JavaMethods.h --classes ${jni_classes}
               --library $<TARGET_FILE:towerdef_jni> --nm ${CMAKE_NM})
     set_tests_properties(jni_desktop_contract PROPERTIES FIXTURES_REQUIRED jni_classes LABELS "foundation;jni")
+    # The device's own TowerdefAudio on working fakes of the platform's sound classes.
+    set(device_audio_classes ${CMAKE_CURRENT_BINARY_DIR}/jni/device-audio)
+    file(GLOB_RECURSE sound_fakes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/jni/fakes/*.java)
+    add_test(NAME jni_compile_device_audio
+      COMMAND ${Java_JAVAC_EXECUTABLE} -encoding UTF-8 -d ${device_audio_classes} ${sound_fakes}
+              ${PROJECT_SOURCE_DIR}/jni/java/org/towerdef/TowerdefAudio.java
+              ${CMAKE_CURRENT_SOURCE_DIR}/jni/DeviceAudioCheck.java)
+    set_tests_properties(jni_compile_device_audio PROPERTIES FIXTURES_SETUP jni_device_audio LABELS "foundation;jni")
+    add_test(NAME jni_device_audio COMMAND ${Java_JAVA_EXECUTABLE} -cp ${device_audio_classes} DeviceAudioCheck)
+    set_tests_properties(jni_device_audio PROPERTIES FIXTURES_REQUIRED jni_device_audio LABELS "foundation;jni" TIMEOUT 60)
+
     set(jvm_tests jni_renderer_start)
     add_test(NAME jni_renderer_start
       COMMAND ${Java_JAVA_EXECUTABLE} -Djava.library.path=$<TARGET_FILE_DIR:towerdef_jni>

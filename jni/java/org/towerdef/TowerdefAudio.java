@@ -226,7 +226,8 @@ public final class TowerdefAudio {
         synchronized (lock) {
             if (!samples.containsValue(sample)) return;  // unloaded while it loaded
             if (!ok) {
-                Log.w(TAG, "effect sample " + sample + " does not decode; its plays are dropped");
+                for (Map.Entry<String, Integer> e : samples.entrySet())
+                    if (e.getValue() == sample) Log.w(TAG, "effect " + e.getKey() + " does not decode; its plays are dropped");
                 samples.values().remove(sample);
                 forgetSample(sample);
                 return;
