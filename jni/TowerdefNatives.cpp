@@ -44,6 +44,9 @@ void bindJavaServices(JavaVM* vm) {
     if (auto text = engine::JavaTextRasterizer::bind(env)) engine::Label::setRasterizer(std::move(text));
 }
 
+// An effect id from the Java side's float; what no id can be is 0.
+unsigned effectId(float id) { return id >= 1 && id < 4294967296.0f ? unsigned(id) : 0; }
+
 struct AudioCall {
     std::string_view name;
     int (*run)(AudioBackend& audio, const std::string& file, bool loop, float number);
@@ -59,7 +62,7 @@ constexpr AudioCall kAudioCalls[] = {
     {"preloadEffect", [](AudioBackend& a, const std::string& f, bool, float) { return a.preloadEffect(f), 0; }},
     {"unloadEffect", [](AudioBackend& a, const std::string& f, bool, float) { return a.unloadEffect(f), 0; }},
     {"playEffect", [](AudioBackend& a, const std::string& f, bool loop, float) { return int(a.playEffect(f, loop)); }},
-    {"stopEffect", [](AudioBackend& a, const std::string&, bool, float id) { return a.stopEffect(unsigned(id)), 0; }},
+    {"stopEffect", [](AudioBackend& a, const std::string&, bool, float id) { return a.stopEffect(effectId(id)), 0; }},
     {"pauseAllEffects", [](AudioBackend& a, const std::string&, bool, float) { return a.pauseAllEffects(), 0; }},
     {"resumeAllEffects", [](AudioBackend& a, const std::string&, bool, float) { return a.resumeAllEffects(), 0; }},
     {"setEffectsVolume", [](AudioBackend& a, const std::string&, bool, float v) { return a.setEffectsVolume(v), 0; }},
@@ -159,10 +162,11 @@ JNIEXPORT jint JNICALL Java_org_towerdef_TowerdefRenderer_nativeAudioCall(
 
 JNIEXPORT jintArray JNICALL Java_org_towerdef_TowerdefRenderer_nativeLabelProbe(
     JNIEnv* env, jclass, jstring text, jstring fontName, jfloat size) {
-    static engine::RefPtr<engine::Label> kept;
-    kept = engine::Label::create(toString(env, text), toString(env, fontName), size);
+    // Never destroyed, like the host: at process exit the engine may already be gone.
+    static auto* kept = new engine::RefPtr<engine::Label>();
+    *kept = engine::Label::create(toString(env, text), toString(env, fontName), size);
     jint out[3] = {0, 0, 0};
-    if (const engine::Texture2D* t = kept ? kept->texture() : nullptr) {
+    if (const engine::Texture2D* t = *kept ? (*kept)->texture() : nullptr) {
         out[0] = t->width();
         out[1] = t->height();
         for (size_t i = 3; i < t->pixels().size(); i += 4) out[2] += t->pixels()[i] != 0;

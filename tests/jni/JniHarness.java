@@ -309,6 +309,8 @@ public final class JniHarness {
         audio("unloadEffect", "Music/click.mp3", false, 0);
         int missing = audio("playEffect", "Music/nothing.mp3", false, 0);
         audio("preloadEffect", "../Resources/Music/click.mp3", false, 0);
+        audio("stopEffect", "", false, -5f);
+        audio("stopEffect", "", false, Float.NaN);
         audio("stopBackgroundMusic", "", true, 0);
 
         checkEqual(TowerdefAudio.takeCalls(), Arrays.asList(
@@ -327,7 +329,7 @@ public final class JniHarness {
                 "setEffectsVolume 0.0",
                 "unloadEffect " + click,
                 "stopMusic true"),
-                "every audio call crosses in order with its arguments; missing files and paths outside the root do not");
+                "every audio call crosses in order with its arguments; missing files, paths outside the root and ids no effect has do not");
         check(once > 0 && looping > 0 && once != looping, "effect ids come back from the Java side (" + once + ", " + looping + ")");
         check(missing == 0, "an effect whose file is missing gets id 0");
         check(audio("noSuchCall", "", false, 0) == -1, "an unknown diagnostic call is refused");
