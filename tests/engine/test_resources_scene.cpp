@@ -82,6 +82,25 @@ TEST_F(SceneResTest, LabelMeasuresWithoutARasterizerAndDrawsWithOne) {
     EXPECT_EQ(quadsDrawn(), 1);
 }
 
+// After a lost GL context every live label is drawn again, and only the live ones.
+TEST_F(SceneResTest, RedrawAllDrawsEveryLiveLabelAgain) {
+    auto r = std::make_shared<BlockRasterizer>();
+    Label::setRasterizer(r);
+    std::vector<RefPtr<Label>> labels;
+    for (const char* text : {"a", "bb", "ccc", "dddd"}) labels.push_back(Label::create(text, "Arial", 10));
+    labels[0] = nullptr;  // the first made, the last made and one between go
+    labels[3] = nullptr;
+    labels.push_back(Label::create("eeeee", "Arial", 10));
+    labels[1] = nullptr;
+    r->calls = 0;
+    Label::redrawAll();
+    EXPECT_EQ(r->calls, 2);
+    EXPECT_EQ(labels[2]->contentSize(), Size(30, 10));
+    labels.clear();
+    Label::redrawAll();
+    EXPECT_EQ(r->calls, 2);
+}
+
 TEST_F(SceneResTest, MenuItemRunsOnlyForATouchThatBeginsAndEndsOnIt) {
     int taps = 0;
     RefPtr<MenuItem> item = MenuItem::create("png/palette.png", "png/gray16.png", "atlas/atlas.png",
