@@ -1,7 +1,10 @@
 #include "notify/NotificationCenter.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
+
+#include "base/Compaction.h"
 
 namespace engine {
 
@@ -15,14 +18,22 @@ struct NotificationCenter::Impl {
     // Shared so that a callback running while the list changes stays alive.
     std::vector<std::shared_ptr<Observer>> observers;
     int posting = 0;
+    bool compacting = false;  // the list may not change meanwhile (asserted)
 
     void settle() {
-        if (posting) return;
-        std::erase_if(observers, [](const auto& o) { return o->removed; });
+        if (posting || compacting) return;
+        std::vector<std::shared_ptr<Observer>> gone;
+        {
+            CompactionGuard guard(compacting);
+            moveOutIf(observers, gone, [](const auto& o) { return o->removed; });
+        }
+        // A closure may hold the last reference to an owner whose destructor removes its
+        // observers: it goes now, with the list whole.
     }
 
     template <class Match>
     void removeIf(Match match) {
+        assert(!compacting);
         for (auto& o : observers)
             if (match(*o)) o->removed = true;
         settle();
@@ -45,6 +56,7 @@ NotificationCenter::NotificationCenter() : impl_(std::make_unique<Impl>()) {}
 NotificationCenter::~NotificationCenter() = default;
 
 void NotificationCenter::addObserver(const void* owner, const std::string& name, std::function<void(Ref*)> fn) {
+    assert(!impl_->compacting);
     if (!fn) return;
     auto o = std::make_shared<Impl::Observer>();
     o->owner = owner;
