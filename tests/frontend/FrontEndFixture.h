@@ -35,7 +35,7 @@ protected:
     template <class T>
     T* layer() const {
         engine::Scene* s = engine::Director::instance().runningScene();
-        return s && !s->children().empty() ? dynamic_cast<T*>(s->children().front().get()) : nullptr;
+        return s && !s->children().empty() ? dynamic_cast<T*>(s->children().front()) : nullptr;
     }
 
     // The main menu with its panel arrived; the level map (through Play with the guided

@@ -120,7 +120,7 @@ protected:
         if (!row) return nullptr;
         for (const auto& part : row->children())
             for (const auto& inner : part->children())
-                if (auto* item = dynamic_cast<MenuItem*>(inner.get())) return item;
+                if (auto* item = dynamic_cast<MenuItem*>(inner)) return item;
         return nullptr;
     }
 };

@@ -80,14 +80,14 @@ std::string StateDump::className(const engine::Node& node) {
 
 engine::Node* StateDump::runningLayer() {
     engine::Scene* scene = engine::Director::instance().runningScene();
-    return scene && !scene->children().empty() ? scene->children().front().get() : nullptr;
+    return scene && !scene->children().empty() ? scene->children().front() : nullptr;
 }
 
 std::string StateDump::sceneName() {
     engine::Scene* scene = engine::Director::instance().runningScene();
     if (!scene) return {};
-    for (const auto& child : scene->children())
-        if (dynamic_cast<engine::Layer*>(child.get())) return className(*child);
+    for (engine::Node* child : scene->children())
+        if (dynamic_cast<engine::Layer*>(child)) return className(*child);
     return className(*scene);
 }
 
