@@ -10,7 +10,7 @@ Sprite* ScreenFrame::build(Node* screen, const char* title) {
     const Vec2 c = VisibleRect::center();
     Picture::place(screen, "Check/Fa_frame2.png", c + Vec2(0, -26) * S, -5, S);
     Picture::place(screen, "Check/Fa_frame.png", c, 0, S);
-    Picture::place(screen, title, c + Vec2(0, 262) * S, 1, S)->setAnchorPoint({0.5f, 0});
+    Picture::place(screen, title, c + Vec2(0, 220) * S, 1, S)->setAnchorPoint({0.5f, 0});
     Picture::place(screen, "Check/Fa_zhuangL.png", c + Vec2(-515, 0) * S, 1, S);
     Picture::place(screen, "Check/Fa_zhuangR.png", c + Vec2(515, 0) * S, 1, S);
     return Picture::place(screen, "Check/Fa_exit.png", c + Vec2(470, 270) * S, 2, S);

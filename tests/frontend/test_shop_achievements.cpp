@@ -173,6 +173,23 @@ TEST_F(Achievements, ClaimingAchievementTwentyThreePaysTenOfKindFourOnce) {
     EXPECT_EQ(claimButton(23), nullptr);
 }
 
+// A drag that starts on a claim button scrolls the list and claims nothing.
+TEST_F(Achievements, ADragFromAClaimButtonScrollsTheListAndClaimsNothing) {
+    data->isAchieve[1] = 1;
+    open();
+    MenuItem* claim = claimButton(1);
+    ASSERT_NE(claim, nullptr);
+    const Vec2 at = claim->convertToWorldSpace(Vec2(claim->contentSize().width / 2, claim->contentSize().height / 2));
+    drag(at, at + Vec2(0, 150), 10);
+    EXPECT_GT(list()->table->scrollOffset(), 100);
+    EXPECT_EQ(data->isAchieve[1], 1);
+    EXPECT_TRUE(effects().empty());
+    // Every row can be reached; the last one shows at the bottom.
+    list()->table->setScrollOffset(1e6f);
+    frames(1);
+    EXPECT_NE(list()->table->cellAtIndex(23), nullptr);
+}
+
 TEST_F(Achievements, CloseGoesBackToTheLevelMap) {
     open();
     tapOn("Check/Fa_exit.png");
