@@ -164,3 +164,49 @@ TEST_F(EnemyOnField, AnArrivingUnitTakesExactlyItsPointsFromTheHome) {
     EXPECT_EQ(u->parent(), nullptr);
     EXPECT_EQ(u->referenceCount(), 1);  // the test's own
 }
+
+namespace {
+
+// Stands in for a shot: hits every unit from inside the engine's per-frame update.
+class Sweeper : public Node {
+public:
+    static RefPtr<Sweeper> create() { return RefPtr<Sweeper>(new Sweeper()); }
+    void update(float) override {
+        auto units = scene->enemies;
+        for (auto& u : units) u->getDamaged(gun.get());
+    }
+    GameScene* scene = nullptr;
+    RefPtr<Tower> gun;
+};
+
+}  // namespace
+
+TEST_F(EnemyOnField, UnitsDestroyedInsideUpdatesTimersAndActionsLeaveCleanly) {
+    GameScene* b = battle();
+    for (int i = 0; i < 3; ++i) spawn(1);
+    RefPtr<Sweeper> sweeper = Sweeper::create();
+    sweeper->scene = b;
+    sweeper->gun = hitter(3, 1, 40);  // three hits each, slowed on the way
+    b->addChild(sweeper.get());
+    sweeper->scheduleUpdate();
+    run(0.1);
+    EXPECT_TRUE(b->enemies.empty());
+    sweeper->unscheduleUpdate();
+
+    spawn(1);
+    b->scheduleOnce("test", [this, b](float) {
+        auto units = b->enemies;
+        for (auto& u : units) u->getDamaged(hitter(1, 1, 1000).get());
+    }, 0.2f);
+    Enemy* last = spawn(4);
+    last->body->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([this, last] {
+        last->getDamaged(hitter(1, 1, 1000).get());  // the unit's own action ends it
+    })}));
+    run(0.3);
+    EXPECT_TRUE(b->enemies.empty());
+    run(1.2);  // the death animations end and remove the units
+    int onLayer = 0;
+    for (const auto& child : b->children())
+        if (auto* e = dynamic_cast<Enemy*>(child.get()); e && !e->isObstacle) ++onLayer;
+    EXPECT_EQ(onLayer, 0);
+}
