@@ -451,7 +451,7 @@ void GameScene::initbeginning2(int message) {
     const Vec2 corner = VisibleRect::rightBottom();
     guide->setPosition(corner);
     guide->runAction(Sequence::create({MoveTo::create(0.4f, corner + Vec2{-381 * S, 0}),
-                                       MoveTo::create(0.1f, corner + Vec2{-361 * S, 0})}));
+                                       MoveTo::create(0.1f, corner + Vec2{-361 * S, 0})}).get());
     hintPopup->addChild(guide.get(), 3);
     RefPtr<Sprite> text = Sprite::create(formatName("Novice/No_girl%d.png", message));
     text->setScale(S);

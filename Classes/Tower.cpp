@@ -52,7 +52,7 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
         upgradeMark->setScale(0.6f * s);
         upgradeMark->setPosition(position + Vec2{0, 60 * s});
         upgradeMark->setVisible(false);
-        upgradeMark->runAction(RepeatForever::create(animateNames({"Game/Ga_canUp2.png", "Game/Ga_canUp1.png"}, 0.3f)));
+        upgradeMark->runAction(RepeatForever::create(animateNames({"Game/Ga_canUp2.png", "Game/Ga_canUp1.png"}, 0.3f)).get());
         scene->addChild(upgradeMark.get(), 5);
     }
     if (type == 6 || type == 9) startIdleLoop();

@@ -201,12 +201,12 @@ TEST_F(EnemyOnField, UnitsDestroyedInsideUpdatesTimersAndActionsLeaveCleanly) {
     Enemy* last = spawn(4);
     last->body->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([this, last] {
         last->getDamaged(hitter(1, 1, 1000).get());  // the unit's own action ends it
-    })}));
+    })}).get());
     run(0.3);
     EXPECT_TRUE(b->enemies.empty());
     run(1.2);  // the death animations end and remove the units
     int onLayer = 0;
     for (const auto& child : b->children())
-        if (auto* e = dynamic_cast<Enemy*>(child.get()); e && !e->isObstacle) ++onLayer;
+        if (auto* e = dynamic_cast<Enemy*>(child); e && !e->isObstacle) ++onLayer;
     EXPECT_EQ(onLayer, 0);
 }

@@ -127,7 +127,7 @@ TEST_F(Digits, AScaledNumberStaysCentredOnItsPosition) {
     number->setPosition(300, 200);
     number->setScale(2);
     std::vector<float> xs;
-    for (auto& cell : number->holder->children()) xs.push_back(cell->convertToWorldSpace({5, 10}).x);
+    for (Node* cell : number->holder->children()) xs.push_back(cell->convertToWorldSpace({5, 10}).x);
     std::sort(xs.begin(), xs.end());
     EXPECT_EQ(xs, (std::vector<float>{290, 310}));
     EXPECT_FLOAT_EQ(number->holder->children()[0]->convertToWorldSpace({5, 10}).y, 200);
