@@ -148,9 +148,15 @@ class PlayerPath(unittest.TestCase):
         self.assertIn("MapGame.plist", battle["resources"]["atlases"])
         self.assertIn("Music/flagok.mp3", battle["audio"]["effects"])
 
-        r = sim("run 3\ndump\nset maxLevel 7\nlevel 1 1\nmenu\ndump\n")
-        self.assertEqual(r.returncode, 2)  # no battle screen yet: its loading screen stays
-        self.assertIn("<stdin>:5: cannot reach the main menu: the loading screen's target 3", r.stderr)
+        # From the battle back through the level map.
+        r = sim("level 1 1\nrun 3\ndump\nmenu\ndump\n")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        battle, menu = dumps(r)
+        self.assertEqual(battle["scene"], "GameScene")
+        self.assertIsNotNone(battle["battle"])
+        self.assertEqual(menu["scene"], "MainScene")
+        self.assertIsNone(menu["battle"])
+        self.assertNotIn("MapGame.plist", menu["resources"]["atlases"])  # the map's loading ran
 
     def test_menu_from_the_level_map_and_the_map_in_the_dump(self):
         r = sim("set needNovice false\nmenu\ntapon Main/Ma_play.png\nrun 2.5\ndump\n"

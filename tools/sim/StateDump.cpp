@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "BattleDump.h"
 #include "Engine.h"
 #include "FrontEndDump.h"
 #include "GameData.h"
@@ -106,6 +107,7 @@ std::string StateDump::json(const engine::HeadlessHost& host, const std::vector<
     writeResources(w, data);
     writeAudio(w);
     FrontEndDump::write(w);
+    BattleDump::write(w);
     w.key("log").array(log);
     w.endObject();
     return w.str();
