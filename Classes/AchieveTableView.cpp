@@ -1,8 +1,7 @@
 #include "AchieveTableView.h"
 
-#include <cstdio>
-
 #include "GameData.h"
+#include "Names.h"
 #include "Picture.h"
 #include "PromptBox.h"
 #include "VisibleRect.h"
@@ -85,9 +84,9 @@ void AchieveTableView::buildRow(TableViewCell* row, int k) {
     } else {
         cornerAt(row, "Check/AC/Ac_tubiao.png", {26, 11}, 1);
         // The achievement's own picture in the middle of its frame (90 x 90).
-        Picture::place(row, Picture::named("Check/AC/Ac_%d.png", k + 1), Vec2(26 + 45, 11 + 45) * S, 2, S);
+        Picture::place(row, formatName("Check/AC/Ac_%d.png", k + 1), Vec2(26 + 45, 11 + 45) * S, 2, S);
     }
-    cornerAt(row, Picture::named("Check/AC/Ac_c%d.png", k + 1), {166, 11}, 1);
+    cornerAt(row, formatName("Check/AC/Ac_c%d.png", k + 1), {166, 11}, 1);
     Picture::place(row, "Check/AC/Ac_jiangli.png", Vec2(500, 70) * S, 1, S);
     Picture::place(row, kMaterialPictures[rewardKind[k] - 1], Vec2(580, 60) * S, 1, S);
     Picture::place(row, amountPicture(rewardAmount[k]), Vec2(660, 70) * S, 1, S);

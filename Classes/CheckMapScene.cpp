@@ -6,6 +6,7 @@
 #include "FactoryScene.h"
 #include "GameData.h"
 #include "LoadingScene.h"
+#include "Names.h"
 #include "Picture.h"
 #include "SceneBuilders.h"
 #include "ShopScene.h"
@@ -182,7 +183,7 @@ void CheckMapScene::buildRegions() {
     for (int t = 1; t <= 4; ++t) {
         const State first = flags[(t - 1) * 10].state;
         if (t > 1 && first != State::Current && first != State::Passed) continue;
-        regions[t - 1] = Picture::place(this, Picture::named("Check/Ch_bankuai%d.png", t), {}, -1, S);
+        regions[t - 1] = Picture::place(this, formatName("Check/Ch_bankuai%d.png", t), {}, -1, S);
         regions[t - 1]->setAnchorPoint({0, 1});
         if (t > 1) regions[t - 2]->setVisible(false);
     }

@@ -1,9 +1,9 @@
 #include "FactoryLayer.h"
 
-#include <cstdio>
-
+#include "Achievement.h"
 #include "FactoryScene.h"
 #include "GameData.h"
+#include "Names.h"
 #include "Picture.h"
 #include "PromptBox.h"
 #include "RectNumber.h"
@@ -101,9 +101,9 @@ void FactoryLayer::buildTowerPage() {
     const int t = towerType + 1;
     Picture::place(this, "Check/Fa_tubiao.png", c, 0, S);
     Picture::place(this, "Check/FA/Fa_diban.png", c + kPlate * S, 1, S);
-    Picture::place(this, Picture::named("Check/FA/Fa_T%d.png", t), c + kTower * S, 2, S);
-    Picture::place(this, Picture::named("Check/FA/Fa_Tc%d.png", t), c + kName * S, 1, S);
-    Picture::place(this, Picture::named("Check/FA/Fa_Tt%d.png", t), c + kText * S, 1, S);
+    Picture::place(this, formatName("Check/FA/Fa_T%d.png", t), c + kTower * S, 2, S);
+    Picture::place(this, formatName("Check/FA/Fa_Tc%d.png", t), c + kName * S, 1, S);
+    Picture::place(this, formatName("Check/FA/Fa_Tt%d.png", t), c + kText * S, 1, S);
     for (int r = 0; r < 3; ++r) {
         const int kind = kinds[towerType][r];
         initMaterialwithtype(kind, c + Vec2(kRowMaterialX, kRowY[r]) * S);
@@ -148,10 +148,10 @@ void FactoryLayer::factoryRcallback() {
     PromptBox::slideIn(screen_ ? static_cast<Node*>(screen_) : this, {{"Check/Fa_build.png", {430, 45}}},
                        &FactoryLayer::removebuilding);
     Picture::show(manufactureButton, "Check/Fa_nobuild.png");
-    FactoryScene::grantAchievement(8);
+    Achievement::grant(8);
     bool all = true;
     for (bool t : data->isTower) all = all && t;
-    if (all) FactoryScene::grantAchievement(19);
+    if (all) Achievement::grant(19);
     data->pageButtonHeld = false;
     if (data->needNovice) screen_->guideManufactured();
 }

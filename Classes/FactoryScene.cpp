@@ -1,13 +1,11 @@
 #include "FactoryScene.h"
 
-#include <cstdio>
-
 #include "CheckMapScene.h"
 #include "FactoryGuide.h"
 #include "FactoryLayer.h"
 #include "GameData.h"
+#include "Names.h"
 #include "Picture.h"
-#include "PromptBox.h"
 #include "SceneBuilders.h"
 #include "ScreenFrame.h"
 #include "ScrollView.h"
@@ -117,21 +115,11 @@ void FactoryScene::followTowerSheets() {
             loaded = false;
         }
     };
-    for (int t = 1; t <= 10; ++t) follow(data->isTower[t - 1], data->towerSheetLoaded[t - 1], Picture::named("Game/T%d", t));
+    for (int t = 1; t <= 10; ++t) follow(data->isTower[t - 1], data->towerSheetLoaded[t - 1], formatName("Game/T%d", t));
     follow(data->isTower[2] || data->isTower[7] || data->isTower[9], data->effectSheetLoaded, "Game/B3");
 }
 
-// --- achievements and the guide -------------------------------------------------------
-
-void FactoryScene::grantAchievement(int k) {
-    GameData* data = GameData::sharedDate();
-    if (k < 0 || k >= 24 || data->isAchieve[k] != 0) return;
-    data->isAchieve[k] = 1;
-    data->saveData();
-    PromptBox::slideIn(Director::instance().runningScene(),
-                       {{Picture::named("Check/AC/Ac_d%d.png", k + 1), {200, 45}}, {"Check/AC/Ac_d.png", {550, 45}}},
-                       nullptr);
-}
+// --- the guide -------------------------------------------------------
 
 void FactoryScene::guideManufactured() {
     if (guide) guide->manufactured();

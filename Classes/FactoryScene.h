@@ -22,9 +22,6 @@ public:
     bool init() override;
 
     void factoryCloseCallback();
-    // Grants achievement k (the workshop's 8 and 19, the shop's 9 and 18): once reached it is
-    // saved at once and its prompt rises on the running scene.
-    static void grantAchievement(int k);
     // The guided first play's step after the guided manufacture.
     void guideManufactured();
     // The screen and its carousel take no more touches (it is being left).

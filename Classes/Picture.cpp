@@ -1,7 +1,5 @@
 #include "Picture.h"
 
-#include <cstdio>
-
 using namespace engine;
 
 RefPtr<Sprite> Picture::sprite(const std::string& name) {
@@ -39,12 +37,6 @@ bool Picture::contains(const Node* node, Vec2 screenPoint) {
 const std::string& Picture::nameOf(const Sprite* sprite) {
     static const std::string none;
     return sprite && sprite->spriteFrame() ? sprite->spriteFrame()->name() : none;
-}
-
-std::string Picture::named(const char* format, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
 }
 
 void Picture::click() { Audio::instance().playEffect("Music/click.mp3", false); }

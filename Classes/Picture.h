@@ -23,8 +23,6 @@ public:
     static bool contains(const engine::Node* node, engine::Vec2 screenPoint);
     // The name of the picture a sprite shows (empty for none).
     static const std::string& nameOf(const engine::Sprite* sprite);
-    // A numbered picture's name: named("Check/AC/Ac_d%d.png", 9).
-    static std::string named(const char* format, int n);
     // The sound of every press.
     static void click();
 };

@@ -1,6 +1,6 @@
 #include "ShopLayer.h"
 
-#include "FactoryScene.h"
+#include "Achievement.h"
 #include "GameData.h"
 #include "Picture.h"
 #include "PromptBox.h"
@@ -67,8 +67,8 @@ void ShopLayer::shopBcallback() {
     PromptBox::slideIn(Director::instance().runningScene(),
                        {{"Check/Sh_gmcg.png", {495, 45}}, {pack.promptPicture, {255, 35}}, {pack.amount, {335, 45}}},
                        &ShopLayer::removehaving);
-    FactoryScene::grantAchievement(9);
-    if (data->buyshop > 9) FactoryScene::grantAchievement(18);
+    Achievement::grant(9);
+    if (data->buyshop > 9) Achievement::grant(18);
 }
 
 void ShopLayer::removehaving(Node* node) {
