@@ -6,6 +6,8 @@
 #include "FactoryLayer.h"
 #include "FactoryScene.h"
 #include "FrontEndFixture.h"
+#include "GameScene.h"
+#include "LoadingScene.h"
 #include "Picture.h"
 #include "RectNumber.h"
 #include "ScrollView.h"
@@ -203,6 +205,44 @@ TEST_F(Workshop, OpenedOverABattleItPopsBackAndTheTowerAtlasesFollow) {
     EXPECT_FALSE(data->towerSheetLoaded[6]);
     frames(30);
     EXPECT_GT(unit->position().x, 0);  // the battle goes on
+}
+
+// Over a real battle: the workshop pushed as its pause menu does, a tower made, and back
+// to that same battle (its units where they were, its new tower type's atlas loaded).
+TEST_F(Workshop, OverARealBattleClosingReturnsToThatBattle) {
+    data->needNovice = false;
+    for (bool& t : data->isTower) t = false;
+    data->isTower[4] = true;
+    data->curTheme = 1;
+    data->curLevel = 1;
+    Director::instance().replaceScene(LoadingScene::Loading(3).get());
+    ASSERT_TRUE(waitForScreen("GameScene"));
+    GameScene* battle = layer<GameScene>();
+    tap(VisibleRect::center());  // the start touch: the waves begin
+    ASSERT_TRUE(runUntil([&] { return !battle->enemies.empty(); }, 20));
+    const size_t units = battle->enemies.size();
+    ASSERT_GT(units, 0u);
+
+    SpriteFrameCache::instance().addSpriteFramesWithFile("Check/Check2.plist");
+    data->factoryFromBattle = true;
+    Director::instance().pushScene(FactoryScene::Factory().get());
+    frames(1);
+    ASSERT_EQ(screen(), "FactoryScene");
+    stock(5, 5, 5, 0, 0);
+    toPage(2);  // type 2
+    make();
+    ASSERT_TRUE(data->isTower[1]);
+    tapOn("Check/Fa_exit.png");
+    frames(1);
+    ASSERT_EQ(layer<GameScene>(), battle);
+    EXPECT_EQ(battle->enemies.size(), units);
+    EXPECT_FALSE(data->factoryFromBattle);  // the battle has taken its way back in
+    EXPECT_TRUE(data->towerSheetLoaded[1]);
+    auto plists = SpriteFrameCache::instance().loadedPlists();
+    EXPECT_NE(std::find(plists.begin(), plists.end(), "Game/T2.plist"), plists.end());
+    EXPECT_EQ(std::find(plists.begin(), plists.end(), "Check/Check2.plist"), plists.end());
+    frames(60);
+    EXPECT_EQ(screen(), "GameScene");  // and no level map ever
 }
 
 // The guided first play: the girl's three messages, the swipe to type 5, its manufacture,
