@@ -76,7 +76,6 @@ void FactoryLayer::initMaterialwithtype(int kind, Vec2 point) {
 RectNumber* FactoryLayer::addNumber(int value, Vec2 at) {
     RefPtr<RectNumber> n = RectNumber::create();
     n->setNumber(value, "Check/Fa_num.png", 2, false);
-    n->setAnchorPoint({0, 0});  // scaled about its own position
     n->setScale(VisibleRect::screenScale());
     n->setPosition(at);
     addChild(n.get(), 3);

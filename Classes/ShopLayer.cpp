@@ -49,7 +49,6 @@ void ShopLayer::initshop() {
     Picture::place(this, pack.small, c + Vec2(90, 40) * S, 1, S);
     RefPtr<RectNumber> size = RectNumber::create();
     size->setNumber(pack.size, "Check/Sh_num.png", 0, false);
-    size->setAnchorPoint({0, 0});  // scaled about its own position
     size->setScale(S);
     size->setPosition(c + Vec2(170, 40) * S);
     addChild(size.get(), 1);
