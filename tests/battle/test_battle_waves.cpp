@@ -175,6 +175,8 @@ TEST_F(BattleWaves, AttackLevelPlaysItsWavesAgainstTheBase) {
     EXPECT_EQ(b->towerAt(8, 7)->type, 7);
     EXPECT_EQ(data->buildGrid[7][5], 2);
     EXPECT_EQ(data->buildGrid[7][8], 2);
+    EXPECT_EQ(b->towerAt(5, 7)->body->spriteFrame()->name(), "Object/T1/T1_4.png");  // facing up
+    EXPECT_EQ(b->towerAt(8, 7)->body->spriteFrame()->name(), "Object/T7/T7_1.png");
     EXPECT_EQ(b->gold, 450);
 
     tapPeople(0);
@@ -203,6 +205,9 @@ TEST_F(BattleWaves, AttackLevelPlaysItsWavesAgainstTheBase) {
     EXPECT_EQ(b->towerAt(5, 7)->level, 2);
     EXPECT_EQ(b->towerAt(8, 7)->type, 4);
     EXPECT_EQ(b->towerAt(8, 7)->level, 3);
+    EXPECT_EQ(b->towerAt(5, 7)->body->spriteFrame()->name(), "Object/T1/T1_2_4.png");
+    EXPECT_EQ(b->towerAt(8, 7)->body->spriteFrame()->name(), "Object/T4/T4_3.png");
+    EXPECT_EQ(b->towerAt(8, 7)->damage, 3);
     EXPECT_EQ((std::vector<bool>{b->peopleReady[0], b->peopleReady[1], b->peopleReady[2]}),
               (std::vector<bool>{true, false, true}));
     EXPECT_EQ(b->peopleSent[0], 0);
