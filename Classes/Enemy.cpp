@@ -289,7 +289,7 @@ void Enemy::arrive() {
     alive = false;
     moving = false;
     finished = true;
-    body->runAction(Sequence::create({FadeOut::create(0.1f), CallFunc::create([this] { isDeathcallback(); })}));
+    body->runAction(Sequence::create({FadeOut::create(0.1f), CallFunc::create([this] { isDeathcallback(); })}).get());
 }
 
 // --- obstacles --------------------------------------------------------------------------
@@ -431,7 +431,7 @@ void Enemy::stopBy() {
     freezeMark->setVisible(true);
     freezeMark->stopAllActions();
     freezeMark->runAction(Sequence::create({playFrames(GameData::sharedDate()->getBFrame(6), 1, 16, 0.05f),
-                                            CallFunc::create([this] { callbackSpeed0(); })}));
+                                            CallFunc::create([this] { callbackSpeed0(); })}).get());
 }
 
 void Enemy::removeHP(float) {
@@ -459,7 +459,7 @@ void Enemy::removeSpeed0(float) {
     unschedule("removeSpeed0");
     if (!frozen || !freezeMark) return;
     freezeMark->runAction(Sequence::create({playFrames(GameData::sharedDate()->getBFrame(6), 17, 23, 0.05f),
-                                            CallFunc::create([this] { removeSpeed0_1(); })}));
+                                            CallFunc::create([this] { removeSpeed0_1(); })}).get());
 }
 
 void Enemy::removeSpeed0_1() {
@@ -493,7 +493,7 @@ void Enemy::destroy(Tower*) {
     setZOrder(6);
     body->setOpacity(255);
     body->runAction(Sequence::create({playFrames(GameData::sharedDate()->getGFrame(99), 0, 10, 0.1f),
-                                      CallFunc::create([this] { removeEnemy(); })}));
+                                      CallFunc::create([this] { removeEnemy(); })}).get());
 }
 
 void Enemy::popGold() {
@@ -509,7 +509,7 @@ void Enemy::popGold() {
     popup->setOpacity(0);
     scene->addChild(popup.get(), 10);
     popup->runAction(Sequence::create({FadeIn::create(0.1f), MoveTo::create(0.5f, position + Vec2{0, 80 * s}),
-                                       RemoveSelf::create()}));
+                                       RemoveSelf::create()}).get());
 }
 
 // The lifetime counters, their sounds and the achievements they reach.

@@ -347,7 +347,7 @@ void GameScene::buildDisplay() {
     SpriteFrameCache& cache = SpriteFrameCache::instance();
     std::vector<RefPtr<SpriteFrame>> turns;
     for (int i = 1; i <= 4; ++i) turns.emplace_back(cache.spriteFrameByName(formatName("Game/Ga_jinbi%d.png", i)));
-    coin->runAction(RepeatForever::create(Animate::create(Animation::create(std::move(turns), 0.13f).get())));
+    coin->runAction(RepeatForever::create(Animate::create(Animation::create(std::move(turns), 0.13f).get())).get());
 }
 
 void GameScene::buildMarkers() {
@@ -459,7 +459,7 @@ void GameScene::initbeginning2(int message) {
     const Vec2 corner = VisibleRect::rightBottom();
     guide->setPosition(corner);
     guide->runAction(Sequence::create({MoveTo::create(0.4f, corner + Vec2{-381 * S, 0}),
-                                       MoveTo::create(0.1f, corner + Vec2{-361 * S, 0})}));
+                                       MoveTo::create(0.1f, corner + Vec2{-361 * S, 0})}).get());
     hintPopup->addChild(guide.get(), 3);
     RefPtr<Sprite> text = Sprite::create(formatName("Novice/No_girl%d.png", message));
     text->setScale(S);

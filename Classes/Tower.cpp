@@ -65,7 +65,7 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
         SpriteFrameCache& cache = SpriteFrameCache::instance();
         upgradeMark->runAction(RepeatForever::create(Animate::create(
             Animation::create({cache.spriteFrameByName("Game/Ga_canUp2.png"), cache.spriteFrameByName("Game/Ga_canUp1.png")},
-                              0.3f).get())));
+                              0.3f).get())).get());
         scene->addChild(upgradeMark.get(), 5);
     }
     if (type == 6 || type == 9) startIdleLoop();
