@@ -58,6 +58,11 @@ public:
     FactoryLayer* factoryLayer = nullptr;
     bool factoryFromBattle = false;
     bool shopFromFactory = false;
+    // Run-time flags of the front end (never saved). Which of the main menu and its options
+    // dialog has the input; a confirmation dialog of the options or the workshop is open;
+    // the level map's music is playing.
+    bool mainMenuFront = false, optionsOpen = false, confirmDialogOpen = false;
+    bool mapMusicOn = false;
 
     // --- loaded resources -----------------------------------------------------------
     bool clickSoundLoaded = false, flagSoundLoaded = false, materialSoundLoaded = false,

@@ -6,6 +6,7 @@
 #include "GameData.h"
 #include "GameScene.h"
 #include "JsonWriter.h"
+#include "MenusDump.h"
 
 namespace {
 
@@ -116,5 +117,6 @@ void BattleDump::write(JsonWriter& w) {
     w.endArray();
     writeFocus(w, b);
     if (b.isAttackLevel()) writePeople(w, b);
+    MenusDump::write(w, b);
     w.endObject();
 }
