@@ -21,6 +21,15 @@ constexpr int kSalesForAchievement10 = 50;
 
 int levelOf(const Tower& t) { return std::clamp(int(t.level), 1, 3); }
 
+// Below the tower, unless that is off the bottom of the screen: then to its right, or to its
+// left where the right is off the screen too (the last column).
+Vec2 sellOffset(Vec2 tower, int row, float s) {
+    if (row != 0 || tower.y > 119 * s) return {0, -80 * s};
+    const float buttonHalf = 40 * s;
+    if (tower.x + 80 * s + buttonHalf <= VisibleRect::getVisibleRect().maxX()) return {80 * s, 0};
+    return {-80 * s, 0};
+}
+
 }  // namespace
 
 RefPtr<TowerUpdate> TowerUpdate::create() { return makeInit<TowerUpdate>(); }
@@ -86,9 +95,7 @@ void TowerUpdate::initTowerUpdate(GameScene* owner, Tower* target, int spotColum
 
     sellButton = Sprite::createWithSpriteFrameName("Game/Ga_deleteT.png");
     sellButton->setScale(s);
-    // Below the tower, unless that is off the bottom of the screen.
-    const bool bottomRow = row == 0 && at.y <= 119 * s;
-    sellButton->setPosition(at + (bottomRow ? Vec2{80 * s, 0} : Vec2{0, -80 * s}));
+    sellButton->setPosition(at + sellOffset(at, row, s));
     PopUp::addPricePlate(sellButton.get(), refund());
     contentLayer->addChild(sellButton.get(), 1);
 
