@@ -342,11 +342,9 @@ void GameScene::replaceAttackTower(const AttackingInfo& row, const AttackingInfo
 
 void GameScene::animationJT(Vec2 at) {
     RefPtr<Sprite> flash = frameSprite("Game/Ga_jianta1.png", at, 5, s_);
-    SpriteFrameCache& cache = SpriteFrameCache::instance();
-    std::vector<RefPtr<SpriteFrame>> frames;
-    for (int i = 1; i <= 4; ++i) frames.emplace_back(cache.spriteFrameByName(formatName("Game/Ga_jianta%d.png", i)));
-    flash->runAction(Sequence::create({Animate::create(Animation::create(std::move(frames), 0.15f).get()),
-                                       CallFunc::create([this, f = flash.get()] { removeAN(f); })}).get());
+    flash->runAction(Sequence::create(
+        {animateNames({"Game/Ga_jianta1.png", "Game/Ga_jianta2.png", "Game/Ga_jianta3.png", "Game/Ga_jianta4.png"}, 0.15f),
+         CallFunc::create([this, f = flash.get()] { removeAN(f); })}).get());
 }
 
 void GameScene::removeAN(Node* node) { node->removeFromParent(); }

@@ -9,16 +9,6 @@
 
 using namespace engine;
 
-namespace {
-
-RefPtr<RepeatForever> loop(const FrameList* frames, size_t first, size_t last, float delay) {
-    std::vector<RefPtr<SpriteFrame>> shown;
-    for (size_t i = first; frames && i <= last && i < frames->size(); ++i) shown.push_back(frames->frames[i]);
-    return RepeatForever::create(Animate::create(Animation::create(std::move(shown), delay).get()));
-}
-
-}  // namespace
-
 RefPtr<Tower> Tower::create() { return RefPtr<Tower>(new Tower()); }
 
 const TowerInfo& Tower::info() const {
@@ -62,10 +52,7 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
         upgradeMark->setScale(0.6f * s);
         upgradeMark->setPosition(position + Vec2{0, 60 * s});
         upgradeMark->setVisible(false);
-        SpriteFrameCache& cache = SpriteFrameCache::instance();
-        upgradeMark->runAction(RepeatForever::create(Animate::create(
-            Animation::create({cache.spriteFrameByName("Game/Ga_canUp2.png"), cache.spriteFrameByName("Game/Ga_canUp1.png")},
-                              0.3f).get())).get());
+        upgradeMark->runAction(RepeatForever::create(animateNames({"Game/Ga_canUp2.png", "Game/Ga_canUp1.png"}, 0.3f)).get());
         scene->addChild(upgradeMark.get(), 5);
     }
     if (type == 6 || type == 9) startIdleLoop();
@@ -73,7 +60,7 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
         base_ = Sprite::createWithSpriteFrameName("Object/B4/B4_5.png");
         base_->setScale(s);
         base_->setPosition(position);
-        base_->runAction(loop(GameData::sharedDate()->getBFrame(4), 4, 7, 0.3f).get());
+        base_->runAction(loopFrames(GameData::sharedDate()->getBFrame(4), 4, 7, 0.3f).get());
         addChild(base_.get(), 1);
     }
 }
@@ -81,7 +68,7 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
 void Tower::startIdleLoop() {
     const FrameList* frames = GameData::sharedDate()->getTFrame(type, level);
     if (frames && frames->size() > 0) body->setSpriteFrame(frames->at(0));
-    body->runAction(loop(frames, 0, frames ? frames->size() - 1 : 0, 0.06f).get());
+    body->runAction(loopFrames(frames, 0, frames ? frames->size() - 1 : 0, 0.06f).get());
 }
 
 void Tower::updateTower() {

@@ -1,12 +1,14 @@
 #include "director/Scheduler.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "actions/ActionManager.h"
+#include "base/Compaction.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "scene/Node.h"
@@ -36,6 +38,7 @@ struct Target {
     Node* node = nullptr;
     bool paused = false;
     bool wantsUpdate = false;
+    bool listed = false;  // in updateOrder (possibly still, after unscheduleUpdate)
     bool dead = false;
     std::vector<std::unique_ptr<Timer>> timers;
 
@@ -56,6 +59,7 @@ struct Scheduler::Impl {
     std::map<std::string, SystemHook> hooks;
     int ticking = 0;
     bool dirty = false;
+    bool compacting = false;  // no list may change meanwhile (asserted)
 
     Target* find(const Node* n) const {
         auto it = byNode.find(n);
@@ -63,6 +67,7 @@ struct Scheduler::Impl {
     }
 
     Target* findOrAdd(Node* n) {
+        assert(!compacting);
         if (Target* t = find(n)) return t;
         auto t = std::make_unique<Target>();
         t->node = n;
@@ -73,6 +78,7 @@ struct Scheduler::Impl {
     }
 
     void drop(Target& t) {
+        assert(!compacting);
         t.dead = true;
         t.wantsUpdate = false;
         for (auto& tm : t.timers) tm->dead = true;
@@ -83,22 +89,36 @@ struct Scheduler::Impl {
     // Frees what was marked dead; only between the phases of a tick, so that removing
     // stays cheap and callbacks can remove anything.
     void settle() {
-        if (ticking || !dirty) return;
+        if (ticking || compacting || !dirty) return;
         dirty = false;
-        for (auto& t : targets) {
-            if (!t->dead && !t->paused && t->empty()) {
-                t->dead = true;
-                byNode.erase(t->node);
+        std::vector<std::unique_ptr<Timer>> deadTimers;
+        std::vector<std::unique_ptr<Target>> deadTargets;
+        {
+            CompactionGuard guard(compacting);
+            for (auto& t : targets) {
+                if (!t->dead && !t->paused && t->empty()) {
+                    t->dead = true;
+                    byNode.erase(t->node);
+                }
             }
+            std::erase_if(updateOrder, [](Target* t) {
+                bool stays = !t->dead && t->wantsUpdate;
+                t->listed = stays;
+                return !stays;
+            });
+            for (auto& t : targets)
+                moveOutIf(t->timers, deadTimers, [](const std::unique_ptr<Timer>& tm) { return tm->dead; });
+            moveOutIf(targets, deadTargets, [](const std::unique_ptr<Target>& t) { return t->dead; });
         }
-        std::erase_if(updateOrder, [](Target* t) { return t->dead || !t->wantsUpdate; });
-        for (auto& t : targets)
-            std::erase_if(t->timers, [](const std::unique_ptr<Timer>& tm) { return tm->dead; });
-        std::erase_if(targets, [](const std::unique_ptr<Target>& t) { return t->dead; });
+        // A timer's closure may hold the last reference to a node whose destructor takes
+        // another node off the stage: it runs now, on whole lists.
+        deadTimers.clear();
     }
 
+    // A target left with nothing to run is freed by the next settle, not now: during a
+    // tick its node may schedule again and must keep its place in the update order.
     void dropIfIdle(Target& t) {
-        if (!t.paused && t.empty()) drop(t);
+        if (!t.paused && t.empty()) dirty = true;
     }
 
     static bool live(const Target& t) { return !t.dead && !t.paused; }
@@ -193,9 +213,11 @@ void Scheduler::scheduleUpdate(Node* target) {
     Target* t = impl_->findOrAdd(target);
     if (t->wantsUpdate) return;
     t->wantsUpdate = true;
-    // A stale entry from an earlier unscheduleUpdate in this tick may still be listed.
-    if (std::find(impl_->updateOrder.begin(), impl_->updateOrder.end(), t) == impl_->updateOrder.end())
+    // An entry left from an unscheduleUpdate earlier in this tick keeps its place.
+    if (!t->listed) {
+        t->listed = true;
         impl_->updateOrder.push_back(t);
+    }
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {

@@ -299,7 +299,7 @@ TEST_F(SceneResTest, TmxMapDrawsItsTilesWithTheirRectanglesAndFlips) {
         {5, {32, 0, 32, 32}, {80, 48}, true, false, 90},   // gid 2 | H V D
     };
     for (const Want& w : wants) {
-        auto* s = dynamic_cast<Sprite*>(ground->children()[w.child].get());
+        auto* s = dynamic_cast<Sprite*>(ground->children()[w.child]);
         ASSERT_TRUE(s) << w.child;
         EXPECT_EQ(s->spriteFrame()->rect(), w.rect) << w.child;
         EXPECT_EQ(s->position(), w.pos) << w.child;
@@ -308,7 +308,7 @@ TEST_F(SceneResTest, TmxMapDrawsItsTilesWithTheirRectanglesAndFlips) {
         EXPECT_EQ(s->rotation(), w.rotation) << w.child;
     }
     // The margin-and-spacing tileset: gid 6 is its fourth tile, column 1 row 1.
-    auto* deco = dynamic_cast<Sprite*>(map->layerNode("deco")->children().back().get());
+    auto* deco = dynamic_cast<Sprite*>(map->layerNode("deco")->children().back());
     EXPECT_EQ(deco->spriteFrame()->rect(), Rect(1 + 22, 1 + 16, 20, 14));
     EXPECT_EQ(map->layerNode("deco")->opacity(), 128);
 }
