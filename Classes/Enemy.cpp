@@ -211,7 +211,7 @@ void Enemy::startWalkPicture() {
         break;
     }
     case WalkGroup::singleImage:
-        body->setSpriteFrame(formatName("Object/G%d/G%d_", type, type) + std::to_string(walk + 1) + ".png");
+        body->setSpriteFrame(formatName("Object/G%d/G%d_%d.png", type, type, walk + 1));
         break;
     case WalkGroup::none:
         break;

@@ -486,6 +486,14 @@ void GameScene::update(float) {
     if (isBoosLevel()) timeCounter->UpdateNumber(timeLeft);
 }
 
+void GameScene::onEnter() {
+    Layer::onEnter();
+    GameData* data = GameData::sharedDate();
+    if (!data->factoryFromBattle) return;
+    pauseLayer();
+    data->factoryFromBattle = false;
+}
+
 bool GameScene::onTouchBegan(Touch* touch) {
     // A shown hint takes every touch; closing it comes with the battle's controls.
     if (bossHintShown || obstacleHintShown || materialHintShown) return true;

@@ -148,6 +148,8 @@ public:
 
     // Per-frame refresh of the display.
     void update(float dt) override;
+    // Back from the workshop pushed over the battle: the layer stays paused under its menu.
+    void onEnter() override;
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
 

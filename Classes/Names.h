@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-// `format` with up to two int fields filled in.
-inline std::string formatName(const char* format, int a, int b = 0) {
+// `format` with up to three int fields filled in.
+inline std::string formatName(const char* format, int a, int b = 0, int c = 0) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, format, a, b);
+    std::snprintf(buf, sizeof buf, format, a, b, c);
     return buf;
 }

@@ -63,7 +63,7 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
     damage = int32_t(info().attack[0]);
     const float s = scene->mapScale();
     // Turrets are built facing up (frame 4); the others show their level-1 picture.
-    body = Sprite::createWithSpriteFrameName(formatName("Object/T%d/T%d_%d.png", type, isTurret() ? 4 : 1));
+    body = Sprite::createWithSpriteFrameName(formatName("Object/T%d/T%d_%d.png", type, type, isTurret() ? 4 : 1));
     if (isTurret()) facing = wantedFacing = 4;
     body->setScale(s);
     body->setPosition(position);
@@ -129,7 +129,7 @@ void Tower::showLevelLook() {
         body->stopAllActions();
         startIdleLoop();
     } else {
-        body->setSpriteFrame(formatName("Object/T%d/T%d_%d.png", type, level));
+        body->setSpriteFrame(formatName("Object/T%d/T%d_%d.png", type, type, level));
     }
 }
 
