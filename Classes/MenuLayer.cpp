@@ -91,9 +91,18 @@ bool MenuLayer::onTouchBegan(Touch* touch) {
     return true;
 }
 
-void MenuLayer::onTouchEnded(Touch* touch) {
+void MenuLayer::restoreFrames() {
     for (int item = 1; item <= 4; ++item)
         if (frame(item) && !(item == kWorkshop && guided())) frame(item)->setSpriteFrame("Game/Ga_Meframe.png");
+}
+
+void MenuLayer::onTouchCancelled(Touch*) {
+    restoreFrames();
+    buttonid2 = -1;
+}
+
+void MenuLayer::onTouchEnded(Touch* touch) {
+    restoreFrames();
     const int pressed = buttonid2;
     buttonid2 = -1;
     if (pressed == -1 || itemAt(touch->location) != pressed) return;

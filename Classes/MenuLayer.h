@@ -33,6 +33,8 @@ public:
 
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
+    // A cancelled touch lets go of its item without acting.
+    void onTouchCancelled(engine::Touch* touch) override;
     // Back from the workshop pushed over the battle: the menu takes touches again.
     void onEnter() override;
 
@@ -46,5 +48,6 @@ private:
     // The frames in item order 1 ... 4.
     engine::Sprite* frame(int item) const;
     bool guided() const;
+    void restoreFrames();
     bool workshopShown_ = false;
 };

@@ -88,6 +88,13 @@ TEST_F(BattleControls, PressedButtonsShowTheirPressedPictures) {
     EXPECT_EQ(picture(battle()->pauseButton.get()), "Game/Ga_bofangF.png");
     host->touchUp(cell(9, 0).x, cell(9, 0).y);
     EXPECT_EQ(picture(battle()->pauseButton.get()), "Game/Ga_bofang.png");
+    // A press that is cancelled (a second finger comes down) lets go without acting.
+    host->touchDown(b.pause.x, b.pause.y);
+    host->touchDown(cell(9, 0).x, cell(9, 0).y);
+    EXPECT_EQ(picture(battle()->pauseButton.get()), "Game/Ga_bofang.png");
+    EXPECT_EQ(GameScene::buttonid, -1);
+    host->touchUp(b.pause.x, b.pause.y);
+    EXPECT_TRUE(battle()->paused);
 }
 
 TEST_F(BattleControls, PausedByTheButtonADueWaveWaitsForTheSecondPress) {

@@ -65,6 +65,13 @@ TEST_F(PauseMenu, PressingResumeAndReleasingOnReturnDoesNothing) {
     EXPECT_EQ(MenuLayer::buttonid2, -1);
     EXPECT_EQ(picture(pauseMenu()->resumeFrame.get()), "Game/Ga_Meframe.png");
     EXPECT_EQ(picture(pauseMenu()->returnFrame.get()), "Game/Ga_Meframe.png");
+    // A press on resume cancelled by a second finger does not resume either.
+    host->touchDown(resume().x, resume().y);
+    host->touchDown(leave().x + 1000, leave().y);
+    EXPECT_EQ(MenuLayer::buttonid2, -1);
+    EXPECT_EQ(picture(pauseMenu()->resumeFrame.get()), "Game/Ga_Meframe.png");
+    host->touchUp(resume().x, resume().y);
+    EXPECT_TRUE(battle()->menuOpen);
 }
 
 TEST_F(PauseMenu, ResumeKeepsDoubleSpeedWhileRestartAndReturnGoBackToNormal) {
