@@ -176,8 +176,9 @@ public:
     static constexpr int kHintOrderOnResume[3] = {4, 5, 6};
     // Stops the looping alarm of a boss clock or a falling home.
     void stopAlarm();
-    // Pushes the tower workshop over the battle (the caller has stopped its touches); false,
-    // with a log line, while the game has no workshop screen.
+    // Registers the workshop's atlas and pushes the tower workshop over the battle (the
+    // caller has stopped its touches); false, with a log line, while the game has no
+    // workshop screen.
     bool openWorkshop();
     // The progress a guided first play leaves: on a restart, the first-play state again; at
     // its end (result or pause menu), no tower unlocked and two of each of the first three

@@ -363,12 +363,12 @@ void GameScene::stopAlarm() {
 }
 
 bool GameScene::openWorkshop() {
+    SpriteFrameCache::instance().addSpriteFramesWithFile("Check/Check2.plist");
     SceneBuilders::Builder workshop = SceneBuilders::workshop();
     if (!workshop) {
         log("GameScene: the tower workshop screen is not there yet; the battle stays");
         return false;
     }
-    SpriteFrameCache::instance().addSpriteFramesWithFile("Check/Check2.plist");
     RefPtr<Scene> scene = workshop();
     if (!scene) return false;
     Director::instance().pushScene(scene.get());
