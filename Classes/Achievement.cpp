@@ -37,5 +37,5 @@ void Achievement::showPrompt(int number) {
     scene->addChild(box.get(), 25);
     box->runAction(Sequence::create({MoveTo::create(0.7f, bottom + Vec2{0, 97 * S}),
                                      MoveTo::create(0.1f, bottom + Vec2{0, 92 * S}),
-                                     DelayTime::create(3), RemoveSelf::create()}));
+                                     DelayTime::create(3), RemoveSelf::create()}).get());
 }

@@ -35,19 +35,6 @@ bool towerAtlasLoaded(int type) { return GameData::sharedDate()->towerSheetLoade
 bool shockAtlasLoaded() { return towerAtlasLoaded(4); }
 bool slowAtlasLoaded() { return towerAtlasLoaded(3) || towerAtlasLoaded(8) || towerAtlasLoaded(10); }
 
-// Frames first ... last of a cached list, shown `delay` s each, round and round.
-RefPtr<RepeatForever> loopFrames(const FrameList* list, size_t first, size_t last, float delay) {
-    std::vector<RefPtr<SpriteFrame>> frames;
-    for (size_t i = first; list && i <= last && i < list->size(); ++i) frames.push_back(list->frames[i]);
-    return RepeatForever::create(Animate::create(Animation::create(std::move(frames), delay).get()));
-}
-
-RefPtr<Animate> playFrames(const FrameList* list, size_t first, size_t last, float delay) {
-    std::vector<RefPtr<SpriteFrame>> frames;
-    for (size_t i = first; list && i <= last && i < list->size(); ++i) frames.push_back(list->frames[i]);
-    return Animate::create(Animation::create(std::move(frames), delay).get());
-}
-
 // A destructible obstacle kind's look and strength.
 struct ObstacleKind {
     float maxHp;
@@ -152,35 +139,32 @@ void Enemy::placeHpBar() {
     hpLost->setPosition(position + Vec2{35 * s * left / 2, 45 * s});
 }
 
+// A hidden effect on the battle layer at the unit, looping positions first ... last of
+// `frames` at 0.06 s.
+RefPtr<Sprite> Enemy::makeEffect(const char* picture, const FrameList* frames, size_t first, size_t last) {
+    RefPtr<Sprite> effect = Sprite::createWithSpriteFrameName(picture);
+    effect->setPosition(position);
+    effect->setScale(scene->mapScale());
+    effect->setVisible(false);
+    effect->runAction(loopFrames(frames, first, last, 0.06f).get());
+    scene->addChild(effect.get(), 2);
+    return effect;
+}
+
 void Enemy::makeHitFlash() {
-    hitFlash = Sprite::createWithSpriteFrameName("Object/jizhong1.png");
-    hitFlash->setPosition(position);
-    hitFlash->setScale(scene->mapScale());
-    hitFlash->setVisible(false);
-    hitFlash->runAction(loopFrames(GameData::sharedDate()->getGFrame(98), 0, 2, 0.06f).get());
-    scene->addChild(hitFlash.get(), 2);
+    hitFlash = makeEffect("Object/jizhong1.png", GameData::sharedDate()->getGFrame(98), 0, 2);
 }
 
 void Enemy::OBcallback() {
     if (!shockAtlasLoaded() || shockMarkMade) return;
-    shockMark = Sprite::createWithSpriteFrameName("Object/B4/B4_9.png");
-    shockMark->setPosition(position);
-    shockMark->setScale(scene->mapScale());
-    shockMark->setVisible(false);
-    shockMark->runAction(loopFrames(GameData::sharedDate()->getBFrame(4), 8, 17, 0.06f).get());
-    scene->addChild(shockMark.get(), 2);
+    shockMark = makeEffect("Object/B4/B4_9.png", GameData::sharedDate()->getBFrame(4), 8, 17);
     shockMarkMade = true;
 }
 
 void Enemy::Enemycallback() {
     OBcallback();
     if (!slowAtlasLoaded() || slowMarkMade) return;
-    slowMark = Sprite::createWithSpriteFrameName("Object/B3/B3_2.png");
-    slowMark->setPosition(position);
-    slowMark->setScale(scene->mapScale());
-    slowMark->setVisible(false);
-    slowMark->runAction(loopFrames(GameData::sharedDate()->getBFrame(3), 0, 4, 0.06f).get());
-    scene->addChild(slowMark.get(), 2);
+    slowMark = makeEffect("Object/B3/B3_2.png", GameData::sharedDate()->getBFrame(3), 0, 4);
     slowMarkMade = true;
 }
 
@@ -289,34 +273,44 @@ void Enemy::arrive() {
     alive = false;
     moving = false;
     finished = true;
-    body->runAction(Sequence::create({FadeOut::create(0.1f), CallFunc::create([this] { isDeathcallback(); })}));
+    body->runAction(Sequence::create({FadeOut::create(0.1f), CallFunc::create([this] { isDeathcallback(); })}).get());
 }
 
 // --- obstacles --------------------------------------------------------------------------
 
-void Enemy::initObstacleR(GameScene* owner, int kind, Vec2 at) {
+// What both obstacle kinds start with: standing, at the map point, attacked by no one.
+void Enemy::startObstacle(GameScene* owner, int kind, Vec2 at, bool shadow) {
     isObstacle = true;
     alive = true;
     moving = false;
-    isShadowObstacle = false;
+    isShadowObstacle = shadow;
     scene = owner;
     number = kind;
-    type = (kind >= 1 && kind <= 15) ? kind : 16;
     position = at;
     attackers.clear();
-    const ObstacleKind k = obstacleKind(type);
-    const float s = scene->mapScale();
-    body = Sprite::create(formatName("Game/Ga_obR%d.png", type));
-    maxHp = k.maxHp;
-    reward = k.reward;
-    sizeClass = k.sizeClass;
-    if (sizeClass == 2) position += Vec2{40 * s, 0};
-    if (sizeClass == 4) position += Vec2{40 * s, 40 * s};
+}
+
+// The picture at the (final) position, full points and the HP bar.
+void Enemy::showObstacle(RefPtr<Sprite> picture) {
+    body = std::move(picture);
     body->setPosition(position);
-    body->setScale(s);
+    body->setScale(scene->mapScale());
     addChild(body.get(), 0);
     hp = maxHp;
     makeHpBar();
+}
+
+void Enemy::initObstacleR(GameScene* owner, int kind, Vec2 at) {
+    startObstacle(owner, kind, at, false);
+    type = (kind >= 1 && kind <= 15) ? kind : 16;
+    const ObstacleKind k = obstacleKind(type);
+    maxHp = k.maxHp;
+    reward = k.reward;
+    sizeClass = k.sizeClass;
+    const float s = scene->mapScale();
+    if (sizeClass == 2) position += Vec2{40 * s, 0};
+    if (sizeClass == 4) position += Vec2{40 * s, 40 * s};
+    showObstacle(Sprite::create(formatName("Game/Ga_obR%d.png", type)));
     makeHitFlash();
     OBcallback();
     scene->addChild(this, 1);
@@ -324,23 +318,11 @@ void Enemy::initObstacleR(GameScene* owner, int kind, Vec2 at) {
 }
 
 void Enemy::initObstacleY(GameScene* owner, int kind, Vec2 at) {
-    isObstacle = true;
-    alive = true;
-    moving = false;
-    isShadowObstacle = true;
-    scene = owner;
-    number = kind;
+    startObstacle(owner, kind, at, true);
     type = kind;
-    position = at;
-    attackers.clear();
-    body = Sprite::createWithSpriteFrameName("Game/ying.png");
-    body->setPosition(position);
-    body->setScale(scene->mapScale());
-    addChild(body.get(), 0);
     maxHp = 100;
     sizeClass = 1;
-    hp = maxHp;
-    makeHpBar();
+    showObstacle(Sprite::createWithSpriteFrameName("Game/ying.png"));
     scene->addChild(this, 1);
     scheduleUpdate();
 }
@@ -430,8 +412,8 @@ void Enemy::stopBy() {
     freezeMark->setPosition(position);
     freezeMark->setVisible(true);
     freezeMark->stopAllActions();
-    freezeMark->runAction(Sequence::create({playFrames(GameData::sharedDate()->getBFrame(6), 1, 16, 0.05f),
-                                            CallFunc::create([this] { callbackSpeed0(); })}));
+    freezeMark->runAction(Sequence::create({animateFrames(GameData::sharedDate()->getBFrame(6), 1, 16, 0.05f),
+                                            CallFunc::create([this] { callbackSpeed0(); })}).get());
 }
 
 void Enemy::removeHP(float) {
@@ -458,8 +440,8 @@ void Enemy::callbackSpeed0() {
 void Enemy::removeSpeed0(float) {
     unschedule("removeSpeed0");
     if (!frozen || !freezeMark) return;
-    freezeMark->runAction(Sequence::create({playFrames(GameData::sharedDate()->getBFrame(6), 17, 23, 0.05f),
-                                            CallFunc::create([this] { removeSpeed0_1(); })}));
+    freezeMark->runAction(Sequence::create({animateFrames(GameData::sharedDate()->getBFrame(6), 17, 23, 0.05f),
+                                            CallFunc::create([this] { removeSpeed0_1(); })}).get());
 }
 
 void Enemy::removeSpeed0_1() {
@@ -492,8 +474,8 @@ void Enemy::destroy(Tower*) {
     unscheduleUpdate();
     setZOrder(6);
     body->setOpacity(255);
-    body->runAction(Sequence::create({playFrames(GameData::sharedDate()->getGFrame(99), 0, 10, 0.1f),
-                                      CallFunc::create([this] { removeEnemy(); })}));
+    body->runAction(Sequence::create({animateFrames(GameData::sharedDate()->getGFrame(99), 0, 10, 0.1f),
+                                      CallFunc::create([this] { removeEnemy(); })}).get());
 }
 
 void Enemy::popGold() {
@@ -509,7 +491,7 @@ void Enemy::popGold() {
     popup->setOpacity(0);
     scene->addChild(popup.get(), 10);
     popup->runAction(Sequence::create({FadeIn::create(0.1f), MoveTo::create(0.5f, position + Vec2{0, 80 * s}),
-                                       RemoveSelf::create()}));
+                                       RemoveSelf::create()}).get());
 }
 
 // The lifetime counters, their sounds and the achievements they reach.

@@ -11,6 +11,7 @@
 #include "DataRows.h"
 #include "Engine.h"
 
+class FrameList;
 class GameScene;
 class Tower;
 class Waypoint;
@@ -101,6 +102,7 @@ private:
     void placeHpBar();
     void makeHpBar();
     void makeHitFlash();
+    engine::RefPtr<engine::Sprite> makeEffect(const char* picture, const FrameList* frames, size_t first, size_t last);
     void destroy(Tower* tower);
     void popGold();
     void countKill();
@@ -108,6 +110,8 @@ private:
     void slowBy(const Tower& tower);
     void stopBy();
     void freeCells();
+    void startObstacle(GameScene* scene, int kind, engine::Vec2 at, bool shadow);
+    void showObstacle(engine::RefPtr<engine::Sprite> picture);
     void leaveLayer(engine::RefPtr<engine::Sprite>& sprite);
 
     float hpLostWidth_ = -1;  // the width hpLost was last cut to

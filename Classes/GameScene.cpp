@@ -65,12 +65,6 @@ void sortRoute(std::vector<RefPtr<Waypoint>>& route) {
             if (route[i]->number < route[k]->number) std::swap(route[i], route[k]);
 }
 
-RefPtr<RepeatForever> flipBetween(const char* first, const char* second, float delay) {
-    SpriteFrameCache& cache = SpriteFrameCache::instance();
-    return RepeatForever::create(Animate::create(
-        Animation::create({cache.spriteFrameByName(first), cache.spriteFrameByName(second)}, delay).get()));
-}
-
 }  // namespace
 
 // --- building -------------------------------------------------------------------------
@@ -344,19 +338,17 @@ void GameScene::buildDisplay() {
     if (isAttackLevel()) frameSprite("Game/Ga_jinbiBIG.png", at(-368, -40), 1, s);
     else goldCounter = counter(gold, at(-370, -43), 1, s);
     RefPtr<Sprite> coin = frameSprite("Game/Ga_jinbi1.png", at(-498, -40), 1, s);
-    SpriteFrameCache& cache = SpriteFrameCache::instance();
-    std::vector<RefPtr<SpriteFrame>> turns;
-    for (int i = 1; i <= 4; ++i) turns.emplace_back(cache.spriteFrameByName(formatName("Game/Ga_jinbi%d.png", i)));
-    coin->runAction(RepeatForever::create(Animate::create(Animation::create(std::move(turns), 0.13f).get())));
+    coin->runAction(RepeatForever::create(animateNames(
+        {"Game/Ga_jinbi1.png", "Game/Ga_jinbi2.png", "Game/Ga_jinbi3.png", "Game/Ga_jinbi4.png"}, 0.13f)).get());
 }
 
 void GameScene::buildMarkers() {
     tagMarker = frameSprite("Game/Ga_tag1.png", c_, 2, s_);
     tagMarker->setVisible(false);
-    tagMarker->runAction(flipBetween("Game/Ga_tag2.png", "Game/Ga_tag1.png", 0.18f).get());
+    tagMarker->runAction(RepeatForever::create(animateNames({"Game/Ga_tag2.png", "Game/Ga_tag1.png"}, 0.18f)).get());
     spotMarker = frameSprite("Game/Ga_addtower1.png", c_, 3, s_);
     spotMarker->setVisible(false);
-    spotMarker->runAction(flipBetween("Game/Ga_addtower2.png", "Game/Ga_addtower1.png", 0.18f).get());
+    spotMarker->runAction(RepeatForever::create(animateNames({"Game/Ga_addtower2.png", "Game/Ga_addtower1.png"}, 0.18f)).get());
 }
 
 RefPtr<RectNumber> GameScene::counter(int value, Vec2 at, int depth, float scale) {
@@ -459,7 +451,7 @@ void GameScene::initbeginning2(int message) {
     const Vec2 corner = VisibleRect::rightBottom();
     guide->setPosition(corner);
     guide->runAction(Sequence::create({MoveTo::create(0.4f, corner + Vec2{-381 * S, 0}),
-                                       MoveTo::create(0.1f, corner + Vec2{-361 * S, 0})}));
+                                       MoveTo::create(0.1f, corner + Vec2{-361 * S, 0})}).get());
     hintPopup->addChild(guide.get(), 3);
     RefPtr<Sprite> text = Sprite::create(formatName("Novice/No_girl%d.png", message));
     text->setScale(S);

@@ -60,11 +60,11 @@ void GameScene::GameStart() {
     startArrow3->runAction(Sequence::create(
         {DelayTime::create(0.3f), Repeat::create(Sequence::create({FadeIn::create(0.5f), DelayTime::create(0.8f),
                                                                    FadeOut::create(0.3f)}),
-                                                 blinks)}));
+                                                 blinks)}).get());
     startArrow2->runAction(Sequence::create(
         {DelayTime::create(0.7f), Repeat::create(Sequence::create({FadeIn::create(0.5f), DelayTime::create(0.4f),
                                                                    FadeOut::create(0.2f), DelayTime::create(0.4f)}),
-                                                 blinks)}));
+                                                 blinks)}).get());
     startArrow1->runAction(Sequence::create(
         {DelayTime::create(0.3f),
          Repeat::create(Sequence::create({DelayTime::create(0.8f), FadeIn::create(0.5f), FadeOut::create(0.1f)}), blinks),
@@ -72,7 +72,7 @@ void GameScene::GameStart() {
              // One call: removing the arrows stops this very sequence.
              removestart();
              AddWave();
-         })}));
+         })}).get());
 }
 
 void GameScene::removestart() {
@@ -81,7 +81,7 @@ void GameScene::removestart() {
         arrow->reset();
     }
     if (!isBoosLevel()) return;
-    timeIcon->runAction(RepeatForever::create(Sequence::create({DelayTime::create(4), RotateTo::create(1, 720)})));
+    timeIcon->runAction(RepeatForever::create(Sequence::create({DelayTime::create(4), RotateTo::create(1, 720)})).get());
     timeLeft -= 1;
     schedule("boosgameover", [this](float dt) { boosgameover(dt); }, 1.0f);
 }
@@ -142,7 +142,7 @@ void GameScene::MakeWave(float) {
         unit->initEnemy(this, type);
         enemies.push_back(unit);
         unit->setOpacity(0);
-        unit->runAction(FadeIn::create(0.4f));
+        unit->runAction(FadeIn::create(0.4f).get());
         Audio::instance().playEffect("Music/hadenemy.mp3", false);
         return;
     }
@@ -165,7 +165,7 @@ void GameScene::AddEnemy() {
     // The whole unit fades in, so that a turn (which restarts the body's walk) cannot cut
     // the fade short.
     unit->setOpacity(0);
-    unit->runAction(FadeIn::create(0.4f));
+    unit->runAction(FadeIn::create(0.4f).get());
     wave.enemyCount(group) -= 1;
     Audio::instance().playEffect("Music/hadenemy.mp3", false);
 }
@@ -277,7 +277,7 @@ void GameScene::initAttackTower() {
     banner->setOpacity(0);
     banner->runAction(Sequence::create(
         {Repeat::create(Sequence::create({FadeIn::create(0.6f), DelayTime::create(0.4f), FadeOut::create(0.8f)}), 3),
-         RemoveSelf::create()}));
+         RemoveSelf::create()}).get());
 
     GameData* data = GameData::sharedDate();
     const std::vector<PeopleInfo>& waves = data->peoples;
@@ -342,11 +342,9 @@ void GameScene::replaceAttackTower(const AttackingInfo& row, const AttackingInfo
 
 void GameScene::animationJT(Vec2 at) {
     RefPtr<Sprite> flash = frameSprite("Game/Ga_jianta1.png", at, 5, s_);
-    SpriteFrameCache& cache = SpriteFrameCache::instance();
-    std::vector<RefPtr<SpriteFrame>> frames;
-    for (int i = 1; i <= 4; ++i) frames.emplace_back(cache.spriteFrameByName(formatName("Game/Ga_jianta%d.png", i)));
-    flash->runAction(Sequence::create({Animate::create(Animation::create(std::move(frames), 0.15f).get()),
-                                       CallFunc::create([this, f = flash.get()] { removeAN(f); })}));
+    flash->runAction(Sequence::create(
+        {animateNames({"Game/Ga_jianta1.png", "Game/Ga_jianta2.png", "Game/Ga_jianta3.png", "Game/Ga_jianta4.png"}, 0.15f),
+         CallFunc::create([this, f = flash.get()] { removeAN(f); })}).get());
 }
 
 void GameScene::removeAN(Node* node) { node->removeFromParent(); }

@@ -63,7 +63,7 @@ bool LoadingScene::init() {
     target_ = Scenetype;
     from_ = GameData::sharedDate()->currentScreen;
     buildPicture();
-    runAction(Sequence::create({DelayTime::create(2.0f), CallFunc::create([this] { enableCheck(); })}));
+    runAction(Sequence::create({DelayTime::create(2.0f), CallFunc::create([this] { enableCheck(); })}).get());
     step = 0;
     busy = 0;
     switch (target_) {
@@ -105,7 +105,7 @@ void LoadingScene::buildPicture() {
         stripe->addChild(copy.get());
     }
     stripe->runAction(RepeatForever::create(Sequence::create(
-        {MoveTo::create(0.5f, {top.x - 404.1f * S, stripeStart.y}), Place::create(stripeStart)})));
+        {MoveTo::create(0.5f, {top.x - 404.1f * S, stripeStart.y}), Place::create(stripeStart)})).get());
 
     const Vec2 bar{top.x, top.y / 5};
     placed(this, "Ex/Loading1.png", bar, 4, S)->setAnchorPoint({1, 0.5f});

@@ -27,7 +27,7 @@ bool LogoScene::init() {
     logo->setOpacity(0);
     addChild(logo.get(), 1);
     logo->runAction(Sequence::create({FadeIn::create(1.5f), DelayTime::create(0.5f),
-                                      CallFunc::create([this] { enableCheck(); })}));
+                                      CallFunc::create([this] { enableCheck(); })}).get());
     scheduleUpdate();
     return true;
 }

@@ -31,7 +31,7 @@ void Material::initMaterial(GameScene* owner, int materialKind, Vec2 at) {
     icon->runAction(RepeatForever::create(Sequence::create(
         {DelayTime::create(0.7f), MoveTo::create(0.1f, up), MoveTo::create(0.1f, up + Vec2{-7.5f * s, 0}),
          MoveTo::create(0.2f, up + Vec2{7.5f * s, 0}), MoveTo::create(0.1f, up), MoveTo::create(0.1f, point),
-         DelayTime::create(2)})));
+         DelayTime::create(2)})).get());
 
     // The stock is credited now; picking the drop up later is only a gesture.
     GameData* data = GameData::sharedDate();
@@ -43,7 +43,7 @@ void Material::initMaterial(GameScene* owner, int materialKind, Vec2 at) {
     glow->setPosition(point);
     glow->setScale(0.47f * s);
     glow->setOpacity(220);
-    glow->runAction(RepeatForever::create(RotateTo::create(30, 720)));
+    glow->runAction(RepeatForever::create(RotateTo::create(30, 720)).get());
     addChild(glow.get(), -1);
 
     if (!data->MaterialNovice && !scene->battleOver()) scene->hintDue(6);

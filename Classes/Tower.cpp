@@ -23,12 +23,6 @@ constexpr float kIdleFrameSeconds = 0.06f;
 // Float sums of frame times land a hair short of exact reload periods.
 constexpr float kClockEpsilon = 1e-5f;
 
-RefPtr<RepeatForever> loop(const FrameList* frames, size_t first, size_t last, float delay) {
-    std::vector<RefPtr<SpriteFrame>> shown;
-    for (size_t i = first; frames && i <= last && i < frames->size(); ++i) shown.push_back(frames->frames[i]);
-    return RepeatForever::create(Animate::create(Animation::create(std::move(shown), delay).get()));
-}
-
 }  // namespace
 
 RefPtr<Tower> Tower::create() { return RefPtr<Tower>(new Tower()); }
@@ -84,10 +78,7 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
         upgradeMark->setScale(0.6f * s);
         upgradeMark->setPosition(position + Vec2{0, 60 * s});
         upgradeMark->setVisible(false);
-        SpriteFrameCache& cache = SpriteFrameCache::instance();
-        upgradeMark->runAction(RepeatForever::create(Animate::create(
-            Animation::create({cache.spriteFrameByName("Game/Ga_canUp2.png"), cache.spriteFrameByName("Game/Ga_canUp1.png")},
-                              0.3f).get())));
+        upgradeMark->runAction(RepeatForever::create(animateNames({"Game/Ga_canUp2.png", "Game/Ga_canUp1.png"}, 0.3f)).get());
         scene->addChild(upgradeMark.get(), 5);
     }
     scheduleUpdate();
@@ -97,7 +88,7 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
         base_ = Sprite::createWithSpriteFrameName("Object/B4/B4_5.png");
         base_->setScale(s);
         base_->setPosition(position);
-        base_->runAction(loop(GameData::sharedDate()->getBFrame(4), 4, 7, 0.3f).get());
+        base_->runAction(loopFrames(GameData::sharedDate()->getBFrame(4), 4, 7, 0.3f).get());
         addChild(base_.get(), 1);
     }
     UseBullet();
@@ -106,7 +97,7 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
 void Tower::startIdleLoop() {
     const FrameList* frames = GameData::sharedDate()->getTFrame(type, level);
     if (frames && frames->size() > 0) body->setSpriteFrame(frames->at(0));
-    body->runAction(loop(frames, 0, frames ? frames->size() - 1 : 0, kIdleFrameSeconds).get());
+    body->runAction(loopFrames(frames, 0, frames ? frames->size() - 1 : 0, kIdleFrameSeconds).get());
 }
 
 void Tower::updateTower() {

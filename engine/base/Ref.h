@@ -59,7 +59,9 @@ public:
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    operator T*() const { return p_; }
+    // Explicit, so that `Node* n = Node::create();` (freed at the end of the line) does
+    // not compile: write .get() where a raw pointer is meant.
+    explicit operator T*() const { return p_; }
 
     void reset() { RefPtr().swap(*this); }
     void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
@@ -72,6 +74,10 @@ private:
 
 template <class T, class U>
 bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) { return a.get() == b.get(); }
+template <class T, class U>
+bool operator==(const RefPtr<T>& a, const U* b) { return a.get() == b; }
+template <class T>
+bool operator==(const RefPtr<T>& a, std::nullptr_t) { return a.get() == nullptr; }
 
 // Allocates T, runs its init(args...) and returns it, or null when init fails.
 template <class T, class... Args>

@@ -119,7 +119,7 @@ TEST_F(BattleMap, LevelsThatCannotBePlayedGoBackToTheLevelMap) {
         EXPECT_EQ(loggedSince(c.line), 1u);
         EXPECT_EQ(loggedSince("cannot be played, back to the level map"), 1u);
         host->runFrames(1);
-        auto* loading = dynamic_cast<LoadingScene*>(Director::instance().runningScene()->children().front().get());
+        auto* loading = dynamic_cast<LoadingScene*>(Director::instance().runningScene()->children().front());
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->target(), 2);
         EXPECT_EQ(data->gameScene, nullptr);

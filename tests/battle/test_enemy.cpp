@@ -201,12 +201,46 @@ TEST_F(EnemyOnField, UnitsDestroyedInsideUpdatesTimersAndActionsLeaveCleanly) {
     Enemy* last = spawn(4);
     last->body->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([this, last] {
         last->getDamaged(hitter(1, 1, 1000).get());  // the unit's own action ends it
-    })}));
+    })}).get());
     run(0.3);
     EXPECT_TRUE(b->enemies.empty());
     run(1.2);  // the death animations end and remove the units
     int onLayer = 0;
     for (const auto& child : b->children())
-        if (auto* e = dynamic_cast<Enemy*>(child.get()); e && !e->isObstacle) ++onLayer;
+        if (auto* e = dynamic_cast<Enemy*>(child); e && !e->isObstacle) ++onLayer;
     EXPECT_EQ(onLayer, 0);
+}
+
+class EnemyFacing : public BattleFixture {};
+
+TEST_F(EnemyFacing, TurnsAtEachWaypointAndWalksWithItsDirectionsFrames) {
+    ASSERT_TRUE(enterBattle(1, 6));  // a square loop: right, up, left, down, round again
+    const RefPtr<Enemy> u(spawn(1));  // three frames a direction: up 1-3, down 4-6, sideways 7-9
+    struct Leg {
+        int direction;
+        bool mirrored;
+        int firstFrame;
+    };
+    const Leg legs[] = {{4, false, 7}, {1, false, 1}, {3, true, 7}, {2, false, 4}, {4, false, 7}};
+    std::vector<Leg> seen;
+    auto frameNumber = [&] {
+        const std::string name = u->body->spriteFrame()->name();  // "Object/G1/G1_7.png"
+        return std::stoi(name.substr(name.rfind('_') + 1));
+    };
+    for (int frame = 0; frame < 60 * 40 && seen.size() < 5; ++frame) {
+        if (seen.empty() || seen.back().direction != u->direction) {
+            host->runFrames(1);  // the walk's first frame shows with the next step
+            seen.push_back({u->direction, u->body->isFlipX(), frameNumber()});
+        }
+        host->runFrames(1);
+    }
+    ASSERT_EQ(seen.size(), 5u);
+    for (size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(seen[k].direction, legs[k].direction);
+        EXPECT_EQ(seen[k].mirrored, legs[k].mirrored);
+        EXPECT_GE(seen[k].firstFrame, legs[k].firstFrame);
+        EXPECT_LE(seen[k].firstFrame, legs[k].firstFrame + 2);
+    }
+    EXPECT_TRUE(u->alive);  // a boss route never ends
 }

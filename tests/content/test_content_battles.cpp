@@ -58,7 +58,7 @@ protected:
         Scene* scene = Director::instance().runningScene();
         if (!scene) return nullptr;
         for (const auto& child : scene->children())
-            if (auto* b = dynamic_cast<GameScene*>(child.get())) return b;
+            if (auto* b = dynamic_cast<GameScene*>(child)) return b;
         return nullptr;
     }
 

@@ -130,7 +130,7 @@ TEST_F(SchedulerTest, PauseFreezesUpdateTimersAndActionsAndResumeContinues) {
     t->scheduleUpdate();
     int fires = 0;
     t->schedule("t", [&](float) { ++fires; }, 0.1f);
-    t->runAction(MoveBy::create(1.0f, {60, 0}));
+    t->runAction(MoveBy::create(1.0f, {60, 0}).get());
     host().runFrames(30);
     t->pauseSchedulerAndActions();
     host().runFrames(100);
@@ -138,7 +138,7 @@ TEST_F(SchedulerTest, PauseFreezesUpdateTimersAndActionsAndResumeContinues) {
     EXPECT_EQ(fires, 5);
     EXPECT_NEAR(t->position().x, 30, 0.01f);
     // Timers and actions started while paused wait too.
-    t->runAction(MoveBy::create(0.5f, {0, 30}));
+    t->runAction(MoveBy::create(0.5f, {0, 30}).get());
     t->scheduleOnce("o", [&](float) { ++fires; }, 0);
     host().runFrames(10);
     EXPECT_EQ(t->position().y, 0);
@@ -156,7 +156,7 @@ TEST_F(SchedulerTest, TimeScaleSpeedsUpdatesTimersAndActionsAlike) {
     t->scheduleUpdate();
     int fires = 0;
     t->schedule("t", [&](float) { ++fires; }, 0.5f);
-    t->runAction(MoveBy::create(2.0f, {100, 0}));
+    t->runAction(MoveBy::create(2.0f, {100, 0}).get());
     Director::instance().scheduler().setTimeScale(2);
     host().runFrames(30);  // half a second of wall time, a second of game time
     EXPECT_NEAR(t->time, 1.0f, 1e-3f);

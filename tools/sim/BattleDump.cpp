@@ -14,7 +14,7 @@ GameScene* runningBattle() {
     engine::Scene* scene = engine::Director::instance().runningScene();
     if (!scene) return nullptr;
     for (const auto& child : scene->children())
-        if (auto* battle = dynamic_cast<GameScene*>(child.get())) return battle;
+        if (auto* battle = dynamic_cast<GameScene*>(child)) return battle;
     return nullptr;
 }
 
