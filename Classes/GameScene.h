@@ -166,6 +166,10 @@ public:
     void removeHadmaterial(engine::Node* node);
     void removenodeNULL(engine::Sprite* sprite);
 
+    // Open the build menu on a free spot, or the upgrade menu on the tower standing in a
+    // cell (a tower drawn over `at` from next door when none stands there).
+    void openTowerMenu(int column, int row);
+    void openTowerUpdate(engine::Vec2 at, int column, int row);
     // Closes an open build or upgrade menu at once (the tower's upgrade mark back on) and
     // hides the spot marker.
     void closeMenus();
@@ -228,8 +232,6 @@ private:
     void touchField(engine::Vec2 at);
     void showRefusal(engine::Vec2 at);
     bool nearScreenEdge(engine::Vec2 at) const;
-    void openTowerMenu(int column, int row);
-    void openTowerUpdate(engine::Vec2 at, int column, int row);
     void noteGuideMissing();
     void refreshPeopleButtons();
     void endAttackWave();
