@@ -61,12 +61,20 @@ TIPS = [
     "Bolts pierce every enemy in line", "Upgrade before the big waves",
 ]
 
+# The briefing texts by picture number: 1-4 theme 1's levels 1-4, 5 and 6 its levels 7 and
+# 8, 7 and 8 its first attack and boss level, 9 and 10 the other attack and boss levels, 11
+# every other level. Each speaks of its map (maps/mapN.txt) or of the tower it brings.
 BRIEFINGS = [
-    "Build towers beside the road", "Guard the home from every wave",
-    "Upgrade towers when gold allows", "Two roads lead to the home",
-    "Plan for the fast runners", "Hold the line to the end",
-    "Attack! Send units to the enemy base", "Boss! Defeat it before time runs out",
-    "Attack! Break through the towers", "Boss! Beat the clock",
+    "Build towers on the slabs beside the road",      # map 1: a gentle S
+    "The road turns back: the middle sees it twice",  # map 2: there and back
+    "New: frost towers slow the enemy down",          # map 3: type 3 first offered
+    "The road winds round: the centre reaches it all",  # map 4: a spiral
+    "Upgrade towers when gold allows",                # map 7
+    "Little road, few spots: choose them well",       # map 8: the theme's end
+    "Attack! Send units to the enemy base",
+    "Boss! Defeat it before time runs out",
+    "Attack! Break through the towers",
+    "Boss! Beat the clock",
     "Defend the home",
 ]
 

@@ -849,17 +849,20 @@ def flagbase(w, h):
 
 
 def titleframe(w, h, label_text):
+    """The counters' frame. The buttons sit over its right part (from x 616 on) and the
+    field's top row under its lower rows on wide screens: only the counters' part, the top
+    50 rows of x 0 .. 600, is drawn."""
     img = new(w, h)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=18, fill=(40, 30, 25, 200),
+    d.rounded_rectangle((0, 0, 600, 49), radius=18, fill=(40, 30, 25, 200),
                         outline=(200, 170, 90, 255), width=3)
     # boxes under the counters: gold (or units) centred 45 from the left, the wave at
     # 227 and the number of waves at 330, a slash between them
     for x0, x1 in ((4, 100), (180, 380)):
-        d.rounded_rectangle((x0, 10, x1, h - 10), radius=10, fill=(20, 15, 12, 230))
-    text_in(img, "/", (262, 8, 295, h - 8), (250, 230, 120))
-    text_in(img, label_text, (104, 8, 176, h - 8), (250, 230, 120))
-    text_in(img, "Wave", (390, 8, 500, h - 8), (250, 230, 120))
+        d.rounded_rectangle((x0, 6, x1, 43), radius=10, fill=(20, 15, 12, 230))
+    text_in(img, "/", (262, 6, 295, 43), (250, 230, 120))
+    text_in(img, label_text, (104, 6, 176, 43), (250, 230, 120))
+    text_in(img, "Wave", (390, 6, 500, 43), (250, 230, 120))
     return img
 
 
