@@ -60,7 +60,9 @@ def contrast(a, b):
 class Canvas:
     """A w x h picture drawn SS times larger. Coordinates are in final pixels (floats)."""
 
-    def __init__(self, w, h, ss=SS):
+    def __init__(self, w, h, ss=None):
+        if ss is None:  # large pictures need less: their edges are long and gentle
+            ss = SS if max(w, h) <= 256 else 3 if max(w, h) <= 512 else 2
         self.w, self.h, self.ss = w, h, ss
         self.img = Image.new("RGBA", (w * ss, h * ss), (0, 0, 0, 0))
 
@@ -107,36 +109,56 @@ class Canvas:
         return subtract(m, self.circle(cx, cy, r - width))
 
     # ---- painting
+    def _region(self, mask, pad):
+        """The mask's bounding box grown by pad, inside the canvas; None when empty."""
+        box = mask.getbbox()
+        if not box:
+            return None
+        W, H = self.img.size
+        return (max(0, box[0] - pad), max(0, box[1] - pad), min(W, box[2] + pad), min(H, box[3] + pad))
+
     def paint(self, mask, rgb, alpha=255):
         """Flat fill of the mask."""
-        layer = Image.new("RGBA", self.img.size, tuple(rgb[:3]) + (0,))
-        a = mask if alpha == 255 else mask.point(lambda v: v * alpha // 255)
-        layer.putalpha(a)
-        self.img.alpha_composite(layer)
+        box = self._region(mask, 0)
+        if not box:
+            return
+        m = mask.crop(box)
+        layer = Image.new("RGBA", m.size, tuple(rgb[:3]) + (0,))
+        layer.putalpha(m if alpha == 255 else m.point(lambda v: v * alpha // 255))
+        self.img.alpha_composite(layer, box[:2])
 
     def lit(self, mask, rgb, soft=0.22, gloss=0.35, alpha=255, flat=False):
         """The mask filled with rgb and shaded as a soft dome lit from the top left; `soft`
         is the bevel's width as a share of the part's smaller side."""
-        box = mask.getbbox()
-        if not box:
+        full = mask.getbbox()
+        if not full:
             return
-        bw, bh = box[2] - box[0], box[3] - box[1]
-        a = np.asarray(mask, dtype=np.float32) / 255.0
+        bw, bh = full[2] - full[0], full[3] - full[1]
         radius = max(1.0, soft * min(bw, bh))
-        hgt = np.asarray(mask.filter(ImageFilter.GaussianBlur(radius)), dtype=np.float32) / 255.0
+        box = self._region(mask, int(radius * 3) + 2)
+        m = mask.crop(box)
+        a = np.asarray(m, dtype=np.float32) / 255.0
+        hgt = np.asarray(m.filter(ImageFilter.GaussianBlur(radius)), dtype=np.float32) / 255.0
         gy, gx = np.gradient(hgt)
         k = radius * (0.9 if not flat else 0.4)
-        nx, ny, nz = -gx * k, -gy * k, np.ones_like(gx)
-        n = np.sqrt(nx * nx + ny * ny + nz * nz)
-        lam = (nx * LIGHT[0] + ny * LIGHT[1] + nz * LIGHT[2]) / n
+        nx, ny = -gx * k, -gy * k
+        n = np.sqrt(nx * nx + ny * ny + 1.0)
+        lam = (nx * LIGHT[0] + ny * LIGHT[1] + LIGHT[2]) / n
         # a little darker towards the bottom of the part: volume
-        ys = (np.arange(a.shape[0], dtype=np.float32)[:, None] - box[1]) / max(1, bh)
+        ys = (np.arange(a.shape[0], dtype=np.float32)[:, None] + box[1] - full[1]) / max(1, bh)
         body = 0.50 + 0.62 * lam - 0.10 * np.clip(ys, 0, 1)
         spec = gloss * np.clip((lam - 0.78) / 0.22, 0, 1) ** 2
         base = np.array(rgb[:3], dtype=np.float32)
         col = base[None, None, :] * body[..., None] + 255 * spec[..., None]
         out = np.dstack([np.clip(col, 0, 255), a * alpha]).astype(np.uint8)
-        self.img.alpha_composite(Image.fromarray(out, "RGBA"))
+        self.img.alpha_composite(Image.fromarray(out, "RGBA"), box[:2])
+
+    def part(self, mask, rgb, line=1.2, line_rgb=None, **lit):
+        """One part of a sprite: a thin dark line around it (over what lies below), then the
+        shaded fill."""
+        if line:
+            self.paint(dilate(mask, line * self.ss), line_rgb or shade(rgb, 0.32))
+        self.lit(mask, rgb, **lit)
 
     def gradient(self, mask, top, bottom, alpha=255, horizontal=False):
         box = mask.getbbox()
@@ -212,10 +234,19 @@ def dilate(mask, px):
     """The mask grown by about px pixels, round at the corners and soft at the edge."""
     if px <= 0:
         return mask
-    sigma = px / 1.7
-    b = np.asarray(mask.filter(ImageFilter.GaussianBlur(sigma)), np.float32) / 255.0
+    box = mask.getbbox()
+    if not box:
+        return mask
+    pad = int(px * 2) + 2
+    W, H = mask.size
+    box = (max(0, box[0] - pad), max(0, box[1] - pad), min(W, box[2] + pad), min(H, box[3] + pad))
+    m = mask.crop(box)
+    b = np.asarray(m.filter(ImageFilter.GaussianBlur(px / 1.7)), np.float32) / 255.0
     g = np.clip((b - 0.04) / 0.10, 0, 1)
-    return Image.fromarray((np.maximum(g, np.asarray(mask, np.float32) / 255) * 255).astype(np.uint8), "L")
+    grown = Image.fromarray((np.maximum(g, np.asarray(m, np.float32) / 255) * 255).astype(np.uint8), "L")
+    out = Image.new("L", mask.size, 0)
+    out.paste(grown, box[:2])
+    return out
 
 
 # ---------------------------------------------------------------- text

@@ -106,8 +106,8 @@ def entries():
     # ---- loading screens (Ex/, image files) ----
     add("Ex/logo.png", 600, 300, FILE, ("logo", "TOWER DEFENCE", (40, 90, 170)))
     add("Ex/Ex_logo.png", 560, 180, FILE, ("logo", "TOWER DEFENCE", (230, 180, 40)))
-    add("Ex/Loading1.png", 450, 40, FILE, ("barframe",))
-    add("Ex/Loading3.png", 39, 24, FILE, ("stripe", (80, 200, 90)))
+    add("Ex/Loading1.png", 450, 56, FILE, ("barframe",))
+    add("Ex/Loading3.png", 96, 28, FILE, ("stripe", (80, 200, 90)))
     add("Ex/Ex_Prompt.png", 110, 36, FILE, ("label", "Tip", (250, 220, 90)))
     for i, tip in enumerate(TIPS, 1):
         add("Ex/Ex_Prompt%d.png" % i, 700, 40, FILE, ("label", tip, (235, 235, 235)))
@@ -283,7 +283,7 @@ def entries():
         add(name, 300, 70, G, ("label", text, (250, 230, 120)))
     add("Game/Ga_nopaota.png", 300, 70, FILE, ("label", "Workshop", (120, 110, 100)))
     add("Game/Ga_beginningframe.png", 420, 440, G, ("halfpanel",))
-    add("Game/ying.png", 80, 80, G, ("shadow",))
+    add("Game/ying.png", 80, 80, G, ("standing_stone",))
     for i in range(1, 12):
         add("Object/Gdead/Gd_%d.png" % i, 80, 80, G, ("puff", i, 11))
     for i in (1, 2, 3):

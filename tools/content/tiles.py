@@ -10,6 +10,8 @@ from PIL import Image, ImageFilter
 
 import art
 from art import Canvas, mix, shade
+from sprites import ellipse_pts
+import sprites
 
 CELL = 80
 BORDER = 20  # drawn around a tile so that blurs and shadows see the neighbours
@@ -202,3 +204,100 @@ def map_tile(theme, key):
     if key[0] == "obstacle":
         return obstacle_tile(theme)
     return road_tile(theme, key[1])
+
+
+# ---------------------------------------------------------------- beyond the field
+
+def groundtile(w, h, theme):
+    """Theme 1's background tile (tiled beyond the field): its grass, a shade darker."""
+    g, g2, _, _, _, _ = THEMES[theme]
+    c = Canvas(w, h, TSS)
+    size = (w * TSS, h * TSS)
+    base = art.periodic_noise(size[0], size[1], 400 + theme, ((1, 1.0), (2, 0.7), (4, 0.4)), size)
+    fine = art.periodic_noise(size[0], size[1], 500 + theme, ((6, 1.0), (12, 0.6), (24, 0.4)), size)
+    t = np.clip(0.5 + 0.55 * base, 0, 1)[..., None]
+    col = (np.array(shade(g, 0.82), np.float32) * (1 - t) + np.array(shade(g2, 0.82), np.float32) * t) * (1 + 0.07 * fine[..., None])
+    c.img = Image.fromarray(np.dstack([np.clip(col, 0, 255), np.full(size[::-1], 255, np.float32)]).astype(np.uint8), "RGBA")
+    rng = random.Random(theme)
+    for _ in range(10):
+        x, y = rng.uniform(8, w - 8), rng.uniform(8, h - 8)
+        for dx in (-2.2, 0, 2.2):
+            c.paint(c.line([(x + dx * 0.6, y), (x + dx * 1.6, y - rng.uniform(4, 7))], 1.1), shade(g, 0.62))
+    return c.image()
+
+
+def background(w, h, a, b, motif):
+    """What shows beyond the field on wide screens: dark stony earth (themes 2, 3 and the
+    guided play) or packed snow (theme 4)."""
+    size = (w, h)
+    n = art.periodic_noise(w, h, 600 if motif == "stones" else 700, ((2, 1.0), (5, 0.6), (11, 0.4), (23, 0.25)), size)
+    t = np.clip(0.5 + 0.5 * n, 0, 1)[..., None]
+    col = np.array(a, np.float32) * (1 - t) + np.array(b, np.float32) * t
+    c = Canvas(w, h, 1)
+    c.img = Image.fromarray(np.dstack([np.clip(col, 0, 255), np.full((h, w), 255, np.float32)]).astype(np.uint8), "RGBA")
+    c2 = Canvas(w, h, 2)
+    c2.img = c.img.resize((w * 2, h * 2), Image.BICUBIC)
+    rng = random.Random(11)
+    for _ in range(140 if motif == "stones" else 90):
+        x, y = rng.uniform(0, w), rng.uniform(0, h)
+        if motif == "stones":
+            r = rng.uniform(5, 16)
+            c2.paint(c2.polygon(ellipse_pts(x + 2, y + 3, r, r * 0.7)), (0, 0, 0), 70)
+            c2.lit(c2.polygon(sprites.reg(x, y, r, rng.choice((5, 6, 7)), rng.random(), 0.75)),
+                   shade(b, rng.uniform(0.9, 1.25)), soft=0.35, gloss=0.15)
+        else:
+            r = rng.uniform(14, 40)
+            c2.lit(c2.polygon(ellipse_pts(x, y, r, r * 0.45)), (236, 242, 250), soft=0.4, gloss=0.1, alpha=150)
+    return c2.image()
+
+
+FRAME_LOOK = {1: "hedge", 2: "sandstone", 3: "basalt", 4: "ice"}
+
+
+def themeframe(w, h, theme, side, clear=0):
+    """The border beyond the field's top or bottom edge: its outer 100 pixels (the rest lies
+    under the field or over it, and stays clear)."""
+    c = Canvas(w, h, 2)
+    band = 100
+    y0, y1 = (0, band) if side == "top" else (h - band, h)
+    inner_edge = y1 if side == "top" else y0
+    look = FRAME_LOOK[theme]
+    rng = random.Random(theme * 3 + (side == "top"))
+    area = c.rrect((0, y0, w, y1), 0)
+    if look == "hedge":
+        c.gradient(area, (54, 100, 44), (40, 80, 36))
+        for x in range(0, w + 30, 26):
+            yy = y0 + (10 if side == "top" else band - 10) + rng.uniform(-4, 4)
+            c.lit(c.circle(x, yy if side == "bottom" else y0 + 30 + rng.uniform(-8, 8), rng.uniform(16, 24)),
+                  shade((62, 120, 52), rng.uniform(0.85, 1.15)), soft=0.35, gloss=0.1)
+        rail = (inner_edge - 18, inner_edge) if side == "top" else (inner_edge, inner_edge + 18)
+        c.part(c.rrect((0, rail[0], w, rail[1]), 0), (150, 104, 60), line=1.2, soft=0.3)
+        for x in range(20, w, 80):
+            c.part(c.rrect((x - 7, rail[0] - 6, x + 7, rail[1] + 6), 3), (130, 90, 54), line=1.0, soft=0.3)
+    else:
+        stone = {"sandstone": (204, 170, 112), "basalt": (82, 78, 86), "ice": (190, 214, 236)}[look]
+        c.gradient(area, shade(stone, 0.8), shade(stone, 0.65))
+        rows = 3
+        rh = band / rows
+        for k in range(rows):
+            by = y0 + k * rh
+            off = (k % 2) * 40
+            for x in range(-80 + off, w + 80, 80):
+                c.part(c.rrect((x + 2, by + 2, x + 78, by + rh - 2), 4), shade(stone, rng.uniform(0.9, 1.1)), line=1.0,
+                       soft=0.12, gloss=0.25)
+        if look == "ice":  # a cap of snow on the outer edge
+            ys = [y0 + 14 + 6 * math.sin(x / 37) for x in range(0, w + 10, 10)] if side == "top" else \
+                 [y1 - 14 - 6 * math.sin(x / 37) for x in range(0, w + 10, 10)]
+            pts = [(0, y0 if side == "top" else y1)] + list(zip(range(0, w + 10, 10), ys)) + [(w, y0 if side == "top" else y1)]
+            c.lit(c.polygon(pts), (246, 250, 255), soft=0.3, gloss=0.2)
+        if look == "basalt":  # glowing cracks
+            for _ in range(14):
+                x, y = rng.uniform(0, w), rng.uniform(y0 + 10, y1 - 10)
+                pts = [(x, y)]
+                for _ in range(3):
+                    pts.append((pts[-1][0] + rng.uniform(-14, 14), pts[-1][1] + rng.uniform(-8, 8)))
+                c.glow(c.line(pts, 2), (255, 120, 40), 2, 180)
+                c.paint(c.line(pts, 1.2), (255, 190, 90))
+    edge = c.rrect((0, inner_edge - 4, w, inner_edge), 0) if side == "top" else c.rrect((0, inner_edge, w, inner_edge + 4), 0)
+    c.paint(edge, (24, 20, 24), 200)
+    return c.image()
