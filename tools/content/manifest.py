@@ -61,12 +61,20 @@ TIPS = [
     "Bolts pierce every enemy in line", "Upgrade before the big waves",
 ]
 
+# The briefing texts by picture number: 1-4 theme 1's levels 1-4, 5 and 6 its levels 7 and
+# 8, 7 and 8 its first attack and boss level, 9 and 10 the other attack and boss levels, 11
+# every other level. Each speaks of its map (maps/mapN.txt) or of the tower it brings.
 BRIEFINGS = [
-    "Build towers beside the road", "Guard the home from every wave",
-    "Upgrade towers when gold allows", "Two roads lead to the home",
-    "Plan for the fast runners", "Hold the line to the end",
-    "Attack! Send units to the enemy base", "Boss! Defeat it before time runs out",
-    "Attack! Break through the towers", "Boss! Beat the clock",
+    "Build towers on the slabs beside the road",      # map 1: a gentle S
+    "The road turns back: the middle sees it twice",  # map 2: there and back
+    "New: frost towers slow the enemy down",          # map 3: type 3 first offered
+    "The road winds round: the centre reaches it all",  # map 4: a spiral
+    "Upgrade towers when gold allows",                # map 7
+    "Little road, few spots: choose them well",       # map 8: the theme's end
+    "Attack! Send units to the enemy base",
+    "Boss! Defeat it before time runs out",
+    "Attack! Break through the towers",
+    "Boss! Beat the clock",
     "Defend the home",
 ]
 
@@ -98,8 +106,8 @@ def entries():
     # ---- loading screens (Ex/, image files) ----
     add("Ex/logo.png", 600, 300, FILE, ("logo", "TOWER DEFENCE", (40, 90, 170)))
     add("Ex/Ex_logo.png", 560, 180, FILE, ("logo", "TOWER DEFENCE", (230, 180, 40)))
-    add("Ex/Loading1.png", 450, 40, FILE, ("barframe",))
-    add("Ex/Loading3.png", 39, 24, FILE, ("stripe", (80, 200, 90)))
+    add("Ex/Loading1.png", 450, 56, FILE, ("barframe",))
+    add("Ex/Loading3.png", 96, 28, FILE, ("stripe", (80, 200, 90)))
     add("Ex/Ex_Prompt.png", 110, 36, FILE, ("label", "Tip", (250, 220, 90)))
     for i, tip in enumerate(TIPS, 1):
         add("Ex/Ex_Prompt%d.png" % i, 700, 40, FILE, ("label", tip, (235, 235, 235)))
@@ -275,7 +283,7 @@ def entries():
         add(name, 300, 70, G, ("label", text, (250, 230, 120)))
     add("Game/Ga_nopaota.png", 300, 70, FILE, ("label", "Workshop", (120, 110, 100)))
     add("Game/Ga_beginningframe.png", 420, 440, G, ("halfpanel",))
-    add("Game/ying.png", 80, 80, G, ("shadow",))
+    add("Game/ying.png", 80, 80, G, ("standing_stone",))
     for i in range(1, 12):
         add("Object/Gdead/Gd_%d.png" % i, 80, 80, G, ("puff", i, 11))
     for i in (1, 2, 3):
