@@ -73,8 +73,11 @@ void AndroidHost::restoreContext() {
     NotificationCenter::instance().post("event_come_to_foreground");
 }
 
+bool AndroidHost::hasEnded() const { return Director::instance().hasEnded(); }
+
 // The director turns the real time into fixed steps and bounds what a stall may catch up.
 void AndroidHost::drawFrame() {
+    if (hasEnded()) return;
     auto now = std::chrono::steady_clock::now();
     double dt = Director::instance().animationInterval();
     if (lastFrame_) dt = std::chrono::duration<double>(now - *lastFrame_).count();
