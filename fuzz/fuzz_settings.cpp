@@ -1,5 +1,5 @@
 // The settings-file reader, through the store itself: the input is the file on disk.
-// A damaged file is moved aside, so each run starts from a fresh folder state.
+// A damaged file is copied aside, so each run starts from a fresh folder state.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> before = s.keys();
     std::vector<std::string> values;
     for (const std::string& k : before) values.push_back(s.getString(k));
-    if (!s.flush()) return 0;
+    if (!s.flush() || !s.sync()) return 0;
     engine::Settings again;
     again.setDirectory(folder());
     if (again.keys() != before) __builtin_trap();

@@ -8,6 +8,7 @@
 #include "input/TouchDispatcher.h"
 #include "render/Renderer.h"
 #include "resources/TextureCache.h"
+#include "store/Settings.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 
@@ -225,6 +226,8 @@ void Director::mainLoop(float dt) {
     impl_->advanceFade(dt * impl_->scheduler.timeScale());
     TextureCache::instance().deliverAsyncResults();
     impl_->scheduler.tick(dt);
+    // The frame's saves are complete now; they are written while the frame draws.
+    Settings::endFrame();
     impl_->draw();
     ++impl_->frames;
     impl_->total += dt;
