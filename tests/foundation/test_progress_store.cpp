@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AppDelegate.h"
 #include "GameData.h"
 #include "GameFixture.h"
 
@@ -260,4 +261,16 @@ TEST_F(ProgressStore, BattleEffectListHonoursTheTowerSoundSwitch) {
     EXPECT_EQ(all.front(), "Music/hadenemy.mp3");
     EXPECT_EQ(all.back(), "Music/tag.mp3");
     EXPECT_EQ(std::count(quiet.begin(), quiet.end(), "Music/t1.mp3"), 0);
+}
+
+// A kill's save waits for the end of the frame, but going to the background (after which
+// the system may end the process unasked) puts it on disk at once.
+TEST_F(ProgressStore, GoingToTheBackgroundPutsEverySaveOnDisk) {
+    GameData* d = GameData::sharedDate();
+    d->deadenemy = 41;
+    d->saveEdead();
+    EXPECT_FALSE(fs::exists(settings / "settings.txt"));
+    AppDelegate app;
+    app.applicationDidEnterBackground();
+    EXPECT_NE(readText((settings / "settings.txt").string()).find("i deadenemy 41\n"), std::string::npos);
 }
