@@ -41,7 +41,7 @@ void frames(benchmark::State& state, Kill kill) {
     for (int i = 0; i < 300; ++i) {
         RefPtr<Sprite> s = Sprite::createWithSpriteFrame(frame.get());
         s->setPosition(float(i % 30) * 30, float(i / 30) * 60);
-        s->runAction(RepeatForever::create(Sequence::create({MoveBy::create(1, {40, 0}), MoveBy::create(1, {-40, 0})})));
+        s->runAction(RepeatForever::create(Sequence::create({MoveBy::create(1, {40, 0}), MoveBy::create(1, {-40, 0})})).get());
         scene->addChild(s.get());
     }
     scene->schedule("kill", [&](float) {
