@@ -2,7 +2,8 @@
 //
 // The pixels come from the installed TextRasterizer (the desktop host installs a FreeType
 // one). Without one, the label still measures itself (an estimate from the font size) and
-// draws nothing, which is all a headless run needs.
+// draws nothing, which is all a headless run needs. The rasterizer is asked again for a
+// label's pixels when the renderer dropped them and a lost GL context needs them back.
 #pragma once
 
 #include <cstdint>
