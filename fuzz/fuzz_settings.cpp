@@ -12,7 +12,11 @@ namespace {
 
 const std::string& folder() {
     static std::string dir = [] {
-        std::string t = (std::filesystem::temp_directory_path() / "towerdef-fuzz-settings-XXXXXX").string();
+        // Every run writes durably; in memory (where there is /dev/shm) the fsyncs cost nothing.
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string t = (base / "towerdef-fuzz-settings-XXXXXX").string();
         return std::string(::mkdtemp(t.data()));
     }();
     return dir;

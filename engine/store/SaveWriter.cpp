@@ -76,6 +76,19 @@ void SaveWriter::post(std::string path, std::string text) {
     wake_.notify_one();
 }
 
+bool SaveWriter::writeNow(const std::string& path, const std::string& text) {
+    std::unique_lock<std::mutex> lock(m_);
+    pending_ = false;
+    idle_.wait(lock, [&] { return !writing_; });
+    writing_ = true;
+    lock.unlock();
+    const bool ok = writeFileDurably(path, text);
+    lock.lock();
+    writing_ = false;
+    idle_.notify_all();
+    return ok;
+}
+
 bool SaveWriter::wait() {
     std::unique_lock<std::mutex> lock(m_);
     idle_.wait(lock, [&] { return !pending_ && !writing_; });

@@ -22,6 +22,9 @@ public:
     SaveWriter& operator=(const SaveWriter&) = delete;
 
     void post(std::string path, std::string text);
+    // Writes on the calling thread, after the write in progress; a text still waiting is
+    // older than this one and is dropped. False if the write failed.
+    bool writeNow(const std::string& path, const std::string& text);
     // Blocks until everything posted is on disk; false if a write since the last wait failed.
     bool wait();
 

@@ -12,12 +12,14 @@
 // line is bad and only that line is lost.
 #include "store/Settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,24 +138,23 @@ FileRead readFile(const std::string& path) {
         r = {FileRead::kFailed, {}, "not a regular file"};
     } else {
         r.size = st.st_size;
-        r.text.resize(Settings::kMaxFileBytes + 1);
-        size_t got = 0;
-        while (got < r.text.size()) {
-            ssize_t n = ::read(fd, r.text.data() + got, r.text.size() - got);
+        // Never more than one byte past the limit, however large the file says it is.
+        const size_t most = Settings::kMaxFileBytes + 1;
+        r.text.reserve(std::min<size_t>(size_t(std::max<off_t>(st.st_size, 0)) + 1, most));
+        char buf[16384];
+        while (r.text.size() < most) {
+            ssize_t n = ::read(fd, buf, std::min(sizeof buf, most - r.text.size()));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 r = {FileRead::kFailed, {}, std::strerror(errno)};
                 break;
             }
             if (n == 0) break;
-            got += size_t(n);
+            r.text.append(buf, size_t(n));
         }
-        if (r.outcome == FileRead::kRead) {
-            r.text.resize(got);
-            if (got > Settings::kMaxFileBytes) {
-                r.outcome = FileRead::kTooLarge;
-                r.text.resize(Settings::kMaxFileBytes);
-            }
+        if (r.outcome == FileRead::kRead && r.text.size() > Settings::kMaxFileBytes) {
+            r.outcome = FileRead::kTooLarge;
+            r.text.resize(Settings::kMaxFileBytes);
         }
     }
     ::close(fd);
@@ -191,7 +192,8 @@ struct Settings::Impl {
     size_t parse(std::string_view text, bool cutShort, const std::string& p);
     void keepAside(const std::string& p, const FileRead& file, size_t badLines);
     bool mayWrite();
-    void handOver();
+    // The text of the save asked for, if there is one the store may write; empty otherwise.
+    std::optional<std::string> takeSave();
     std::string serialised() const;
 
     const Value* get(const std::string& key) {
@@ -313,21 +315,21 @@ std::string Settings::Impl::serialised() const {
     return text;
 }
 
-void Settings::Impl::handOver() {
-    if (!dirty) return;
+std::optional<std::string> Settings::Impl::takeSave() {
+    if (!dirty) return std::nullopt;
     dirty = false;
     if (!mayWrite()) {
         refusedSave = true;
-        return;
+        return std::nullopt;
     }
     std::string text = serialised();
     if (text.size() > kMaxFileBytes) {
         log("Settings: %s: the values take %zu bytes, more than a settings file may hold; not saved",
             path().c_str(), text.size());
         refusedSave = true;
-        return;
+        return std::nullopt;
     }
-    writer.post(path(), std::move(text));
+    return text;
 }
 
 Settings::Settings() : impl_(std::make_unique<Impl>()) {}
@@ -347,7 +349,7 @@ void Settings::endFrame() {
     if (!slot()) return;
     Impl& d = *slot()->impl_;
     std::lock_guard<std::mutex> lock(d.m);
-    d.handOver();
+    if (std::optional<std::string> text = d.takeSave()) d.writer.post(d.path(), std::move(*text));
 }
 
 void Settings::setDirectory(const std::string& dir) {
@@ -442,14 +444,14 @@ bool Settings::flush() {
 }
 
 bool Settings::sync() {
-    bool refused;
-    {
-        std::lock_guard<std::mutex> lock(impl_->m);
-        impl_->handOver();
-        refused = impl_->refusedSave;
-        impl_->refusedSave = false;
-    }
-    return impl_->writer.wait() && !refused;
+    // Held throughout, so that no newer save can be handed over while this one is written.
+    std::lock_guard<std::mutex> lock(impl_->m);
+    bool ok = true;
+    // The caller waits anyway: the save is written here rather than handed to the writer.
+    if (std::optional<std::string> text = impl_->takeSave()) ok = impl_->writer.writeNow(impl_->path(), *text);
+    ok = impl_->writer.wait() && ok && !impl_->refusedSave;
+    impl_->refusedSave = false;
+    return ok;
 }
 
 void Settings::reload() {
