@@ -137,21 +137,40 @@ void applyRow(T& record, const ReadXml::Row& row, const std::string& rowElement,
 
 }  // namespace
 
-int parseTableInt(const std::string& key, const std::string& text, engine::BadDataLog& bad) {
+namespace {
+
+// The value of an integer field, and why it is bad (null when it is good).
+int tableInt(const std::string& text, const char*& why) {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
     const long v = std::strtol(begin, &end, 10);
+    why = nullptr;
     if (end == begin) {
-        bad.report("Error! %s=%s (not a number, read as 0)", key.c_str(), text.c_str());
+        why = "not a number";
         return 0;
     }
     if (errno == ERANGE || v > INT_MAX || v < INT_MIN) {
-        const int held = v > 0 ? INT_MAX : INT_MIN;
-        bad.report("Error! %s=%s (out of range, read as %d)", key.c_str(), text.c_str(), held);
-        return held;
+        why = "out of range";
+        return v > 0 ? INT_MAX : INT_MIN;
     }
     return static_cast<int>(v);
+}
+
+}  // namespace
+
+int parseTableInt(const std::string& text) {
+    const char* why;
+    return tableInt(text, why);
+}
+
+float parseTableFloat(const std::string& text) { return engine::parseFloat(trimmed(text)).value_or(0.0f); }
+
+int parseTableInt(const std::string& key, const std::string& text, engine::BadDataLog& bad) {
+    const char* why;
+    const int v = tableInt(text, why);
+    if (why) bad.report("Error! %s=%s (%s, read as %d)", key.c_str(), text.c_str(), why, v);
+    return v;
 }
 
 float parseTableFloat(const std::string& key, const std::string& text, engine::BadDataLog& bad) {

@@ -88,11 +88,12 @@ struct PeopleInfo {
 };
 
 // Integer values: leading digits after optional blanks and sign ("75.9" -> 75). A value
-// without any reads as 0 and one past int's range is held at its end; both are bad values,
-// logged as "Error! KEY=VALUE (...)" on `bad`.
+// without any reads as 0 and one past int's range is held at its end.
+int parseTableInt(const std::string& text);
+// Float values: a finite decimal number; anything else (nan and inf too) reads as 0.
+float parseTableFloat(const std::string& text);
+// The same, with a bad value logged as "Error! KEY=VALUE (why, read as ...)" on `bad`.
 int parseTableInt(const std::string& key, const std::string& text, engine::BadDataLog& bad);
-// Float values: a finite decimal number; anything else (nan and inf too) is a bad value that
-// reads as 0.
 float parseTableFloat(const std::string& key, const std::string& text, engine::BadDataLog& bad);
 
 // Fill `record` from `row`: every key of the record's table is parsed into its field, the
