@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "ReadXml.h"
 
@@ -109,14 +110,20 @@ GameData* GameData::sharedDate() {
 
 void GameData::reset() { instanceSlot().reset(); }
 
-GameData::GameData() {
-    for (SavedField& f : savedFields()) {
-        for (int i = 0; i < f.count; ++i) {
-            if (f.ints) f.ints[i] = int(f.def);
-            else if (f.floats) f.floats[i] = f.def;
-            else f.bools[i] = f.def != 0;
-        }
+namespace {
+
+void setDefaults(const GameData::SavedField& f) {
+    for (int i = 0; i < f.count; ++i) {
+        if (f.ints) f.ints[i] = int(f.def);
+        else if (f.floats) f.floats[i] = f.def;
+        else f.bools[i] = f.def != 0;
     }
+}
+
+}  // namespace
+
+GameData::GameData() {
+    for (const SavedField& f : savedFields()) setDefaults(f);
 }
 
 GameData::~GameData() { releaseALLFrame(); }
@@ -199,6 +206,13 @@ void GameData::readData() {
                 f.floats[i] = kept;
             }
         }
+    }
+}
+
+void GameData::resetProgress() {
+    for (const SavedField& f : savedFields()) {
+        const std::string_view name = f.name;
+        if (name != "MusicVolume" && name != "SoundVolume" && name != "needNovice") setDefaults(f);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -121,4 +122,22 @@ TEST_F(AndroidHostTest, AStartBeforeThePathsWritesNoStore) {
     EXPECT_TRUE(fs::is_empty(scratch));
     fs::current_path(cwd);
     fs::remove_all(scratch);
+}
+
+// The exit dialog saves and ends the game in one go; the activity finishes (and the process
+// may end) as soon as it hears of the end, so the save is on disk by then.
+TEST_F(AndroidHostTest, TheEndIsAnsweredOnlyOnceTheLastSaveIsOnDisk) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "towerdef-jni-end-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(dir.data()));
+    host.setWritableDir(dir);
+    Settings::instance().setInt("deadenemy", 12);
+    Settings::instance().flush();
+    Director::instance().end();
+    EXPECT_FALSE(fs::exists(fs::path(dir) / "settings.txt"));
+    ASSERT_TRUE(host.hasEnded());
+    std::ifstream in(fs::path(dir) / "settings.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("i deadenemy 12\n"), std::string::npos);
+    fs::remove_all(dir);
 }
