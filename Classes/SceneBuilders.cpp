@@ -3,6 +3,7 @@
 #include <map>
 
 #include "CheckMapScene.h"
+#include "FactoryScene.h"
 #include "GameScene.h"
 #include "MainScene.h"
 
@@ -22,8 +23,9 @@ std::map<int, SceneBuilders::Builder>& table() {
     return t;
 }
 
-// The workshop screen enters itself here when it is built.
-SceneBuilders::Builder defaultWorkshop() { return {}; }
+SceneBuilders::Builder defaultWorkshop() {
+    return [] { return FactoryScene::Factory(); };
+}
 
 SceneBuilders::Builder& workshopBuilder() {
     static SceneBuilders::Builder b = defaultWorkshop();

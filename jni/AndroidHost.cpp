@@ -73,7 +73,13 @@ void AndroidHost::restoreContext() {
     NotificationCenter::instance().post("event_come_to_foreground");
 }
 
-bool AndroidHost::hasEnded() const { return Director::instance().hasEnded(); }
+bool AndroidHost::hasEnded() const {
+    if (!Director::instance().hasEnded()) return false;
+    // The activity finishes on this answer, and the process may go with it: the game's last
+    // saves reach the disk first.
+    Settings::instance().sync();
+    return true;
+}
 
 // The director turns the real time into fixed steps and bounds what a stall may catch up.
 void AndroidHost::drawFrame() {

@@ -40,7 +40,7 @@ public:
     void pause();
     void resume();
     // True once the game has ended the application (its exit dialog): the activity should
-    // finish. Frames drawn after it do nothing.
+    // finish. Every save is on disk when it says so. Frames drawn after it do nothing.
     bool hasEnded() const;
 
     // Android's code of the Back key (android.view.KeyEvent.KEYCODE_BACK).

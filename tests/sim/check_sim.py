@@ -91,8 +91,10 @@ class ScriptErrors(unittest.TestCase):
         self.assertEqual(r.stdout, "")
 
     def test_missing_script_or_resources_exit_2(self):
-        self.assertEqual(subprocess.run([SIM, "--resources", RESOURCES, "/nonexistent/s.txt"],
-                                        capture_output=True).returncode, 2)
+        for script in ("/nonexistent/s.txt", tempfile.gettempdir()):  # a folder is no script
+            r = subprocess.run([SIM, "--resources", RESOURCES, script], capture_output=True, text=True)
+            self.assertEqual(r.returncode, 2, script)
+            self.assertIn("cannot read " + script, r.stderr)
         self.assertEqual(subprocess.run([SIM, "--resources", "/nonexistent"], input=b"dump\n",
                                         capture_output=True).returncode, 2)
 

@@ -294,7 +294,8 @@ std::string Simulator::cmdSet(const ScriptLine& line) {
         for (int i = 0; i < f.count; ++i) {
             if (f.key(i) != key) continue;
             std::string problem = writeSavedKey(f, key, line.args[1]);
-            if (problem.empty() && !engine::Settings::instance().flush())
+            engine::Settings& store = engine::Settings::instance();
+            if (problem.empty() && !(store.flush() && store.sync()))
                 return "the settings store could not be written";
             return problem;
         }
