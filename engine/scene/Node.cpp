@@ -318,7 +318,8 @@ void Node::onEnter() {
 }
 
 void Node::onExit() {
-    pauseSchedulerAndActions();
+    // Only what there is: timers and actions made while off the stage start paused.
+    scheduler().suspendTarget(this);
     running_ = false;
     for (Node* c : children())
         if (c->running_) c->onExit();
