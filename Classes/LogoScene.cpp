@@ -1,7 +1,5 @@
 #include "LogoScene.h"
 
-#include <cstdlib>
-
 #include "GameData.h"
 #include "MainScene.h"
 #include "SceneBuilders.h"
@@ -19,7 +17,7 @@ RefPtr<LogoScene> LogoScene::create() { return engine::makeInit<LogoScene>(); }
 
 bool LogoScene::init() {
     if (!Layer::init()) return false;
-    std::srand(static_cast<unsigned>(wallClockNow()));
+    seedRandom(static_cast<uint32_t>(wallClockNow()));
     step = 0;
     busy = 0;
     addChild(ColorLayer::create(Color4B{255, 255, 255, 255}).get(), 0);
@@ -29,7 +27,7 @@ bool LogoScene::init() {
     logo->setOpacity(0);
     addChild(logo.get(), 1);
     logo->runAction(Sequence::create({FadeIn::create(1.5f), DelayTime::create(0.5f),
-                                      CallFunc::create([this] { enableCheck(); })}));
+                                      CallFunc::create([this] { enableCheck(); })}).get());
     scheduleUpdate();
     return true;
 }
@@ -55,10 +53,11 @@ void LogoScene::runStep() {
         advance();
         break;
     case 8: {
-        // The cache keeps the texture; no reference count is touched across threads.
-        Texture2D* texture = TextureCache::instance().textureForKey("Main/Main.png");
-        startWorker([texture] {
-            if (texture) SpriteFrameCache::instance().addSpriteFramesWithFile("Main/Main.plist", texture);
+        // Only names cross to the worker: it reads the atlas, and the frame cache makes the
+        // frames on this thread, bound to the texture of that name.
+        const bool loaded = TextureCache::instance().textureForKey("Main/Main.png") != nullptr;
+        startWorker([loaded] {
+            if (loaded) SpriteFrameCache::instance().addSpriteFramesWithFile("Main/Main.plist", "Main/Main.png");
             else log("LogoScene: Main/Main.png is not loaded; Main/Main.plist not registered");
         });
         break;

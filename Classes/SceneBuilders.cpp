@@ -2,14 +2,18 @@
 
 #include <map>
 
+#include "CheckMapScene.h"
+#include "GameScene.h"
 #include "MainScene.h"
 
 namespace {
 
-// The screens that exist; the level map (2) and the battle (3) add themselves here.
+// The screens the loading screen switches to.
 std::map<int, SceneBuilders::Builder> defaultTable() {
     return {
         {1, [] { return MainScene::Main(); }},
+        {2, [] { return CheckMapScene::CheckMap(); }},
+        {3, [] { return GameScene::Game(); }},
     };
 }
 

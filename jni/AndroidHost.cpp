@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "Engine.h"
 #include "render/Renderer.h"
+#include "scene/Label.h"
 #ifdef TOWERDEF_ANDROID_GLES
 #include "render/gles/GlesRenderer.h"
 #endif
@@ -68,13 +69,24 @@ void AndroidHost::coldStart(int width, int height) {
 void AndroidHost::restoreContext() {
     if (Renderer* r = Director::instance().renderer()) r->reloadState();
     TextureCache::instance().reloadAllTextures();
+    Label::redrawAll();
     NotificationCenter::instance().post("event_come_to_foreground");
 }
 
+bool AndroidHost::hasEnded() const {
+    if (!Director::instance().hasEnded()) return false;
+    // The activity finishes on this answer, and the process may go with it: the game's last
+    // saves reach the disk first.
+    Settings::instance().sync();
+    return true;
+}
+
+// The director turns the real time into fixed steps and bounds what a stall may catch up.
 void AndroidHost::drawFrame() {
+    if (hasEnded()) return;
     auto now = std::chrono::steady_clock::now();
-    float dt = float(Director::instance().animationInterval());
-    if (lastFrame_) dt = std::chrono::duration<float>(now - *lastFrame_).count();
+    double dt = Director::instance().animationInterval();
+    if (lastFrame_) dt = std::chrono::duration<double>(now - *lastFrame_).count();
     lastFrame_ = now;
     Director::instance().mainLoop(dt);
 }

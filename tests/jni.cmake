@@ -1,18 +1,46 @@
-# libtowerdef.so in a real JVM: the Java harness is compiled with javac when the tests run.
+# libtowerdef.so in a real JVM with the desktop stand-ins of the Java sound and text classes
+# (tests/jni/java) beside the shipped TowerdefRenderer and AssetUnpacker; the classes are
+# compiled with javac when the tests run.
 if(TARGET towerdef_jni)
   find_package(Java COMPONENTS Development Runtime)
   if(Java_FOUND)
     set(jni_classes ${CMAKE_CURRENT_BINARY_DIR}/jni/classes)
+    file(GLOB desktop_java CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/jni/java/org/towerdef/*.java)
     add_test(NAME jni_compile_harness
-      COMMAND ${Java_JAVAC_EXECUTABLE} -d ${jni_classes}
+      COMMAND ${Java_JAVAC_EXECUTABLE} -encoding UTF-8 -d ${jni_classes}
               ${PROJECT_SOURCE_DIR}/jni/java/org/towerdef/TowerdefRenderer.java
-              ${CMAKE_CURRENT_SOURCE_DIR}/jni/JniHarness.java)
-    set_tests_properties(jni_compile_harness PROPERTIES FIXTURES_SETUP jni_classes LABELS foundation)
+              ${PROJECT_SOURCE_DIR}/jni/java/org/towerdef/AssetUnpacker.java
+              ${desktop_java} ${CMAKE_CURRENT_SOURCE_DIR}/jni/JniHarness.java)
+    set_tests_properties(jni_compile_harness PROPERTIES FIXTURES_SETUP jni_classes LABELS "foundation;jni")
+    # The desktop stand-ins keep to the same contract as the device classes.
+    add_test(NAME jni_desktop_contract
+      COMMAND ${Java_JAVA_EXECUTABLE} -cp ${TOWERDEF_JNI_JAVA_OUT}/check:${jni_classes} JniCheck
+              --table ${PROJECT_SOURCE_DIR}/jni/JavaMethods.h --classes ${jni_classes}
+              --library $<TARGET_FILE:towerdef_jni> --nm ${CMAKE_NM})
+    set_tests_properties(jni_desktop_contract PROPERTIES FIXTURES_REQUIRED jni_classes LABELS "foundation;jni")
+    # The device's own TowerdefAudio on working fakes of the platform's sound classes.
+    set(device_audio_classes ${CMAKE_CURRENT_BINARY_DIR}/jni/device-audio)
+    file(GLOB_RECURSE sound_fakes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/jni/fakes/*.java)
+    add_test(NAME jni_compile_device_audio
+      COMMAND ${Java_JAVAC_EXECUTABLE} -encoding UTF-8 -d ${device_audio_classes} ${sound_fakes}
+              ${PROJECT_SOURCE_DIR}/jni/java/org/towerdef/TowerdefAudio.java
+              ${CMAKE_CURRENT_SOURCE_DIR}/jni/DeviceAudioCheck.java)
+    set_tests_properties(jni_compile_device_audio PROPERTIES FIXTURES_SETUP jni_device_audio LABELS "foundation;jni")
+    add_test(NAME jni_device_audio COMMAND ${Java_JAVA_EXECUTABLE} -cp ${device_audio_classes} DeviceAudioCheck)
+    set_tests_properties(jni_device_audio PROPERTIES FIXTURES_REQUIRED jni_device_audio LABELS "foundation;jni" TIMEOUT 60)
+
+    set(jvm_tests jni_renderer_start)
     add_test(NAME jni_renderer_start
       COMMAND ${Java_JAVA_EXECUTABLE} -Djava.library.path=$<TARGET_FILE_DIR:towerdef_jni>
               -cp ${jni_classes} JniHarness ${PROJECT_SOURCE_DIR}/Resources)
-    set_tests_properties(jni_renderer_start PROPERTIES
-      FIXTURES_REQUIRED jni_classes LABELS foundation TIMEOUT 60)
+    foreach(part assets audio text)
+      add_test(NAME jni_${part}
+        COMMAND ${Java_JAVA_EXECUTABLE} -Djava.library.path=$<TARGET_FILE_DIR:towerdef_jni>
+                -Djava.awt.headless=true -cp ${jni_classes} JniHarness ${PROJECT_SOURCE_DIR}/Resources ${part})
+      list(APPEND jvm_tests jni_${part})
+    endforeach()
+    set_tests_properties(${jvm_tests} PROPERTIES
+      FIXTURES_REQUIRED jni_classes LABELS "foundation;jni" TIMEOUT 60)
     # A sanitized library needs its runtimes loaded before the JVM, and the JVM's own use of
     # SIGSEGV and its never-freed start-up memory left alone.
     if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
@@ -25,7 +53,7 @@ if(TARGET towerdef_jni)
         endif()
       endforeach()
       string(STRIP "${preload}" preload)
-      set_property(TEST jni_renderer_start PROPERTY ENVIRONMENT
+      set_property(TEST ${jvm_tests} PROPERTY ENVIRONMENT
         "LD_PRELOAD=${preload}" "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1")
     endif()
   else()

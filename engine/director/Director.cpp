@@ -8,6 +8,7 @@
 #include "input/TouchDispatcher.h"
 #include "render/Renderer.h"
 #include "resources/TextureCache.h"
+#include "store/Settings.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 
@@ -56,7 +57,8 @@ struct Director::Impl {
     bool animating = true;
     double interval = 1.0 / 60.0;
     unsigned long frames = 0;
-    double total = 0;
+    unsigned long steps = 0;
+    double bank = 0;  // real seconds not yet run as steps
     Size frame;
     Renderer* renderer = nullptr;
     Color4B clear{0, 0, 0, 255};
@@ -68,7 +70,7 @@ struct Director::Impl {
         RefPtr<Scene> keep(next);
         if (!stack.empty()) {
             RefPtr<Scene> old = stack.back();
-            leave(old);
+            leave(old.get());
             old->cleanup();
             stack.back() = keep;
         } else {
@@ -91,13 +93,13 @@ struct Director::Impl {
         }
         RefPtr<Scene> old = stack.back();
         stack.pop_back();
-        leave(old);
+        leave(old.get());
         old->cleanup();
         top()->onEnter();
     }
 
     void finishFade() {
-        if (fade && !fade->switched) replaceTop(fade->next);
+        if (fade && !fade->switched) replaceTop(fade->next.get());
         fade.reset();
     }
 
@@ -106,9 +108,9 @@ struct Director::Impl {
         switch (op.kind) {
         case OpKind::Replace:
             if (op.fade > 0 && top()) fade = Fade{op.scene, op.fade, 0, false, ColorLayer::create({op.color.r, op.color.g, op.color.b, 0})};
-            else replaceTop(op.scene);
+            else replaceTop(op.scene.get());
             break;
-        case OpKind::Push: push(op.scene); break;
+        case OpKind::Push: push(op.scene.get()); break;
         case OpKind::Pop: pop(); break;
         }
     }
@@ -124,9 +126,31 @@ struct Director::Impl {
         fade->elapsed += dt;
         if (!fade->switched && fade->elapsed >= fade->duration / 2) {
             fade->switched = true;
-            replaceTop(fade->next);
+            replaceTop(fade->next.get());
         }
         if (fade->elapsed >= fade->duration) fade.reset();
+    }
+
+    // Whole steps in the bank, within the catch-up bound. A frame a hair shorter than a
+    // step (a display a little over 60 Hz) still runs one: the bank may go that hair below 0.
+    int takeSteps(double realSeconds) {
+        constexpr double kSlack = kStep * 1e-3;
+        if (realSeconds > 0) bank += realSeconds;  // NaN and negative frame times add nothing
+        if (bank + kSlack >= kStep * kMaxStepsPerFrame) {
+            bank = 0;
+            return kMaxStepsPerFrame;
+        }
+        int n = int((bank + kSlack) / kStep);
+        bank -= n * kStep;
+        return n;
+    }
+
+    void step() {
+        applyPending();
+        advanceFade(float(kStep) * scheduler.timeScale());
+        TextureCache::instance().deliverAsyncResults();
+        scheduler.tick(kStep);
+        ++steps;
     }
 
     void draw() {
@@ -144,11 +168,13 @@ struct Director::Impl {
     // Everything leaves the stage and is released (reset).
     void teardown() {
         fade.reset();
+        std::vector<SceneOp> dropped = std::move(pending);  // freeing a scene may ask for another
         pending.clear();
+        dropped.clear();
         while (!stack.empty()) {
             RefPtr<Scene> s = stack.back();
             stack.pop_back();
-            leave(s);
+            leave(s.get());
             s->cleanup();
         }
         touch.removeAllDelegates();
@@ -219,15 +245,13 @@ Scene* Director::pendingScene() const {
 
 size_t Director::sceneStackDepth() const { return impl_->stack.size(); }
 
-void Director::mainLoop(float dt) {
+void Director::mainLoop(double realSeconds) {
     if (!impl_->animating) return;
-    impl_->applyPending();
-    impl_->advanceFade(dt * impl_->scheduler.timeScale());
-    TextureCache::instance().deliverAsyncResults();
-    impl_->scheduler.tick(dt);
+    for (int n = impl_->takeSteps(realSeconds); n > 0 && impl_->animating && !impl_->ended; --n) impl_->step();
+    // The frame's saves are complete now; they are written while the frame draws.
+    Settings::endFrame();
     impl_->draw();
     ++impl_->frames;
-    impl_->total += dt;
 }
 
 void Director::stopAnimation() { impl_->animating = false; }
@@ -244,7 +268,8 @@ void Director::setAnimationInterval(double seconds) {
 
 double Director::animationInterval() const { return impl_->interval; }
 unsigned long Director::frameCount() const { return impl_->frames; }
-double Director::totalTime() const { return impl_->total; }
+unsigned long Director::stepCount() const { return impl_->steps; }
+double Director::totalTime() const { return double(impl_->steps) * kStep; }
 
 void Director::setFrameSize(Size s) {
     if (!(s.width > 0 && s.height > 0)) {

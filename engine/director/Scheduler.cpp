@@ -1,12 +1,14 @@
 #include "director/Scheduler.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "actions/ActionManager.h"
+#include "base/Compaction.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "scene/Node.h"
@@ -18,11 +20,12 @@ namespace {
 struct Timer {
     std::string key;
     std::function<void(float)> fn;
-    float interval = 0;
-    float delay = 0;
+    // Summed in double: a float sum of 1/60 s steps drifts by a frame within minutes.
+    double interval = 0;
+    double delay = 0;
     unsigned repeat = 0;  // further fires after the first; Node::kRepeatForever = no end
     unsigned fired = 0;
-    float elapsed = 0;
+    double elapsed = 0;
     bool waitingForDelay = false;
     bool dead = false;
 
@@ -35,6 +38,7 @@ struct Target {
     Node* node = nullptr;
     bool paused = false;
     bool wantsUpdate = false;
+    bool listed = false;  // in updateOrder (possibly still, after unscheduleUpdate)
     bool dead = false;
     std::vector<std::unique_ptr<Timer>> timers;
 
@@ -55,6 +59,7 @@ struct Scheduler::Impl {
     std::map<std::string, SystemHook> hooks;
     int ticking = 0;
     bool dirty = false;
+    bool compacting = false;  // no list may change meanwhile (asserted)
 
     Target* find(const Node* n) const {
         auto it = byNode.find(n);
@@ -62,6 +67,7 @@ struct Scheduler::Impl {
     }
 
     Target* findOrAdd(Node* n) {
+        assert(!compacting);
         if (Target* t = find(n)) return t;
         auto t = std::make_unique<Target>();
         t->node = n;
@@ -72,6 +78,7 @@ struct Scheduler::Impl {
     }
 
     void drop(Target& t) {
+        assert(!compacting);
         t.dead = true;
         t.wantsUpdate = false;
         for (auto& tm : t.timers) tm->dead = true;
@@ -82,22 +89,36 @@ struct Scheduler::Impl {
     // Frees what was marked dead; only between the phases of a tick, so that removing
     // stays cheap and callbacks can remove anything.
     void settle() {
-        if (ticking || !dirty) return;
+        if (ticking || compacting || !dirty) return;
         dirty = false;
-        for (auto& t : targets) {
-            if (!t->dead && !t->paused && t->empty()) {
-                t->dead = true;
-                byNode.erase(t->node);
+        std::vector<std::unique_ptr<Timer>> deadTimers;
+        std::vector<std::unique_ptr<Target>> deadTargets;
+        {
+            CompactionGuard guard(compacting);
+            for (auto& t : targets) {
+                if (!t->dead && !t->paused && t->empty()) {
+                    t->dead = true;
+                    byNode.erase(t->node);
+                }
             }
+            std::erase_if(updateOrder, [](Target* t) {
+                bool stays = !t->dead && t->wantsUpdate;
+                t->listed = stays;
+                return !stays;
+            });
+            for (auto& t : targets)
+                moveOutIf(t->timers, deadTimers, [](const std::unique_ptr<Timer>& tm) { return tm->dead; });
+            moveOutIf(targets, deadTargets, [](const std::unique_ptr<Target>& t) { return t->dead; });
         }
-        std::erase_if(updateOrder, [](Target* t) { return t->dead || !t->wantsUpdate; });
-        for (auto& t : targets)
-            std::erase_if(t->timers, [](const std::unique_ptr<Timer>& tm) { return tm->dead; });
-        std::erase_if(targets, [](const std::unique_ptr<Target>& t) { return t->dead; });
+        // A timer's closure may hold the last reference to a node whose destructor takes
+        // another node off the stage: it runs now, on whole lists.
+        deadTimers.clear();
     }
 
+    // A target left with nothing to run is freed by the next settle, not now: during a
+    // tick its node may schedule again and must keep its place in the update order.
     void dropIfIdle(Target& t) {
-        if (!t.paused && t.empty()) drop(t);
+        if (!t.paused && t.empty()) dirty = true;
     }
 
     static bool live(const Target& t) { return !t.dead && !t.paused; }
@@ -112,7 +133,7 @@ struct Scheduler::Impl {
         }
     }
 
-    void runTimers(float dt) {
+    void runTimers(double dt) {
         size_t n = targets.size();
         for (size_t i = 0; i < n; ++i) {
             Target& t = *targets[i];
@@ -124,22 +145,24 @@ struct Scheduler::Impl {
     }
 
     // Fires the timer as often as its interval fits into the time gone by.
-    void advance(Target& t, Timer& tm, float dt) {
+    void advance(Target& t, Timer& tm, double dt) {
+        // Steps of 1/60 s are not exact in binary; this much short of a due time counts.
+        constexpr double kSlack = 1e-6;
         if (tm.dead) return;
         tm.elapsed += dt;
         if (tm.waitingForDelay) {
-            if (tm.elapsed + 1e-6f < tm.delay) return;
+            if (tm.elapsed + kSlack < tm.delay) return;
             tm.waitingForDelay = false;
-            float since = tm.elapsed;
+            double since = tm.elapsed;
             tm.elapsed -= tm.delay;
             fire(tm, since);
             if (tm.interval <= 0) tm.elapsed = 0;
         }
         if (tm.interval <= 0) {
-            if (tm.elapsed > 0 && live(t) && !tm.dead) fire(tm, std::exchange(tm.elapsed, 0.0f));
+            if (tm.elapsed > 0 && live(t) && !tm.dead) fire(tm, std::exchange(tm.elapsed, 0.0));
             return;
         }
-        while (live(t) && !tm.dead && tm.elapsed + 1e-6f >= tm.interval) {
+        while (live(t) && !tm.dead && tm.elapsed + kSlack >= tm.interval) {
             tm.elapsed -= tm.interval;
             fire(tm, tm.interval);
         }
@@ -147,13 +170,13 @@ struct Scheduler::Impl {
 
     // Timers are freed only by settle(), never while a tick runs, so the callback may
     // unschedule its own timer safely.
-    void fire(Timer& tm, float dt) {
+    void fire(Timer& tm, double dt) {
         ++tm.fired;
         if (tm.exhausted()) {
             tm.dead = true;
             dirty = true;
         }
-        tm.fn(dt);
+        tm.fn(float(dt));
     }
 };
 
@@ -161,17 +184,17 @@ Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
 
 Scheduler::~Scheduler() = default;
 
-void Scheduler::tick(float dt) {
-    float scaled = dt * impl_->timeScale;
+void Scheduler::tick(double dt) {
+    const double scaled = dt * impl_->timeScale;
     impl_->settle();
     ++impl_->ticking;
-    impl_->runUpdates(scaled);
+    impl_->runUpdates(float(scaled));
     impl_->runTimers(scaled);
     std::map<std::string, SystemHook> hooks = impl_->hooks;
-    for (auto& [key, hook] : hooks) hook(scaled);
+    for (auto& [key, hook] : hooks) hook(float(scaled));
     --impl_->ticking;
     impl_->settle();
-    impl_->actions.update(scaled);
+    impl_->actions.update(float(scaled));
 }
 
 void Scheduler::setTimeScale(float scale) {
@@ -190,9 +213,11 @@ void Scheduler::scheduleUpdate(Node* target) {
     Target* t = impl_->findOrAdd(target);
     if (t->wantsUpdate) return;
     t->wantsUpdate = true;
-    // A stale entry from an earlier unscheduleUpdate in this tick may still be listed.
-    if (std::find(impl_->updateOrder.begin(), impl_->updateOrder.end(), t) == impl_->updateOrder.end())
+    // An entry left from an unscheduleUpdate earlier in this tick keeps its place.
+    if (!t->listed) {
+        t->listed = true;
         impl_->updateOrder.push_back(t);
+    }
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
@@ -207,10 +232,12 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
                          float interval, unsigned repeat, float delay) {
     if (!target || !callback) return;
     Target* t = impl_->findOrAdd(target);
+    // Scheduling a key again restarts it. The old timer is retired rather than refilled:
+    // this may run inside its own callback, which must not be destroyed under it.
     for (auto& tm : t->timers) {
         if (!tm->dead && tm->key == key) {
-            tm->interval = interval;
-            return;
+            tm->dead = true;
+            impl_->dirty = true;
         }
     }
     auto tm = std::make_unique<Timer>();

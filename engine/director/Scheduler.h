@@ -1,5 +1,5 @@
 // Scheduler: per-frame updates and interval timers of nodes, and the global time scale.
-// Every frame the director calls tick(dt); the scheduler multiplies dt by the time scale,
+// Every fixed step the director calls tick(dt); the scheduler multiplies dt by the time scale,
 // then runs per-frame updates (in the order they were scheduled), timers, and finally the
 // action manager. A paused target skips all three and continues where it stopped.
 //
@@ -23,7 +23,7 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    void tick(float dt);
+    void tick(double dt);
 
     // Must be > 0; other values are refused with a log line and the scale stays.
     void setTimeScale(float scale);
@@ -31,6 +31,8 @@ public:
 
     void scheduleUpdate(Node* target);
     void unscheduleUpdate(Node* target);
+    // A key already scheduled on the target starts over: the new callback, interval,
+    // repeat and delay, with no time gone by.
     void schedule(Node* target, const std::string& key, std::function<void(float)> callback,
                   float interval, unsigned repeat, float delay);
     void unschedule(Node* target, const std::string& key);

@@ -19,11 +19,15 @@ TEST_F(Layout, ScalesFollowTheFrameSize) {
         {2272, 1600, 2.0f, std::min(2272.0f / 1120, 1600.0f / 640)},
         {1280, 720, 1280.0f / 1136, 1.125f},
         {800, 480, 0.7042254f, 0.7142857f},
+        // Wider than 1136:600 the height sets the screen scale, so the buttons stay on it.
+        {2340, 1080, 1.8f, 1080.0f / 640},
+        {2400, 1080, 1.8f, 1080.0f / 640},
     };
     for (const Case& c : cases) {
         Director::instance().setFrameSize({c.w, c.h});
         EXPECT_NEAR(VisibleRect::screenScale(), c.S, 1e-5) << c.w << "x" << c.h;
         EXPECT_NEAR(VisibleRect::mapScale(), c.s, 1e-5) << c.w << "x" << c.h;
+        EXPECT_NEAR(VisibleRect::coverScale(), std::max(c.w / 1136, c.h / 800), 1e-5) << c.w << "x" << c.h;
     }
     Director::instance().setFrameSize({1280, 720});
     EXPECT_NEAR(VisibleRect::screenScale(), 1.127, 1e-3);
@@ -55,8 +59,8 @@ protected:
     // (digit shown, x of its centre relative to the number's position), left to right.
     static std::vector<std::pair<int, float>> cells(RectNumber& number) {
         std::vector<std::pair<int, float>> out;
-        for (const RefPtr<Node>& child : number.holder->children()) {
-            auto* cell = static_cast<Sprite*>(child.get());
+        for (Node* child : number.holder->children()) {
+            auto* cell = static_cast<Sprite*>(child);
             const Rect r = cell->spriteFrame()->rect();
             EXPECT_FLOAT_EQ(r.size.width, 10);
             EXPECT_FLOAT_EQ(r.size.height, 20);
@@ -96,18 +100,18 @@ TEST_F(Digits, UpdateRedrawsOnlyOnChange) {
     RefPtr<RectNumber> number = RectNumber::create();
     number->setNumber(35, "Game/digits.png", 0, false);
     std::vector<Node*> before;
-    for (auto& c : number->holder->children()) before.push_back(c.get());
-    std::vector<RefPtr<Node>> keep(number->holder->children());  // so addresses are not reused
+    for (Node* c : number->holder->children()) before.push_back(c);
+    std::vector<RefPtr<Node>> keep(before.begin(), before.end());  // so addresses are not reused
 
     number->UpdateNumber(35);
     ASSERT_EQ(number->holder->childCount(), 2u);
-    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(number->holder->children()[i].get(), before[i]);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(number->holder->children()[i], before[i]);
 
     number->UpdateNumber(350);
     EXPECT_EQ(number->value, 350);
     ASSERT_EQ(number->holder->childCount(), 3u);
-    for (auto& c : number->holder->children())
-        EXPECT_EQ(std::find(before.begin(), before.end(), c.get()), before.end());
+    for (Node* c : number->holder->children())
+        EXPECT_EQ(std::find(before.begin(), before.end(), c), before.end());
     EXPECT_EQ(cells(*number), (std::vector<std::pair<int, float>>{{3, -10}, {5, 0}, {0, 10}}));
     for (auto& old : keep) EXPECT_EQ(old->parent(), nullptr);
 }
@@ -119,4 +123,16 @@ TEST_F(Digits, DestroyingTheNumberDropsItsStripFromTheCache) {
         EXPECT_NE(TextureCache::instance().textureForKey("Game/digits.png"), nullptr);
     }
     EXPECT_EQ(TextureCache::instance().textureForKey("Game/digits.png"), nullptr);
+}
+
+TEST_F(Digits, AScaledNumberStaysCentredOnItsPosition) {
+    RefPtr<RectNumber> number = RectNumber::create();
+    number->setNumber(10, "Game/digits.png", 0, false);
+    number->setPosition(300, 200);
+    number->setScale(2);
+    std::vector<float> xs;
+    for (Node* cell : number->holder->children()) xs.push_back(cell->convertToWorldSpace({5, 10}).x);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{290, 310}));
+    EXPECT_FLOAT_EQ(number->holder->children()[0]->convertToWorldSpace({5, 10}).y, 200);
 }

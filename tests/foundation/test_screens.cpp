@@ -1,6 +1,6 @@
 // The logo and loading screens on the headless host with the real texture cache and its
 // loader thread: timing, what is loaded and released for every target and origin, the flags,
-// the tips. The level map and the battle do not exist yet, so a loading screen aimed at them
+// the tips. The battle is left out (its builder removed), so a loading screen aimed at it
 // stays and says so; everything up to that point is checked.
 #include <chrono>
 #include <map>
@@ -22,10 +22,14 @@ protected:
         GameFixture::SetUp();
         writeScreenResources();
         data = GameData::sharedDate();
+        // These tests watch the loading screen alone: the battle it would hand over to is
+        // left out, so that a loading screen aimed at it stays and says so.
+        SceneBuilders::setBuilder(3, SceneBuilders::Builder());
     }
 
     // Shows the loading screen for `target` as if it was entered from screen `from`, and
-    // runs until it has handed over (the target's screen is absent) or 5 s passed.
+    // runs until it has handed over (to the target's screen, or saying that it is absent)
+    // or 5 s passed.
     void enterLoading(int target, int from) {
         data->currentScreen = from;
         markLog();
@@ -33,8 +37,9 @@ protected:
         RefPtr<Scene> loading = LoadingScene::Loading(target);
         if (Director::instance().runningScene()) Director::instance().replaceScene(loading.get());
         else Director::instance().runWithScene(loading.get());
-        if (target == 1) {
-            ASSERT_TRUE(runUntil([&] { return runningLayerName() == "MainScene"; }, 5.0));
+        if (target == 1 || target == 2) {
+            const char* screen = target == 1 ? "MainScene" : "CheckMapScene";
+            ASSERT_TRUE(runUntil([&] { return runningLayerName() == screen; }, 5.0)) << screen;
             return;
         }
         const std::string line = "the screen of target " + std::to_string(target) + " is not available";
@@ -312,13 +317,13 @@ TEST_F(Screens, TipIsAlwaysOneOfTheSixteenAndRepeatsForTheSameClock) {
     for (int seed = 0; seed < 400; ++seed) {
         setWallClock([seed] { return int64_t(seed); });
         RefPtr<Scene> scene = LoadingScene::Loading(2);
-        auto* layer = static_cast<LoadingScene*>(scene->children().front().get());
+        auto* layer = static_cast<LoadingScene*>(scene->children().front());
         ASSERT_GE(layer->tipNumber, 1) << seed;
         ASSERT_LE(layer->tipNumber, 16) << seed;
         EXPECT_NE(TextureCache::instance().textureForKey("Ex/Ex_Prompt" + std::to_string(layer->tipNumber) + ".png"), nullptr);
         seen.insert(layer->tipNumber);
         RefPtr<Scene> again = LoadingScene::Loading(2);
-        EXPECT_EQ(static_cast<LoadingScene*>(again->children().front().get())->tipNumber, layer->tipNumber);
+        EXPECT_EQ(static_cast<LoadingScene*>(again->children().front())->tipNumber, layer->tipNumber);
     }
     EXPECT_EQ(seen.size(), 16u);
     EXPECT_FALSE(logs->contains("missing"));
@@ -327,10 +332,10 @@ TEST_F(Screens, TipIsAlwaysOneOfTheSixteenAndRepeatsForTheSameClock) {
 TEST_F(Screens, StripeScrollsAndJumpsBack) {
     Director::instance().runWithScene(LoadingScene::Loading(2).get());
     host->runFrames(1);
-    Node* layer = Director::instance().runningScene()->children().front().get();
+    Node* layer = Director::instance().runningScene()->children().front();
     Node* stripe = nullptr;
-    for (auto& c : layer->children())
-        if (c->zOrder() == 2) stripe = c.get();
+    for (Node* c : layer->children())
+        if (c->zOrder() == 2) stripe = c;
     ASSERT_NE(stripe, nullptr);
     EXPECT_EQ(stripe->childCount(), 19u);
     const float startX = 568 - 443, endX = 568 - 404.1f;

@@ -38,6 +38,8 @@ public:
     int runScript(std::istream& in, const std::string& name, std::ostream& err);
 
     bool gameStarted() const { return app_ != nullptr; }
+    // The game has ended the application; no further command runs.
+    bool gameEnded() const;
     const std::string& settingsDir() const { return settingsDir_; }
 
 private:
@@ -48,6 +50,7 @@ private:
         bool startsGame;
         Handler run;
         const char* usage;
+        int optionalArgs = 0;  // this many more may follow the `argc` ones
     };
     static const Command kCommands[];
 
@@ -57,6 +60,7 @@ private:
     std::string readPoint(const ScriptLine& line, engine::Vec2& at) const;
     // Reads X Y and acts on the point when it is good.
     std::string atPoint(const ScriptLine& line, const std::function<void(engine::Vec2)>& act);
+    void tapAt(engine::Vec2 at);
 
     std::string cmdSize(const ScriptLine& line);
     std::string cmdSettings(const ScriptLine& line);
@@ -72,6 +76,9 @@ private:
     std::string cmdShot(const ScriptLine& line);
     std::string cmdSet(const ScriptLine& line);
     std::string cmdLevel(const ScriptLine& line);
+    std::string cmdMenu(const ScriptLine& line);
+    std::string cmdFind(const ScriptLine& line);
+    std::string cmdTapon(const ScriptLine& line);
 
     engine::LogCapture log_;  // first in, last out: sees the host's and the game's last words
     std::ostream& out_;

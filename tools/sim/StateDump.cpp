@@ -7,7 +7,9 @@
 #include <memory>
 #include <typeinfo>
 
+#include "BattleDump.h"
 #include "Engine.h"
+#include "FrontEndDump.h"
 #include "GameData.h"
 #include "HeadlessHost.h"
 #include "JsonWriter.h"
@@ -77,11 +79,16 @@ std::string StateDump::className(const engine::Node& node) {
     return status == 0 && plain ? plain.get() : mangled;
 }
 
+engine::Node* StateDump::runningLayer() {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    return scene && !scene->children().empty() ? scene->children().front() : nullptr;
+}
+
 std::string StateDump::sceneName() {
     engine::Scene* scene = engine::Director::instance().runningScene();
     if (!scene) return {};
-    for (const auto& child : scene->children())
-        if (dynamic_cast<engine::Layer*>(child.get())) return className(*child);
+    for (engine::Node* child : scene->children())
+        if (dynamic_cast<engine::Layer*>(child)) return className(*child);
     return className(*scene);
 }
 
@@ -99,6 +106,8 @@ std::string StateDump::json(const engine::HeadlessHost& host, const std::vector<
     writeGameData(w, data);
     writeResources(w, data);
     writeAudio(w);
+    FrontEndDump::write(w);
+    BattleDump::write(w);
     w.key("log").array(log);
     w.endObject();
     return w.str();

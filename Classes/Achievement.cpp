@@ -1,0 +1,26 @@
+#include "Achievement.h"
+
+#include "Engine.h"
+#include "GameData.h"
+#include "Names.h"
+#include "PromptBox.h"
+
+using namespace engine;
+
+void Achievement::grant(int k) {
+    if (k < 0 || k >= 24) {
+        log("Error! achievement %d does not exist (0 ... 23)", k);
+        return;
+    }
+    GameData* data = GameData::sharedDate();
+    if (data->isAchieve[k] != 0) return;
+    data->isAchieve[k] = 1;
+    data->saveData();
+    showPrompt(k + 1);
+}
+
+void Achievement::showPrompt(int number) {
+    PromptBox::slideIn(Director::instance().runningScene(),
+                       {{formatName("Check/AC/Ac_d%d.png", number), {200, 45}}, {"Check/AC/Ac_d.png", {550, 45}}},
+                       nullptr);
+}
