@@ -80,6 +80,21 @@ def pack(sizes):
     return best
 
 
+def extrude(sheet, img, x, y):
+    """Repeats a frame's edge pixels one pixel outwards into the packing gap, so that a
+    frame drawn scaled (or tiled, like theme 1's ground) never picks up its neighbours or
+    the gap's nothing at its edges."""
+    w, h = img.size
+    W, H = sheet.size
+    edges = [((0, 0, w, 1), (x, y - 1)), ((0, h - 1, w, h), (x, y + h)),
+             ((0, 0, 1, h), (x - 1, y)), ((w - 1, 0, w, h), (x + w, y)),
+             ((0, 0, 1, 1), (x - 1, y - 1)), ((w - 1, 0, w, 1), (x + w, y - 1)),
+             ((0, h - 1, 1, h), (x - 1, y + h)), ((w - 1, h - 1, w, h), (x + w, y + h))]
+    for box, at in edges:
+        if 0 <= at[0] and 0 <= at[1] and at[0] + box[2] - box[0] <= W and at[1] + box[3] - box[1] <= H:
+            sheet.paste(img.crop(box), at)
+
+
 def plist_text(frames, texture_name, size):
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              '<!DOCTYPE plist PUBLIC "-//Apple Computer//DTD PLIST 1.0//EN" '
@@ -144,6 +159,7 @@ def build_images():
         for i, (name, img) in enumerate(items):
             x, y = pos[i]
             sheet.alpha_composite(img, (x, y))
+            extrude(sheet, img, x, y)
             frames.append((name, x, y, img.size[0], img.size[1]))
         frames.sort()
         base = atlas.split("/")[-1]

@@ -231,7 +231,7 @@ def entries():
     add("Check/FA/Fa_diban.png", 200, 200, C2, ("plate",))
     add("Check/FA/Fa_mh.png", 20, 30, C2, ("label", "/", (245, 240, 220)))
     for t in range(1, 11):
-        add("Check/FA/Fa_T%d.png" % t, 160, 160, C2, ("tower", t, 3, 4))
+        add("Check/FA/Fa_T%d.png" % t, 160, 160, C2, ("towerpicture", t))
         add("Check/FA/Fa_Tc%d.png" % t, 200, 40, C2, ("label", TOWER_NAMES[t], (250, 230, 120)))
         add("Check/FA/Fa_Tt%d.png" % t, 300, 80, C2, ("label", TOWER_BLURB[t], (245, 240, 220)))
     add("Check/Sh_tubiao.png", 600, 400, C2, ("page", None))
