@@ -200,15 +200,19 @@ class Canvas:
         draw_text(self.img, text, tuple(v * self.ss for v in box), rgb, self.ss, stroke, stroke_rgb,
                   max_size * self.ss, lines)
 
-    def image(self):
-        if self.ss == 1:
+    def image(self, out=None):
+        """The picture at its size, or at out = (w, h) when that divides the drawing size
+        (a picture drawn in one size's units and shown larger)."""
+        ow, oh = out or (self.w, self.h)
+        s = self.img.size[0] // ow
+        assert s * ow == self.img.size[0] and s * oh == self.img.size[1], (self.img.size, out)
+        if s == 1:
             return self.img
         # area averaging of premultiplied colour keeps the edges clean
         arr = np.asarray(self.img, dtype=np.float32)
         a = arr[..., 3:4] / 255.0
         pre = np.concatenate([arr[..., :3] * a, a * 255.0], axis=2)
-        s = self.ss
-        pre = pre.reshape(self.h, s, self.w, s, 4).mean(axis=(1, 3))
+        pre = pre.reshape(oh, s, ow, s, 4).mean(axis=(1, 3))
         alpha = pre[..., 3:4]
         rgb = np.where(alpha > 0, pre[..., :3] / np.maximum(alpha, 1e-6) * 255.0, 0)
         out = np.concatenate([rgb, alpha], axis=2)

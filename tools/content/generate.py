@@ -4,7 +4,7 @@
 # maps with their tileset, the sounds, and Resources/manifest.txt for the content check.
 #
 # Usage: /usr/bin/python3 tools/content/generate.py [--only images|tables|maps|sounds]
-# Needs Debian's python3-pil, fonts-dejavu-core, sox and lame. Output is deterministic.
+# Needs Debian's python3-pil, python3-numpy, fonts-dejavu-core and lame. Output is deterministic.
 import os
 import shutil
 import subprocess
@@ -32,7 +32,11 @@ def out_path(name):
 
 
 def save_png(img, name):
-    img.save(out_path(name), optimize=True)
+    """As 256 colours (libimagequant's palette, dithered): a quarter of the bytes, and no
+    difference to see on these pictures."""
+    from PIL import Image
+    img.quantize(256, method=Image.Quantize.LIBIMAGEQUANT, dither=Image.Dither.FLOYDSTEINBERG).save(
+        out_path(name), optimize=True)
 
 
 # ------------------------------------------------------------------ images and atlases
@@ -74,6 +78,21 @@ def pack(sizes):
     if best is None:
         raise SystemExit("atlas larger than %d x %d" % (MAX_ATLAS, MAX_ATLAS))
     return best
+
+
+def extrude(sheet, img, x, y):
+    """Repeats a frame's edge pixels one pixel outwards into the packing gap, so that a
+    frame drawn scaled (or tiled, like theme 1's ground) never picks up its neighbours or
+    the gap's nothing at its edges."""
+    w, h = img.size
+    W, H = sheet.size
+    edges = [((0, 0, w, 1), (x, y - 1)), ((0, h - 1, w, h), (x, y + h)),
+             ((0, 0, 1, h), (x - 1, y)), ((w - 1, 0, w, h), (x + w, y)),
+             ((0, 0, 1, 1), (x - 1, y - 1)), ((w - 1, 0, w, 1), (x + w, y - 1)),
+             ((0, h - 1, 1, h), (x - 1, y + h)), ((w - 1, h - 1, w, h), (x + w, y + h))]
+    for box, at in edges:
+        if 0 <= at[0] and 0 <= at[1] and at[0] + box[2] - box[0] <= W and at[1] + box[3] - box[1] <= H:
+            sheet.paste(img.crop(box), at)
 
 
 def plist_text(frames, texture_name, size):
@@ -140,6 +159,7 @@ def build_images():
         for i, (name, img) in enumerate(items):
             x, y = pos[i]
             sheet.alpha_composite(img, (x, y))
+            extrude(sheet, img, x, y)
             frames.append((name, x, y, img.size[0], img.size[1]))
         frames.sort()
         base = atlas.split("/")[-1]
@@ -251,35 +271,30 @@ def build_tables(maps):
 
 # ------------------------------------------------------------------ sounds
 
-def sox_recipe(kind, secs, hz):
-    d = "%.3f" % secs
-    return {
-        "tune": ["synth", d, "pluck", "%d" % hz, "pluck", "%d" % int(hz * 1.5), "remix", "-",
-                 "tremolo", "2", "40", "fade", "0.05", d, "0.3"],
-        "blip": ["synth", d, "square", "%d" % hz, "fade", "0", d, "0.02"],
-        "chirp": ["synth", d, "sine", "%d-%d" % (hz, hz * 2), "fade", "0", d, "0.05"],
-        "fanfare": ["synth", d, "square", "%d-%d" % (hz, hz * 2), "fade", "0.02", d, "0.3"],
-        "fall": ["synth", d, "sawtooth", "%d-%d" % (hz, max(40, hz // 3)), "fade", "0", d, "0.05"],
-        "noise": ["synth", d, "brownnoise", "fade", "0", d, "0.2"],
-        "beat": ["synth", d, "sine", "%d" % hz, "tremolo", "2", "100", "fade", "0", d, "0.1"],
-        "thud": ["synth", d, "sine", "%d-%d" % (hz * 2, hz), "fade", "0", d, "0.2"],
-        "buzz": ["synth", d, "sawtooth", "%d" % hz, "fade", "0", d, "0.03"],
-        "zap": ["synth", d, "square", "%d-%d" % (hz, hz // 4), "fade", "0", d, "0.05"],
-        "whoosh": ["synth", d, "pinknoise", "fade", "0.05", d, "0.15"],
-        "boom": ["synth", d, "brownnoise", "lowpass", "300", "fade", "0", d, "0.35"],
-        "crackle": ["synth", d, "whitenoise", "tremolo", "30", "90", "fade", "0", d, "0.05"],
-        "hum": ["synth", d, "triangle", "%d" % hz, "tremolo", "12", "60", "fade", "0", d, "0.1"],
-    }[kind]
+def write_wav(path, samples):
+    import wave
+    import numpy as np
+    import music
+    pcm = (np.clip(samples, -1, 1) * 32767).astype("<i2").tobytes()
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(music.RATE)
+        w.writeframes(pcm)
 
 
 def build_sounds():
+    import music
     tmp = tempfile.mkdtemp()
     try:
-        for name, (kind, secs, hz) in sorted(manifest.SOUNDS.items()):
+        for name, what in sorted(manifest.SOUNDS.items()):
+            if what[0] == "music":
+                samples, rate = music.render(what[1]), "32"
+            else:
+                samples, rate = music.normalized(music.effect(*what[1:])), "24"
             wav = os.path.join(tmp, "s.wav")
-            subprocess.run(["sox", "-R", "-n", "-r", "22050", "-c", "1", "-b", "16", wav]
-                           + sox_recipe(kind, secs, hz) + ["gain", "-n", "-3"], check=True)
-            rate = "32" if kind == "tune" else "24"
+            write_wav(wav, samples)
+            # CBR with LAME's gapless header (encoder delay and padding): the loops stay seamless
             subprocess.run(["lame", "--quiet", "-m", "m", "-b", rate, "--resample", "22.05",
                             "--noreplaygain", "--id3v2-only", "--tt", os.path.basename(name),
                             wav, out_path(name)], check=True)

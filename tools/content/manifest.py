@@ -231,7 +231,7 @@ def entries():
     add("Check/FA/Fa_diban.png", 200, 200, C2, ("plate",))
     add("Check/FA/Fa_mh.png", 20, 30, C2, ("label", "/", (245, 240, 220)))
     for t in range(1, 11):
-        add("Check/FA/Fa_T%d.png" % t, 160, 160, C2, ("tower", t, 3, 4))
+        add("Check/FA/Fa_T%d.png" % t, 160, 160, C2, ("towerpicture", t))
         add("Check/FA/Fa_Tc%d.png" % t, 200, 40, C2, ("label", TOWER_NAMES[t], (250, 230, 120)))
         add("Check/FA/Fa_Tt%d.png" % t, 300, 80, C2, ("label", TOWER_BLURB[t], (245, 240, 220)))
     add("Check/Sh_tubiao.png", 600, 400, C2, ("page", None))
@@ -442,21 +442,21 @@ ATLASES = (["Main/Main", "Check/Check1", "Check/Check2", "MapGame", "Game/Game1"
            + ["Game/T%d" % t for t in range(1, 11)]
            + ["Game/G%d" % g for g in range(1, 33)])
 
+# Every sound: the three music loops by their song, the effects by their kind (music.py).
 SOUNDS = {
-    # name: (kind, seconds, pitch Hz) - see generate.py's sound recipes
-    "Music/main.mp3": ("tune", 8.0, 262), "Music/checkmap.mp3": ("tune", 8.0, 294),
-    "Music/game.mp3": ("tune", 8.0, 220),
-    "Music/click.mp3": ("blip", 0.06, 1200), "Music/flagok.mp3": ("chirp", 0.3, 660),
-    "Music/material.mp3": ("chirp", 0.25, 990), "Music/win.mp3": ("fanfare", 1.2, 523),
-    "Music/lose.mp3": ("fall", 1.2, 392), "Music/hadenemy.mp3": ("blip", 0.08, 300),
-    "Music/deadb.mp3": ("noise", 0.3, 0), "Music/palpitation.mp3": ("beat", 1.0, 60),
-    "Music/begin.mp3": ("chirp", 0.4, 440), "Music/home.mp3": ("thud", 0.3, 90),
-    "Music/stopl.mp3": ("buzz", 0.15, 140), "Music/tag.mp3": ("blip", 0.08, 880),
-    "Music/t1.mp3": ("zap", 0.12, 1500), "Music/t2.mp3": ("whoosh", 0.25, 0),
-    "Music/t2_1.mp3": ("boom", 0.4, 60), "Music/t3.mp3": ("blip", 0.1, 700),
-    "Music/t4.mp3": ("crackle", 0.2, 0), "Music/t6.mp3": ("chirp", 0.15, 1800),
-    "Music/t7.mp3": ("hum", 0.3, 330), "Music/t8.mp3": ("hum", 0.3, 200),
-    "Music/t9.mp3": ("hum", 0.3, 150), "Music/t10.mp3": ("whoosh", 0.35, 0),
+    "Music/main.mp3": ("music", "menu"), "Music/checkmap.mp3": ("music", "map"),
+    "Music/game.mp3": ("music", "battle"),
+    "Music/click.mp3": ("effect", "click"), "Music/flagok.mp3": ("effect", "flagok"),
+    "Music/material.mp3": ("effect", "material"), "Music/win.mp3": ("effect", "win"),
+    "Music/lose.mp3": ("effect", "lose"), "Music/hadenemy.mp3": ("effect", "hadenemy"),
+    "Music/deadb.mp3": ("effect", "deadb"), "Music/palpitation.mp3": ("effect", "palpitation"),
+    "Music/begin.mp3": ("effect", "begin"), "Music/home.mp3": ("effect", "home"),
+    "Music/stopl.mp3": ("effect", "stopl"), "Music/tag.mp3": ("effect", "tag"),
+    "Music/t1.mp3": ("effect", "twang"), "Music/t2.mp3": ("effect", "gun"),  # missiles and guns
+    "Music/t2_1.mp3": ("effect", "boom"), "Music/t3.mp3": ("effect", "frost"),
+    "Music/t4.mp3": ("effect", "zap"), "Music/t6.mp3": ("effect", "glass"),
+    "Music/t7.mp3": ("effect", "whirl"), "Music/t8.mp3": ("effect", "coldpulse"),
+    "Music/t9.mp3": ("effect", "wub"), "Music/t10.mp3": ("effect", "thunder"),
 }
 for _i in range(1, 7):
-    SOUNDS["Music/dead%d.mp3" % _i] = ("fall", 0.18, 300 + 90 * _i)
+    SOUNDS["Music/dead%d.mp3" % _i] = ("effect", "dead", _i)

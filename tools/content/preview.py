@@ -155,7 +155,14 @@ def art_sheets(out, old_root):
     os.makedirs(out, exist_ok=True)
     groups = {}
     for name, w, h, home, look in manifest.entries():
-        key = name.split("/")[1] if name.startswith("Object/") else home if home != manifest.FILE else name.split("/")[0]
+        if re.match(r"Game/G\d+$", home):
+            key = "units"
+        elif re.match(r"Game/(T\d+|B3)$", home):
+            key = "towers"
+        elif home != manifest.FILE:
+            key = home
+        else:
+            key = "files_" + (name.split("/")[0] if "/" in name else "dialogs")
         groups.setdefault(key, []).append(name)
     for key, names in sorted(groups.items()):
         names = sorted(set(names))
@@ -163,8 +170,8 @@ def art_sheets(out, old_root):
         for n in names:
             pair = [pics.get(n)] + ([old.get(n)] if old else [])
             cells.append([p for p in pair])
-        cw = min(420, max(max(p.width for p in c if p) for c in cells) * len(cells[0]) + 12)
-        ch = min(300, max(max(p.height for p in c if p) for c in cells) + 4)
+        cw = min(300, max(max(p.width for p in c if p) for c in cells) * len(cells[0]) + 12)
+        ch = min(150, max(max(p.height for p in c if p) for c in cells) + 4)
         per_row = max(1, 1800 // (cw + 6))
         rows = (len(cells) + per_row - 1) // per_row
         sheet = Image.new("RGBA", (per_row * (cw + 6), rows * (ch + 6)), (96, 96, 104, 255))

@@ -689,42 +689,41 @@ def tower(w, h, t, level, facing):
     """Tower type t at a level; facing 1..12 turns a turret's aim (1 right, then counter-
     clockwise, 4 up), 0 for the types without one. Type 1's frames hold only the turret:
     its footing is the separate base picture."""
-    c = Canvas(w, h)
-    rgb = TOWERS[t][0]
+    c = Canvas(80, 80, 4 * w // 80)  # drawn in the units of the 80-pixel cell
     k = SCALE[level - 1]
     if t == 1:
-        turret_head(c, t, level, facing, w / 2, h * 0.52)
+        turret_head(c, t, level, facing, 40, 80 * 0.52)
     elif t in (2, 3, 5):
         top = plinth(c, t, level)
-        turret_head(c, t, level, facing, w / 2, top - 4 * k)
+        turret_head(c, t, level, facing, 40, top - 4 * k)
     else:
         top = plinth(c, t, level)
-        TOWER_BODIES[t](c, level, w / 2, top, 0.0)
+        TOWER_BODIES[t](c, level, 40, top, 0.0)
     c.outline(1.6)
-    return c.image()
+    return c.image((w, h))
 
 
 def towerloop(w, h, t, level, f):
     """Idle loop frames of types 6 and 9 (f = 1..9)."""
-    c = Canvas(w, h)
+    c = Canvas(80, 80, 4 * w // 80)
     top = plinth(c, t, level)
-    TOWER_BODIES[t](c, level, w / 2, top, (f - 1) / 9.0)
+    TOWER_BODIES[t](c, level, 40, top, (f - 1) / 9.0)
     c.outline(1.6)
-    return c.image()
+    return c.image((w, h))
 
 
 def towerbase(w, h):
     """Type 1's footing under its turret frames."""
-    c = Canvas(w, h)
-    plinth(c, 1, 1, base=h * 0.8)
+    c = Canvas(80, 80, 4 * w // 80)
+    plinth(c, 1, 1, base=80 * 0.8)
     c.outline(1.6)
-    return c.image()
+    return c.image((w, h))
 
 
 def spire(c, level, cx, top, phase):
     rgb = TOWERS[4][0]
     k = SCALE[level - 1]
-    hgt = (18 + 4 * level) * k
+    hgt = (17 + 3.5 * level) * k
     c.part(c.polygon([(cx - 7 * k, top), (cx - 3 * k, top - hgt), (cx + 3 * k, top - hgt), (cx + 7 * k, top)]),
            (110, 100, 96), soft=0.3)
     for i in range(level):  # copper coils
@@ -809,7 +808,7 @@ def storm(c, level, cx, top, phase):
     c.part(c.polygon([(cx - 7 * k, top), (cx - 5 * k, top - hgt), (cx + 5 * k, top - hgt), (cx + 7 * k, top)]),
            (140, 140, 160), soft=0.3)
     c.paint(c.rrect((cx - 3 * k, top - hgt * 0.7, cx + 3 * k, top - hgt * 0.45), 1.5), (60, 70, 100))
-    cy = top - hgt - 5 * k
+    cy = top - hgt - 2 * k
     puffs = [(-8, 0, 6), (0, -3, 7.5), (8, 0, 6), (-4, 3, 5.5), (4, 3, 5.5)][:3 + level - 1 + (level > 2)]
     cloud = art.union(*[c.circle(cx + x * k, cy + y * k, r * k) for x, y, r in puffs])
     c.part(cloud, (226, 230, 242), line=1.2, soft=0.35, gloss=0.3)
@@ -826,11 +825,12 @@ def towericon(w, h, t, enabled):
     c.part(c.rrect((2, 2, w - 3, h - 3), 12), (86, 74, 62), line=1.4, soft=0.12, gloss=0.3)
     c.paint(c.rrect((8, 8, w - 9, h - 9), 8), (64, 54, 46))
     img = c.image()
-    tw = tower(int(w * 0.92), int(h * 0.92), t, 1, 4 if t in (1, 2, 3, 5) else 0)
+    tw = tower(80, 80, t, 1, 4 if t in (1, 2, 3, 5) else 0)
     if t == 1:
-        base = towerbase(int(w * 0.92), int(h * 0.92))
+        base = towerbase(80, 80)
         base.alpha_composite(tw)
         tw = base
+    tw = tw.resize((int(w * 0.92), int(h * 0.92)), Image.LANCZOS)
     img.alpha_composite(tw, (int(w * 0.04), int(h * 0.0)))
     return img if enabled else grey(img)
 
@@ -1328,3 +1328,13 @@ def material(w, h, kind, big):
     if big:
         c.text(text, (0, h * 0.78, w, h * 0.98), (255, 255, 255))
     return c.image()
+
+
+def towerpicture(w, h, t):
+    """The workshop's picture of a tower type: its top level, whole (type 1 on its base)."""
+    tw = tower(w, h, t, 3, 4 if t in (1, 2, 3, 5) else 0)
+    if t != 1:
+        return tw
+    base = towerbase(w, h)
+    base.alpha_composite(tw)
+    return base

@@ -230,7 +230,7 @@ def background(w, h, a, b, motif):
     """What shows beyond the field on wide screens: dark stony earth (themes 2, 3 and the
     guided play) or packed snow (theme 4)."""
     size = (w, h)
-    n = art.periodic_noise(w, h, 600 if motif == "stones" else 700, ((2, 1.0), (5, 0.6), (11, 0.4), (23, 0.25)), size)
+    n = art.periodic_noise(w, h, 600 if motif == "stones" else 700, ((2, 1.0), (4, 0.6), (7, 0.3)), size)
     t = np.clip(0.5 + 0.5 * n, 0, 1)[..., None]
     col = np.array(a, np.float32) * (1 - t) + np.array(b, np.float32) * t
     c = Canvas(w, h, 1)
@@ -238,16 +238,20 @@ def background(w, h, a, b, motif):
     c2 = Canvas(w, h, 2)
     c2.img = c.img.resize((w * 2, h * 2), Image.BICUBIC)
     rng = random.Random(11)
-    for _ in range(140 if motif == "stones" else 90):
+    for _ in range(70 if motif == "stones" else 50):
         x, y = rng.uniform(0, w), rng.uniform(0, h)
         if motif == "stones":
             r = rng.uniform(5, 16)
             c2.paint(c2.polygon(ellipse_pts(x + 2, y + 3, r, r * 0.7)), (0, 0, 0), 70)
             c2.lit(c2.polygon(sprites.reg(x, y, r, rng.choice((5, 6, 7)), rng.random(), 0.75)),
                    shade(b, rng.uniform(0.9, 1.25)), soft=0.35, gloss=0.15)
-        else:
-            r = rng.uniform(14, 40)
-            c2.lit(c2.polygon(ellipse_pts(x, y, r, r * 0.45)), (236, 242, 250), soft=0.4, gloss=0.1, alpha=150)
+        else:  # soft drifts and glints of ice
+            r = rng.uniform(30, 80)
+            drift = c2.polygon(ellipse_pts(x, y, r, r * 0.3, rng.uniform(-0.2, 0.2))).filter(ImageFilter.GaussianBlur(12))
+            c2.paint(drift, shade(b, 1.35), 110)
+            for _ in range(3):
+                gx, gy = x + rng.uniform(-r, r), y + rng.uniform(-r * 0.3, r * 0.3)
+                c2.paint(c2.polygon(sprites.star_pts(gx, gy, 3.5, 0.3, 4)), (230, 240, 255), 200)
     return c2.image()
 
 
