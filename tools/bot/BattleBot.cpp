@@ -75,6 +75,7 @@ BattleRecord BattleBot::play(double timeout) {
             record_.timeLeft = b["timeLeft"].integer();
             record_.wavesReached = b["waveIndex"].integer() + 1;
             record_.unitDestroyed = b["unitDestroyed"].boolean();
+            for (const Json& t : b["towers"].items()) record_.towers.push_back({t["type"].integer(), t["level"].integer()});
             break;
         }
         if (double(p_.framesRun() - startFrame) / 60 > timeout)
@@ -159,6 +160,9 @@ void BattleBot::observe(const Json& b) {
 bool BattleBot::tidy(const Json& b) {
     const Point centre{float(p_.width()) / 2, float(p_.height()) / 2};
     if (!b["hint"].isNull()) {
+        const int hint = b["hint"].integer();
+        if (std::find(record_.hints.begin(), record_.hints.end(), hint) == record_.hints.end())
+            record_.hints.push_back(hint);
         p_.tap(centre);  // a first-time hint: read, and closed with a touch
         return true;
     }

@@ -33,6 +33,8 @@ struct BattleRecord {
     std::array<int, 5> drops{};  // materials dropped, by kind
     bool reachedBase = false;    // attack levels: a unit of the player's took points off the base
     bool unitDestroyed = false;  // a unit or obstacle was destroyed
+    std::vector<int> hints;      // first-time hints closed (4 boss, 5 obstacle, 6 material)
+    std::vector<std::pair<int, int>> towers;  // type and level of each tower at the end
 };
 
 class BattleBot {
