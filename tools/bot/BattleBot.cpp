@@ -81,6 +81,11 @@ BattleRecord BattleBot::play(double timeout) {
         if (double(p_.framesRun() - startFrame) / 60 > timeout)
             throw BotFailure("the battle of map " + std::to_string(record_.mapId) + " did not end within " +
                              std::to_string(int(timeout)) + " s");
+        if (!shotPath_.empty() && int(b["enemies"].size()) >= shotEnemies_ && b["towers"].size() >= 3 &&
+            b["hint"].isNull()) {
+            p_.shot(shotPath_);
+            shotPath_.clear();
+        }
         if (tidy(b)) continue;
         if (!b["battleStarted"].boolean()) {
             p_.tap(centre);

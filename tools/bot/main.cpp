@@ -1,50 +1,114 @@
 // towerdef-bot: plays the real game as a person would, through the simulator.
-//   towerdef-bot [--resources DIR] [--size WxH] [--seed N] first
+//
+//   towerdef-bot campaign [--last N] [--skill X] [--measure] [--shots DIR] [--verbose]
+//       the whole game from a fresh installation (every level lost once and won), checked
+//       against the game's rules and the saved progress; exit code 1 on any problem
+//   towerdef-bot report [--out DIR]
+//       the campaign with every level's difficulty measured, written up as DIR/campaign.md
+//       with its plot and screenshots (DIR defaults to docs)
+//   towerdef-bot play THEME LEVEL [--skill X] [--lose]
+//       one level of the saved game in --settings, started from the level map
+//
+// Common options: --resources DIR, --settings DIR (the progress store; default a fresh one),
+// --size WxH, --seed N, --trace (every touch on standard error).
+#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <iostream>
+#include <cstdlib>
 #include <string>
 
 #include "BattleBot.h"
+#include "Campaign.h"
+#include "Report.h"
 #include "Routes.h"
 
-int main(int argc, char** argv) {
-    Player::Options options;
-    options.resources = TOWERDEF_RESOURCES_DIR;
-    std::string command = "first";
-    double skill = 1;
-    int theme = 1, level = 1;
+namespace {
+
+constexpr const char* kUsage =
+    "usage: towerdef-bot campaign|report|play THEME LEVEL [--last N] [--skill X] [--measure] [--shots DIR]\n"
+    "       [--out DIR] [--lose] [--resources DIR] [--settings DIR] [--size WxH] [--seed N] [--verbose] [--trace]\n";
+
+struct Args {
+    Player::Options player;
+    Campaign::Options campaign;
+    std::string command, out = "docs";
+    int theme = 0, level = 0;
     bool lose = false;
+};
+
+bool parse(int argc, char** argv, Args& a) {
+    a.player.resources = TOWERDEF_RESOURCES_DIR;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--resources" && i + 1 < argc) options.resources = argv[++i];
-        else if (arg == "--trace") options.trace = true;
-        else if (arg == "--skill" && i + 1 < argc) skill = std::atof(argv[++i]);
-        else if (arg == "--settings" && i + 1 < argc) options.settingsDir = argv[++i];
-        else if (arg == "--lose") lose = true;
-        else if (arg == "play" && i + 2 < argc) command = arg, theme = std::atoi(argv[++i]), level = std::atoi(argv[++i]);
-        else command = arg;
+        const std::string arg = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (arg == "campaign" || arg == "report") a.command = arg;
+        else if (arg == "play" && i + 2 < argc) a.command = arg, a.theme = std::atoi(argv[++i]), a.level = std::atoi(argv[++i]);
+        else if (arg == "--measure") a.campaign.measure = true;
+        else if (arg == "--verbose") a.campaign.verbose = true;
+        else if (arg == "--trace") a.player.trace = true;
+        else if (arg == "--lose") a.lose = true;
+        else if (arg == "--last" && (v = next())) a.campaign.lastLevel = std::atoi(v);
+        else if (arg == "--skill" && (v = next())) a.campaign.skill = std::atof(v);
+        else if (arg == "--shots" && (v = next())) a.campaign.shots = v;
+        else if (arg == "--out" && (v = next())) a.out = v;
+        else if (arg == "--resources" && (v = next())) a.player.resources = v;
+        else if (arg == "--settings" && (v = next())) a.player.settingsDir = v;
+        else if (arg == "--seed" && (v = next())) a.player.seed = std::atoll(v);
+        else if (arg == "--size" && (v = next()) && std::sscanf(v, "%dx%d", &a.player.width, &a.player.height) == 2) continue;
+        else return false;
+    }
+    return !a.command.empty() && a.campaign.lastLevel >= 1 && a.campaign.lastLevel <= 40 &&
+           (a.command != "play" || (a.theme >= 1 && a.theme <= 4 && a.level >= 1 && a.level <= 10));
+}
+
+int playOne(const Args& a) {
+    Player player(a.player);
+    Routes routes(player);
+    RoadMemory roads;
+    TowerNotes notes;
+    routes.toMainMenu();
+    routes.play();
+    routes.toLevelMap();
+    routes.startLevel(a.theme, a.level);
+    BattleBot bot(player, roads, notes, a.campaign.skill, a.lose ? BattleBot::Plan::Lose : BattleBot::Plan::Win);
+    const BattleRecord r = bot.play();
+    std::printf("map %d %s at skill %.2f: %s, gold %d, home %d, time left %d, built %d, upgraded %d, kills %d, %.1f s\n",
+                r.mapId, r.kind.c_str(), a.campaign.skill, r.won ? "won" : "lost", r.gold, r.homeHp, r.timeLeft,
+                r.built, r.upgraded, r.kills, r.playTime);
+    for (const std::string& line : player.problems()) std::printf("log: %s\n", line.c_str());
+    return player.problems().empty() ? 0 : 1;
+}
+
+int playCampaign(Args& a) {
+    if (a.command == "report") {
+        a.campaign.measure = true;
+        a.campaign.shots = a.out + "/campaign";
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    Player player(a.player);
+    Campaign campaign(player, a.campaign);
+    campaign.run();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const std::vector<std::string> problems = campaign.problems();
+    std::printf("campaign: %zu levels, %.0f s of play (%.1f h), %.0f s of wall time, %zu problems\n",
+                campaign.levels().size(), player.playTime(), player.playTime() / 3600, wall, problems.size());
+    for (const std::string& p : problems) std::printf("problem: %s\n", p.c_str());
+    if (a.command == "report") Report::write(a.out, campaign, player.playTime(), wall);
+    return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    if (!parse(argc, argv, a)) {
+        std::fputs(kUsage, stderr);
+        return 2;
     }
     try {
-        Player player(options);
-        Routes routes(player);
-        RoadMemory roads;
-        TowerNotes notes;
-        routes.toMainMenu();
-        routes.play();
-        if (command == "play") {
-            routes.toLevelMap();
-            routes.startLevel(theme, level);
-        }
-        routes.waitForScene("GameScene", 30);
-        BattleBot bot(player, roads, notes, skill, lose ? BattleBot::Plan::Lose : BattleBot::Plan::Win);
-        BattleRecord r = bot.play();
-        std::printf("map %d %s: won %d lost %d gold %d home %d built %d upgraded %d kills %d time %.1f\n", r.mapId,
-                    r.kind.c_str(), r.won, r.lost, r.gold, r.homeHp, r.built, r.upgraded, r.kills, r.playTime);
-        for (const std::string& p : player.problems()) std::printf("problem: %s\n", p.c_str());
+        return a.command == "play" ? playOne(a) : playCampaign(a);
     } catch (const BotFailure& f) {
         std::fprintf(stderr, "towerdef-bot: %s\n", f.what());
         return 1;
     }
-    return 0;
 }

@@ -1,0 +1,79 @@
+// Campaign: the whole game from a fresh installation, played as a person would: the logo,
+// the main menu, the first-run Play into the guided battle and its scripted steps, the
+// level map, the workshop's guided manufacture, then all 40 levels in the order they
+// unlock, each lost once (nothing done, or too little sent) and won, with the workshop used
+// whenever a tower type can be made and achievements claimed once reached. With `measure`
+// it also finds each level's difficulty: the lowest skill that still wins it. Every result
+// screen is held against the game's rules and the saved progress against the ledger; what
+// disagrees, and every log line that is not ordinary, is a problem of the run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "BattleBot.h"
+#include "Ledger.h"
+#include "Player.h"
+#include "RoadMemory.h"
+#include "Routes.h"
+#include "TowerNotes.h"
+
+struct LevelPlay {
+    int theme = 0, level = 0;
+    std::string kind, label;
+    BattleRecord lost;  // the battle lost on purpose
+    BattleRecord won;   // the battle won at the campaign's skill
+    Ledger::Result result;
+    double difficulty = -1;  // lowest winning skill; -1 not measured, 2 not won even at skill 1
+    std::vector<std::pair<double, bool>> tries;  // the measure's battles: skill and outcome
+};
+
+class Campaign {
+public:
+    struct Options {
+        double skill = 1;         // the skill the levels are won at
+        bool measure = false;     // find each level's difficulty too
+        std::string shots;        // folder for the report's screenshots, or none
+        int lastLevel = 40;       // stop after this level (1..40), for shorter runs
+        bool verbose = false;     // a line per battle on standard error
+    };
+
+    Campaign(Player& player, const Options& options);
+    // Plays it all; a screen that never comes or a command that fails stops it (BotFailure).
+    void run();
+
+    const std::vector<LevelPlay>& levels() const { return levels_; }
+    const BattleRecord& guided() const { return guided_; }
+    // Faults of the game the run saw: results against the rules, saved values against the
+    // play, log lines that are not ordinary.
+    std::vector<std::string> problems() const;
+    const Ledger& ledger() const { return ledger_; }
+
+private:
+    void start();
+    void guidedFirstPlay();
+    void playLevel(int theme, int level);
+    // One battle from its first frame to its result: played, read, booked; the result stays on screen.
+    BattleRecord battle(int theme, int level, double skill, BattleBot::Plan plan, const std::string& shot = {});
+    Ledger::Result readResult(int theme, int level, const BattleRecord& record);
+    // The result's buttons: "again", "next" (the left one) or "return".
+    void leaveResult(const std::string& button);
+    // On the level map: the workshop when a type can be made, the achievements when one is reached.
+    void visitMap();
+    void useWorkshop();
+    bool anyToMake() const;
+    void checkSaved(const std::string& when);
+    void note(const std::string& problem);
+    std::string shotPath(const std::string& name) const;
+
+    Player& p_;
+    Options options_;
+    Routes routes_;
+    RoadMemory roads_;
+    TowerNotes notes_;
+    Ledger ledger_;
+    BattleRecord guided_;
+    std::vector<LevelPlay> levels_;
+    std::vector<std::string> problems_;
+    std::vector<int> shotThemes_;
+};
