@@ -50,12 +50,6 @@ bool isKnown(const std::vector<RefPtr<Enemy>>& list, const Enemy* unit) {
     return std::any_of(list.begin(), list.end(), [unit](const RefPtr<Enemy>& u) { return u.get() == unit; });
 }
 
-RefPtr<Animate> playFrames(const FrameList* list, size_t first, size_t last, float delay) {
-    std::vector<RefPtr<SpriteFrame>> frames;
-    for (size_t i = first; list && i <= last && i < list->size(); ++i) frames.push_back(list->frames[i]);
-    return Animate::create(Animation::create(std::move(frames), delay).get());
-}
-
 // Units struck by one pulse, tick or bolt step are gathered first and hit afterwards: a
 // unit that dies leaves the battle's lists at once, and every other one must still be hit.
 // One buffer serves every shot (all run on the main thread); a nested use makes its own.
@@ -124,17 +118,17 @@ void Bullet::makeSprite(const Tower& from) {
     switch (kind) {
     case 1:
         sprite->setScale(0.6f * s);
-        sprite->runAction(RepeatForever::create(playFrames(data->getBFrame(1), 0, 3, 0.1f)).get());
+        sprite->runAction(loopFrames(data->getBFrame(1), 0, 3, 0.1f).get());
         sprite->setOpacity(0);
         sprite->runAction(FadeIn::create(0.05f).get());
         break;
     case 2:
         sprite->setScale(s);
-        sprite->runAction(RepeatForever::create(playFrames(data->getBFrame(2), 0, 2, 0.1f)).get());
+        sprite->runAction(loopFrames(data->getBFrame(2), 0, 2, 0.1f).get());
         break;
     case 4:
         sprite->setScale(s);
-        sprite->runAction(RepeatForever::create(playFrames(data->getBFrame(4), 0, 3, 0.05f)).get());
+        sprite->runAction(loopFrames(data->getBFrame(4), 0, 3, 0.05f).get());
         break;
     case 7:
         sprite->setScale(3 * s);
@@ -142,7 +136,7 @@ void Bullet::makeSprite(const Tower& from) {
         break;
     case 8:
         sprite->setScale(reach / 1.1f * s);
-        sprite->runAction(playFrames(data->getBFrame(8), 0, 6, 0.15f).get());
+        sprite->runAction(animateFrames(data->getBFrame(8), 0, 6, 0.15f).get());
         break;
     case 9:
         sprite->setOpacity(220);
@@ -153,7 +147,7 @@ void Bullet::makeSprite(const Tower& from) {
         break;
     case 10:
         sprite->setScale(reach / 1.3f * s);
-        sprite->runAction(playFrames(data->getBFrame(10), 0, 11, 0.15f).get());
+        sprite->runAction(animateFrames(data->getBFrame(10), 0, 11, 0.15f).get());
         break;
     default:  // 3, 5, 6
         sprite->setScale(s);
@@ -252,7 +246,7 @@ void Bullet::explode(Tower& from) {
     setZOrder(1);
     sprite->setRotation(0);
     sprite->stopAllActions();
-    sprite->runAction(playFrames(GameData::sharedDate()->getBFrame(2), 3, 20, 0.08f).get());
+    sprite->runAction(animateFrames(GameData::sharedDate()->getBFrame(2), 3, 20, 0.08f).get());
     from.damage = kExplosionDamage[std::clamp(from.level, 1, 3) - 1];
     Audio::instance().playEffect("Music/t2_1.mp3", false);
 }
