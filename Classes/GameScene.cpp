@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "GameData.h"
+#include "GameEndLayer.h"
 #include "LoadingScene.h"
 #include "Names.h"
 #include "SceneBuilders.h"
@@ -458,10 +459,24 @@ void GameScene::initbeginning2(int message) {
     hintPopup->addChild(text.get(), 3);
 }
 
+void GameScene::closeShownHint() {
+    if (!shownHint()) return;
+    bossHintShown = obstacleHintShown = materialHintShown = false;
+    hintTouchDown = false;
+    if (hintPopup) hintPopup->removeFromParent();
+    hintPopup.reset();
+}
+
 void GameScene::showGameEnd() {
     unschedule("MakeWave");
     unschedule("AddWave");
+    // One result per battle: it records the outcome.
+    for (Node* child : children())
+        if (dynamic_cast<GameEndLayer*>(child)) return;
     log("GameScene: the battle of map %d is %s", mapId_, battleWon ? "won" : "lost");
+    RefPtr<GameEndLayer> end = GameEndLayer::create();
+    end->initGameEnd(this);
+    addChild(end.get(), 20);
 }
 
 // --- the per-frame refresh ---------------------------------------------------------------

@@ -145,6 +145,8 @@ public:
 
     // Where every battle ends, once battleWon or battleLost is set: the result layer.
     void showGameEnd();
+    // Takes a first-time hint on screen away without showing the next (the battle is over).
+    void closeShownHint();
 
     // Per-frame refresh of the display.
     void update(float dt) override;
