@@ -107,7 +107,7 @@ bool GameScene::init() {
     if (isAttackLevel()) waveIndex = 0;  // the first wave's people are on the bar from the start
     if (isAttackLevel()) buildPeopleBar();
     else buildMarkers();
-    // The start prompt and the guided first play hang on here (initbeginning).
+    initbeginning();
     setTouchMode(-6, true);
     setTouchEnabled(true);
     setKeypadEnabled(true);
@@ -432,31 +432,6 @@ void GameScene::showHint(int hint) {
     *saved[hint - 4] = true;
     data->saveData();
     *pending[hint - 4] = false;
-}
-
-void GameScene::initbeginning2(int message) {
-    const float S = VisibleRect::screenScale();
-    if (hintPopup) hintPopup->removeFromParent();
-    hintPopup = Layer::create();
-    addChild(hintPopup.get(), 22);
-    hintPopup->addChild(ColorLayer::create(Color4B{0, 0, 0, 150}).get(), 1);
-    RefPtr<Sprite> frame = Sprite::create("Novice/No_girlframe.png");
-    frame->setAnchorPoint({0.5f, 0});
-    frame->setScale(S);
-    frame->setPosition(VisibleRect::bottom());
-    hintPopup->addChild(frame.get(), 3);
-    RefPtr<Sprite> guide = Sprite::create("Novice/No_girl.png");
-    guide->setAnchorPoint({0, 0});
-    guide->setScale(S);
-    const Vec2 corner = VisibleRect::rightBottom();
-    guide->setPosition(corner);
-    guide->runAction(Sequence::create({MoveTo::create(0.4f, corner + Vec2{-381 * S, 0}),
-                                       MoveTo::create(0.1f, corner + Vec2{-361 * S, 0})}).get());
-    hintPopup->addChild(guide.get(), 3);
-    RefPtr<Sprite> text = Sprite::create(formatName("Novice/No_girl%d.png", message));
-    text->setScale(S);
-    text->setPosition((VisibleRect::right().x - 317 * S) / 2, 135 * S);
-    hintPopup->addChild(text.get(), 3);
 }
 
 void GameScene::closeShownHint() {

@@ -1,5 +1,7 @@
 #include "ResultDump.h"
 
+#include <cmath>
+
 #include "GameData.h"
 #include "GameEndLayer.h"
 #include "GameScene.h"
@@ -39,6 +41,32 @@ void writeResult(JsonWriter& w, const GameScene& b) {
     w.endObject().endObject();
 }
 
+// The guided first play: its step, the guide message on screen and where the pointer is.
+void writeGuide(JsonWriter& w, const GameScene& b) {
+    w.key("guide");
+    if (!GameData::sharedDate()->needNovice) {
+        w.null();
+        return;
+    }
+    w.beginObject().key("step").value(b.guideStep()).key("message");
+    if (const int message = b.guideMessageShown()) w.value(message);
+    else w.null();
+    w.key("pointer");
+    int column = 0, row = 0;
+    if (b.guidePointerCell(column, row)) {
+        const engine::Vec2 at = b.guideHighlight->position();
+        w.beginObject().key("column").value(column).key("row").value(row);
+        w.key("x").value(std::round(double(at.x) * 100) / 100).key("y").value(std::round(double(at.y) * 100) / 100);
+        w.endObject();
+    } else {
+        w.null();
+    }
+    w.endObject();
+}
+
 }  // namespace
 
-void ResultDump::write(JsonWriter& w, const GameScene& b) { writeResult(w, b); }
+void ResultDump::write(JsonWriter& w, const GameScene& b) {
+    writeResult(w, b);
+    writeGuide(w, b);
+}
