@@ -168,6 +168,10 @@ public:
     void removeHadmaterial(engine::Node* node);
     void removenodeNULL(engine::Sprite* sprite);
 
+    // Open the build menu on a free spot, or the upgrade menu on the tower standing in a
+    // cell (a tower drawn over `at` from next door when none stands there).
+    void openTowerMenu(int column, int row);
+    void openTowerUpdate(engine::Vec2 at, int column, int row);
     // Closes an open build or upgrade menu at once (the tower's upgrade mark back on) and
     // hides the spot marker.
     void closeMenus();
@@ -178,8 +182,9 @@ public:
     static constexpr int kHintOrderOnResume[3] = {4, 5, 6};
     // Stops the looping alarm of a boss clock or a falling home.
     void stopAlarm();
-    // Pushes the tower workshop over the battle (the caller has stopped its touches); false,
-    // with a log line, while the game has no workshop screen.
+    // Registers the workshop's atlas and pushes the tower workshop over the battle (the
+    // caller has stopped its touches); false, with a log line, while the game has no
+    // workshop screen.
     bool openWorkshop();
     // The progress a guided first play leaves: on a restart, the first-play state again; at
     // its end (result or pause menu), no tower unlocked and two of each of the first three
@@ -251,8 +256,6 @@ private:
     void touchField(engine::Vec2 at);
     void showRefusal(engine::Vec2 at);
     bool nearScreenEdge(engine::Vec2 at) const;
-    void openTowerMenu(int column, int row);
-    void openTowerUpdate(engine::Vec2 at, int column, int row);
     void addGuide(engine::Layer* overlay, int message);
     void addBriefing(engine::Layer* overlay);
     void markObstacleFootprints();

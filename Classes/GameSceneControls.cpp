@@ -64,14 +64,15 @@ void GameScene::onTouchEnded(Touch* touch) {
     buttonid = -1;
     restoreButtons();
     if (battleOver()) return;
-    void (GameScene::*const actions[3])() = {&GameScene::gameMenuCallback, &GameScene::gamePauseCallback,
-                                             &GameScene::gameQuicklyCallback};
     const Sprite* buttons[3] = {menuButton.get(), pauseButton.get(), speedButton.get()};
     bool onButton = false;
     for (int k = 0; k < 3; ++k) {
         if (!PopUp::hits(buttons[k], at)) continue;
         onButton = true;
-        if (pressed == k + 1) (this->*actions[k])();
+        if (pressed != k + 1) continue;
+        if (k == 0) gameMenuCallback();
+        else if (k == 1) gamePauseCallback();
+        else gameQuicklyCallback();
     }
     // A press taken off its button, or a release on another, is no tap on the field below.
     if (onButton || (pressed >= 1 && pressed <= 3)) return;
@@ -363,12 +364,12 @@ void GameScene::stopAlarm() {
 }
 
 bool GameScene::openWorkshop() {
+    SpriteFrameCache::instance().addSpriteFramesWithFile("Check/Check2.plist");
     SceneBuilders::Builder workshop = SceneBuilders::workshop();
     if (!workshop) {
         log("GameScene: the tower workshop screen is not there yet; the battle stays");
         return false;
     }
-    SpriteFrameCache::instance().addSpriteFramesWithFile("Check/Check2.plist");
     RefPtr<Scene> scene = workshop();
     if (!scene) return false;
     Director::instance().pushScene(scene.get());

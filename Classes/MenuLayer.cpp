@@ -145,7 +145,6 @@ void MenuLayer::menuAgainCallback() {
 }
 
 void MenuLayer::menuOptionCallback() {
-    SpriteFrameCache::instance().addSpriteFramesWithFile("Check/Check2.plist");
     setTouchEnabled(false);
     workshopShown_ = scene->openWorkshop();
     // Without a workshop to go to, the menu stays as it was.

@@ -2,15 +2,18 @@
 
 #include <map>
 
+#include "CheckMapScene.h"
+#include "FactoryScene.h"
 #include "GameScene.h"
 #include "MainScene.h"
 
 namespace {
 
-// The screens that exist; the level map (2) adds itself here.
+// The screens the loading screen switches to.
 std::map<int, SceneBuilders::Builder> defaultTable() {
     return {
         {1, [] { return MainScene::Main(); }},
+        {2, [] { return CheckMapScene::CheckMap(); }},
         {3, [] { return GameScene::Game(); }},
     };
 }
@@ -20,8 +23,9 @@ std::map<int, SceneBuilders::Builder>& table() {
     return t;
 }
 
-// The workshop screen enters itself here when it is built.
-SceneBuilders::Builder defaultWorkshop() { return {}; }
+SceneBuilders::Builder defaultWorkshop() {
+    return [] { return FactoryScene::Factory(); };
+}
 
 SceneBuilders::Builder& workshopBuilder() {
     static SceneBuilders::Builder b = defaultWorkshop();

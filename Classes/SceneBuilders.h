@@ -19,7 +19,8 @@ public:
     // Back to the default table (and the default workshop).
     static void reset();
 
-    // The tower workshop pushed over a running battle; empty while the game has none.
+    // The tower workshop pushed over a running battle (a test may stand in for it; an empty
+    // builder means the game has none).
     static Builder workshop();
     static void setWorkshop(Builder b);
 

@@ -339,3 +339,21 @@ TEST_F(BattleControls, TheDisplayShowsGoldWaveAndClockEveryFrame) {
     EXPECT_EQ(b->timeCounter->value, 31);
     EXPECT_EQ(b->waveCounter->value, 3);
 }
+
+TEST(CircleCollision, CirclesThatTouchCollide) {
+    struct Case {
+        Vec2 a;
+        float ra;
+        Vec2 b;
+        float rb;
+        bool hit;
+    };
+    const Case cases[] = {
+        {{0, 0}, 3, {5, 0}, 2, true},      // just touching
+        {{0, 0}, 3, {5.01f, 0}, 2, false},
+        {{0, 0}, 10, {1, 1}, 1, true},     // one inside the other
+        {{0, 0}, 0, {0, 0}, 0, true},      // two points in one place
+        {{-3, -4}, 2, {0, 0}, 2.9f, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GameScene::circleCollision(c.a, c.ra, c.b, c.rb), c.hit);
+}

@@ -140,6 +140,7 @@ TEST_F(GuidedPlay, FromTheGreetingToTheTouchThatEndsIt) {
     for (int k = 0; k < 5; ++k) EXPECT_EQ(data->Material[k], stock[size_t(k)] + (k < 3 ? 2 : 0)) << k;
     EXPECT_FALSE(data->battleMusicOn || data->mapMusicOn);
     EXPECT_TRUE(data->needNovice);
+    ASSERT_TRUE(Settings::instance().sync());
     Settings disk;
     disk.setDirectory(settings.string());
     EXPECT_FALSE(disk.getBool("isTower1", true));

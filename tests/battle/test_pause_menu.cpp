@@ -212,6 +212,7 @@ TEST_F(PauseMenu, InGuidedPlayRestartResetsTheProgressAndReturnEndsIt) {
 }
 
 TEST_F(PauseMenu, WithoutAWorkshopScreenTheItemSaysSoAndTheMenuStays) {
+    SceneBuilders::setWorkshop({});
     ASSERT_TRUE(playLevel(1, 2));
     openMenu();
     markLog();
@@ -246,4 +247,22 @@ TEST_F(PauseMenu, TheWorkshopIsPushedOverTheBattleWhichComesBackPausedUnderTheMe
     EXPECT_FALSE(b->menuOpen);
     EXPECT_FALSE(Director::instance().scheduler().isTargetPaused(b));
     EXPECT_EQ(b->waveIndex, 0);
+}
+
+TEST_F(PauseMenu, TheRealWorkshopOpensOverTheBattleAndClosesBackToTheMenu) {
+    ASSERT_TRUE(playLevel(1, 2));
+    GameScene* b = battle();
+    openMenu();
+    tapAt(workshop());
+    ASSERT_TRUE(runUntil([&] { return runningLayerName() == "FactoryScene"; }, 1));
+    EXPECT_TRUE(data->factoryFromBattle);
+    run(0.5);
+    tapOn("Check/Fa_exit.png");
+    ASSERT_TRUE(runUntil([&] { return battle() == b; }, 1));
+    EXPECT_FALSE(data->factoryFromBattle);
+    EXPECT_TRUE(b->menuOpen);
+    EXPECT_TRUE(Director::instance().scheduler().isTargetPaused(b));
+    tapAt(resume());
+    EXPECT_FALSE(b->menuOpen);
+    EXPECT_FALSE(Director::instance().scheduler().isTargetPaused(b));
 }

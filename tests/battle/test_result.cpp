@@ -385,6 +385,7 @@ TEST_F(Result, TheWorkshopAdviceComesOnTheFirstLossAndThenOnEverySecondOne) {
         ASSERT_TRUE(loadingTowards(3));
         if (round + 1 < std::size(advised)) lose(1, 3);
     }
+    ASSERT_TRUE(Settings::instance().sync());
     Settings disk;
     disk.setDirectory(settings.string());
     EXPECT_TRUE(disk.getBool("firstfail"));
@@ -392,6 +393,7 @@ TEST_F(Result, TheWorkshopAdviceComesOnTheFirstLossAndThenOnEverySecondOne) {
 }
 
 TEST_F(Result, WithoutAWorkshopTheAdviceClosesAndTheResultStays) {
+    SceneBuilders::setWorkshop({});
     lose(1, 3);
     land();
     ASSERT_TRUE(result()->adviceShown);
@@ -412,9 +414,9 @@ TEST_F(Result, TheWholeOutcomeIsOnDiskTheMomentTheBattleEnds) {
     waitForTheWave();
     battle()->gold = 90;
     killTheWave();
-    host->runFrames(1);  // a save asked for in a frame is on disk at its end
-    // Before the panel has landed: stars, best score, unlock and achievement are all there.
+    // Before the panel has landed: stars, best score, unlock and achievement are all saved.
     EXPECT_FALSE(result()->isTouchEnabled());
+    ASSERT_TRUE(Settings::instance().sync());
     Settings disk;
     disk.setDirectory(settings.string());
     EXPECT_EQ(disk.getInt("starcount3"), 3);

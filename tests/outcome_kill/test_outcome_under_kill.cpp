@@ -146,7 +146,9 @@ TEST(OutcomeUnderKill, TheStoreHoldsTheProgressBeforeTheBattleOrAllOfItsOutcome)
 
         const std::string state = stateOnDisk(dir);
         ASSERT_TRUE(state == "before" || state == "after") << "round " << round << ": " << state;
-        if (done) ASSERT_EQ(state, "after") << "round " << round << ": the outcome the child saw on disk was lost";
+        if (done) {
+            ASSERT_EQ(state, "after") << "round " << round << ": the outcome the child saw on disk was lost";
+        }
         (state == "before" ? before : after) += 1;
     }
     std::printf("outcome kill test: %d rounds found the progress before the battle, %d the outcome "

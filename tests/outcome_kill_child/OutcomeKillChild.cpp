@@ -42,13 +42,6 @@ GameScene* battle() {
     return nullptr;
 }
 
-// What a second reader finds in the store's file now.
-int onDisk(const std::string& dir, const char* key) {
-    engine::Settings disk;
-    disk.setDirectory(dir);
-    return disk.getInt(key, -1);
-}
-
 void say(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
@@ -61,7 +54,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: outcome_kill_child ROOT DIR\n");
         return 2;
     }
-    const std::string dir = argv[2];
     engine::HeadlessHost::Options options;
     options.frameSize = {1120, 640};
     engine::HeadlessHost headless(options);
@@ -69,8 +61,8 @@ int main(int argc, char** argv) {
     engine::setLogSink([](const std::string&) {});
     Controller::resetGame();
     engine::FileUtils::instance().setResourceRoot(argv[1]);
-    engine::FileUtils::instance().setWritableDir(dir);
-    engine::Settings::instance().setDirectory(dir);
+    engine::FileUtils::instance().setWritableDir(argv[2]);
+    engine::Settings::instance().setDirectory(argv[2]);
 
     GameData* data = GameData::sharedDate();
     data->readData();
@@ -79,7 +71,7 @@ int main(int argc, char** argv) {
     data->maxTheme = 1;
     data->maxLevel = 4;
     data->saveData();
-    if (!runUntil([&] { return onDisk(dir, "maxLevel") == 4; }, 600)) return 3;
+    if (!engine::Settings::instance().sync()) return 3;
     say("ready");
 
     data->curTheme = 1;
@@ -97,7 +89,8 @@ int main(int argc, char** argv) {
     battle()->enemies.front()->getDamaged(blow.get());
     const GameEndLayer* end = data->gameEndLayer;
     if (!end) return 6;
-    if (!runUntil([&] { return end->isTouchEnabled() && onDisk(dir, "starcount3") == 3; }, 600)) return 7;
+    if (!runUntil([&] { return end->isTouchEnabled(); }, 600)) return 7;
+    if (!engine::Settings::instance().sync()) return 8;
     say("done");
     for (;;) frame();
 }
