@@ -1,4 +1,4 @@
-// The battle's end under test by the outcome kill test (tests/outcome_kill): in the resource
+// The battle's end under test by the outcome kill test (tests/reliability): in the resource
 // root ROOT (the battle fixture's tables, one level-4 battle of one unit) and the progress
 // store in DIR, a player whose newest level is 4 of theme 1 wins it at full health with 90
 // gold. It prints, each on a line of its own once it holds:
