@@ -475,15 +475,14 @@ void GameEndLayer::leaveFor(int target) {
 Vec2 GameEndLayer::top(float dx, float dy) const { return VisibleRect::top() + Vec2{dx, dy} * S_; }
 
 RefPtr<Sprite> GameEndLayer::frameSprite(const char* frame, Vec2 at, int depth) {
-    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(frame);
-    sprite->setScale(S_);
-    sprite->setPosition(at);
-    addChild(sprite.get(), depth);
-    return sprite;
+    return place(Sprite::createWithSpriteFrameName(frame), at, depth);
 }
 
 RefPtr<Sprite> GameEndLayer::imageSprite(const char* file, Vec2 at, int depth) {
-    RefPtr<Sprite> sprite = Sprite::create(file);
+    return place(Sprite::create(file), at, depth);
+}
+
+RefPtr<Sprite> GameEndLayer::place(RefPtr<Sprite> sprite, Vec2 at, int depth) {
     sprite->setScale(S_);
     sprite->setPosition(at);
     addChild(sprite.get(), depth);

@@ -90,6 +90,8 @@ private:
     void leaveFor(int target);
     engine::RefPtr<engine::Sprite> frameSprite(const char* frame, engine::Vec2 at, int depth);
     engine::RefPtr<engine::Sprite> imageSprite(const char* file, engine::Vec2 at, int depth);
+    // A picture of the panel: scale S, at `at`, a child at `depth`.
+    engine::RefPtr<engine::Sprite> place(engine::RefPtr<engine::Sprite> sprite, engine::Vec2 at, int depth);
     engine::RefPtr<RectNumber> number(int value, const char* strip, engine::Vec2 at, int depth);
     // A point of the panel: the visible top plus an offset in design units times S.
     engine::Vec2 top(float dx, float dy) const;

@@ -1,5 +1,8 @@
 #include "ResultFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "LoadingScene.h"
 
 using namespace engine;
@@ -91,4 +94,16 @@ GameEndLayer* ResultFixture::result() const {
 
 bool ResultFixture::loadingTowards(int target) const {
     return runningLayerName() == "LoadingScene" && LoadingScene::Scenetype == target;
+}
+
+std::vector<int> ResultFixture::numbersIn(const Node* layer, std::optional<float> y) {
+    std::vector<std::pair<float, int>> found;
+    for (Node* child : layer->children()) {
+        const auto* n = dynamic_cast<RectNumber*>(child);
+        if (n && (!y || std::abs(n->position().y - *y) < 1)) found.push_back({n->position().x, n->value});
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<int> values;
+    for (auto [x, v] : found) values.push_back(v);
+    return values;
 }

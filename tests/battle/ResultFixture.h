@@ -3,6 +3,9 @@
 // "attack.tmx" with one unit to send) and ways to end a battle as the game ends it.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "ControlsFixture.h"
 #include "GameEndLayer.h"
 
@@ -34,4 +37,7 @@ protected:
     engine::Vec2 leftButton() const { return middle(result()->leftButtonBase.get()); }
     engine::Vec2 rightButton() const { return middle(result()->rightButtonBase.get()); }
     bool loadingTowards(int target) const;
+    // The values of the digit displays among `layer`'s children from left to right, all of
+    // them or only those at height `y`.
+    static std::vector<int> numbersIn(const engine::Node* layer, std::optional<float> y = std::nullopt);
 };

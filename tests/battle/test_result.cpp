@@ -17,17 +17,6 @@ namespace {
 
 int slotOf(int theme, int level) { return (theme - 1) * 10 + level - 1; }
 
-// The values of the digit displays on the panel, from left to right.
-std::vector<int> numbersOn(const Node* layer, float y) {
-    std::vector<std::pair<float, int>> found;
-    for (Node* child : layer->children())
-        if (auto* n = dynamic_cast<RectNumber*>(child); n && std::abs(n->position().y - y) < 1) found.push_back({n->position().x, n->value});
-    std::sort(found.begin(), found.end());
-    std::vector<int> values;
-    for (auto [x, v] : found) values.push_back(v);
-    return values;
-}
-
 }  // namespace
 
 class Result : public ResultFixture {};
@@ -120,7 +109,7 @@ TEST_F(Result, ABestScoreOnlyGrowsAndStarsNeverFall) {
     EXPECT_EQ(result()->best, 700);
     EXPECT_FALSE(result()->newRecord);
     EXPECT_EQ(shown("Game/End_Newrecord.png"), 0u);
-    EXPECT_EQ(numbersOn(result(), VisibleRect::top().y - 403 * VisibleRect::screenScale()), std::vector<int>{700});
+    EXPECT_EQ(numbersIn(result(), VisibleRect::top().y - 403 * VisibleRect::screenScale()), std::vector<int>{700});
     EXPECT_EQ(data->maxfencount[1], 700);
     EXPECT_EQ(data->starcount[1], 3);
 }
@@ -227,7 +216,7 @@ TEST_F(Result, ThePanelNamesTheLevelAndDropsInBeforeItTakesTouches) {
         EXPECT_EQ(end->dimLayer->parent(), battle());
         EXPECT_EQ(end->dimLayer->zOrder(), 19);
         EXPECT_EQ(end->dimLayer->opacity(), 200);
-        EXPECT_EQ(numbersOn(end, VisibleRect::top().y - 68 * S), c.numbers);
+        EXPECT_EQ(numbersIn(end, VisibleRect::top().y - 68 * S), c.numbers);
         for (const char* mark : {"Game/End_guanqiaT.png", "Game/End_guanqiaB.png"})
             EXPECT_EQ(findSprites(end, mark).size(), c.kindMark && std::string(mark) == c.kindMark ? 1u : 0u);
         // One screen up, falling: no touch is taken yet.

@@ -8,20 +8,6 @@
 
 using namespace engine;
 
-namespace {
-
-std::vector<int> numbersIn(const Node* overlay) {
-    std::vector<std::pair<float, int>> found;
-    for (Node* child : overlay->children())
-        if (auto* n = dynamic_cast<RectNumber*>(child)) found.push_back({n->position().x, n->value});
-    std::sort(found.begin(), found.end());
-    std::vector<int> values;
-    for (auto [x, v] : found) values.push_back(v);
-    return values;
-}
-
-}  // namespace
-
 class StartOverlay : public ResultFixture {};
 
 TEST_F(StartOverlay, TheBriefingPictureOfEachLevel) {

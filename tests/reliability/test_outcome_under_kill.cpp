@@ -7,21 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <poll.h>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "Engine.h"
-
-extern char** environ;
+#include "reliability/ChildProcess.h"
 
 namespace {
 
@@ -35,33 +29,9 @@ constexpr const char* kKeys[] = {"maxLevel", "starcount3", "maxfencount3", "isAc
 constexpr int kBefore[] = {4, 0, 0, 0};
 constexpr int kAfter[] = {7, 3, 590, 1};
 
-struct Child {
-    pid_t pid = -1;
-    FILE* out = nullptr;
-};
-
-Child spawnChild(const std::string& root, const std::string& dir) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    std::string exe = TOWERDEF_OUTCOME_KILL_CHILD;
-    char* argv[] = {exe.data(), const_cast<char*>(root.c_str()), const_cast<char*>(dir.c_str()), nullptr};
-    Child c;
-    if (posix_spawn(&c.pid, exe.c_str(), &actions, nullptr, argv, environ) != 0) c.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    c.out = ::fdopen(fds[0], "r");
-    return c;
-}
-
 // The child's next line, or "" when none came within `ms` (or the child ended).
 std::string nextLine(FILE* f, int ms) {
-    pollfd p{::fileno(f), POLLIN, 0};
-    if (::poll(&p, 1, ms) != 1) return "";
+    if (!readableWithin(f, ms)) return "";
     char line[64] = {};
     if (!std::fgets(line, sizeof line, f)) return "";
     line[std::strcspn(line, "\n")] = 0;
@@ -123,7 +93,7 @@ TEST(OutcomeUnderKill, TheStoreHoldsTheProgressBeforeTheBattleOrAllOfItsOutcome)
     for (int round = 0; round <= kRounds; ++round) {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        Child child = spawnChild(root, dir);
+        Child child = spawnChild(TOWERDEF_OUTCOME_KILL_CHILD, {root, dir});
         ASSERT_GT(child.pid, 0);
         ASSERT_TRUE(child.out);
         std::string line = nextLine(child.out, kChildStartMs);
