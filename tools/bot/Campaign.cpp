@@ -228,8 +228,18 @@ void Campaign::playLevel(int theme, int level) {
     } else {
         play.won = play.lost;
     }
-    if (!play.won.won) throw BotFailure(play.label + " could not be won at skill " + std::to_string(options_.skill));
     play.result = Ledger::expected(theme, level, play.won);
+    if (!play.won.won) {
+        // Only a defence level holds the way on; a side level not won is a problem of the run.
+        if (play.kind == "defence")
+            throw BotFailure(play.label + " could not be won at skill " + std::to_string(options_.skill));
+        note(play.label + " could not be won at skill " + std::to_string(options_.skill));
+        play.difficulty = 2;
+        levels_.push_back(play);
+        leaveResult("return");
+        visitMap();
+        return;
+    }
     if (theme == 1 && level == 1 && !options_.shots.empty()) p_.shot(shotPath("result"));
     if (options_.measure) {
         // Bisect for the lowest skill that wins; the level was lost doing nothing (skill 0)

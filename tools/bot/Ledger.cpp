@@ -16,11 +16,11 @@ const int Ledger::kRewards[24][2] = {
 
 namespace {
 
-// What a tower adds to a won battle's score, per gold and life left (result screen).
-constexpr float kTowerMultiple[10][3] = {
-    {0.18f, 0.20f, 0.22f}, {0.06f, 0.08f, 0.10f}, {0.10f, 0.12f, 0.14f}, {0.14f, 0.16f, 0.18f},
-    {0.02f, 0.04f, 0.06f}, {0.22f, 0.24f, 0.26f}, {0.26f, 0.28f, 0.30f}, {0.30f, 0.32f, 0.34f},
-    {0.34f, 0.36f, 0.38f}, {0.38f, 0.40f, 0.42f},
+// What a tower adds to a won battle's score, in hundredths of the gold and life left (the
+// result screen's multiples, exact).
+constexpr int kTowerHundredths[10][3] = {
+    {18, 20, 22}, {6, 8, 10}, {10, 12, 14}, {14, 16, 18}, {2, 4, 6},
+    {22, 24, 26}, {26, 28, 30}, {30, 32, 34}, {34, 36, 38}, {38, 40, 42},
 };
 // Lifetime counts that reach an achievement: builds, and the kills and losses of the field.
 constexpr std::pair<int, int> kBuildAchievements[] = {{100, 15}, {800, 16}, {8000, 17}};
@@ -69,10 +69,10 @@ Ledger::Result Ledger::expected(int theme, int level, const BattleRecord& r) {
         return out;
     }
     const int base = boss ? r.gold + 25 * t : r.gold + 50 * h;
-    float sum = 0;
+    long long hundredths = 0;
     for (auto [type, lv] : r.towers)
-        if (type >= 1 && type <= 10 && lv >= 1 && lv <= 3) sum += kTowerMultiple[type - 1][lv - 1] * float(base);
-    out.score = base + int(sum);
+        if (type >= 1 && type <= 10 && lv >= 1 && lv <= 3) hundredths += kTowerHundredths[type - 1][lv - 1] * (long long)base;
+    out.score = base + int(hundredths / 100);
     if (boss) out.stars = (t >= 15 || t <= 0) ? 3 : t >= 8 ? 2 : 1;
     else out.stars = h >= 10 ? 3 : h >= 7 ? 2 : h >= 1 ? 1 : 0;
     return out;
