@@ -22,7 +22,7 @@ constexpr int kTowerHundredths[10][3] = {
     {18, 20, 22}, {6, 8, 10}, {10, 12, 14}, {14, 16, 18}, {2, 4, 6},
     {22, 24, 26}, {26, 28, 30}, {30, 32, 34}, {34, 36, 38}, {38, 40, 42},
 };
-// Lifetime counts that reach an achievement: builds, and the kills and losses of the field.
+// Lifetime builds that reach an achievement.
 constexpr std::pair<int, int> kBuildAchievements[] = {{100, 15}, {800, 16}, {8000, 17}};
 
 bool attackLevel(int level) { return level == 5 || level == 9; }

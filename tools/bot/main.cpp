@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "BattleBot.h"
@@ -84,6 +85,7 @@ int playCampaign(Args& a) {
         a.campaign.measure = true;
         a.campaign.shots = a.out + "/campaign";
     }
+    if (!a.campaign.shots.empty()) std::filesystem::create_directories(a.campaign.shots);
     const auto begin = std::chrono::steady_clock::now();
     Player player(a.player);
     Campaign campaign(player, a.campaign);
