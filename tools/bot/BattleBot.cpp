@@ -81,10 +81,10 @@ BattleRecord BattleBot::play(double timeout) {
         if (double(p_.framesRun() - startFrame) / 60 > timeout)
             throw BotFailure("the battle of map " + std::to_string(record_.mapId) + " did not end within " +
                              std::to_string(int(timeout)) + " s");
-        if (!shotPath_.empty() && int(b["enemies"].size()) >= shotEnemies_ && b["towers"].size() >= 3 &&
-            b["hint"].isNull()) {
+        if (!shotPath_.empty() && b["enemies"].size() > shotEnemies_ && b["towers"].size() >= 3 &&
+            b["hint"].isNull() && b["menus"]["towerMenu"].isNull() && b["menus"]["towerUpdate"].isNull()) {
             p_.shot(shotPath_);
-            shotPath_.clear();
+            shotEnemies_ = b["enemies"].size();
         }
         if (tidy(b)) continue;
         if (!b["battleStarted"].boolean()) {

@@ -45,11 +45,9 @@ public:
     // Plays from the battle's first frame on screen until it is won or lost.
     BattleRecord play(double timeout = 1800);
 
-    // Takes a screenshot once the field is busy: `enemies` units and a few towers on it.
-    void shootWhenBusy(const std::string& path, int enemies) {
-        shotPath_ = path;
-        shotEnemies_ = enemies;
-    }
+    // Screenshots the busiest moment it sees: every time more units are on the field (at
+    // least six, with a few towers) than at the last shot, the shot is taken again.
+    void shootWhenBusy(const std::string& path) { shotPath_ = path; }
 
     // Seconds of game time between two decisions at a skill.
     static double reaction(double skill);
@@ -90,7 +88,7 @@ private:
     std::vector<std::array<float, 3>> pickedUp_;
     int nextSlot_ = 0;
     std::string shotPath_;
-    int shotEnemies_ = 0;
+    size_t shotEnemies_ = 5;
     // Attack levels: the fastest each unit type has been seen walking (its own pace).
     std::array<float, 33> pace_{};
 };

@@ -1,7 +1,10 @@
 #include "Campaign.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -23,6 +26,7 @@ std::string labelOf(int theme, int level) {
 
 const Json& resultOf(const Json& state) { return state["battle"]["result"]; }
 
+
 }  // namespace
 
 Campaign::Campaign(Player& player, const Options& options) : p_(player), options_(options), routes_(player) {}
@@ -40,6 +44,16 @@ std::vector<std::string> Campaign::problems() const {
     std::vector<std::string> all = problems_;
     for (const std::string& line : p_.problems()) all.push_back("log: " + line);
     return all;
+}
+
+void Campaign::takeMeasures(const std::map<int, Measurer::Outcome>& measures) {
+    for (LevelPlay& l : levels_) {
+        auto it = measures.find((l.theme - 1) * 10 + l.level);
+        if (it == measures.end()) continue;
+        l.difficulty = it->second.difficulty;
+        l.tries = it->second.tries;
+        if (!it->second.failure.empty()) note(l.label + ": the measure failed: " + it->second.failure);
+    }
 }
 
 void Campaign::checkSaved(const std::string& when) {
@@ -95,8 +109,7 @@ void Campaign::guidedFirstPlay() {
 // --- battles and their results ---------------------------------------------------------------
 
 Ledger::Result Campaign::readResult(int theme, int level, const BattleRecord& record) {
-    const Json& state = routes_.waitUntil([](const Json& s) { return resultOf(s)["landed"].boolean(); },
-                                          "the result of map " + std::to_string(record.mapId), 20);
+    const Json& state = routes_.waitForResult("the result of map " + std::to_string(record.mapId));
     const Json& r = resultOf(state);
     Ledger::Result shown;
     shown.won = r["won"].boolean();
@@ -115,7 +128,7 @@ Ledger::Result Campaign::readResult(int theme, int level, const BattleRecord& re
 
 BattleRecord Campaign::battle(int theme, int level, double skill, BattleBot::Plan plan, const std::string& shot) {
     BattleBot bot(p_, roads_, notes_, skill, plan);
-    if (!shot.empty()) bot.shootWhenBusy(shot, 8);
+    if (!shot.empty()) bot.shootWhenBusy(shot);
     BattleRecord record = bot.play();
     Ledger::Result shown = readResult(theme, level, record);
     ledger_.battle(theme, level, record, shown);
@@ -137,32 +150,15 @@ BattleRecord Campaign::battle(int theme, int level, double skill, BattleBot::Pla
                      record.homeHp, record.timeLeft, shown.score, shown.stars, record.playTime);
     if (result["adviceShown"].boolean()) {
         // The advice to visit the workshop: taken when a tower type can be made, else declined.
-        if (anyToMake()) {
-            if (!p_.tapOn("TS_ok.png")) throw BotFailure("the workshop advice shows no OK button");
-            routes_.waitUntil([](const Json& s) { return s["frontEnd"]["screen"].str() == "workshop"; },
-                              "the workshop over the battle", 10);
+        const bool take = anyToMake();
+        routes_.answerAdvice(take);
+        if (take) {
             ledger_.workshopOpened();
             useWorkshop();
             routes_.closeWorkshop();
-        } else if (!p_.tapOn("TS_cancel.png")) {
-            throw BotFailure("the workshop advice shows no cancel button");
         }
-        p_.frames(2);
     }
     return record;
-}
-
-void Campaign::leaveResult(const std::string& button) {
-    const std::string picture = button == "again" ? "Game/End_again.png"
-                                : button == "next" ? "Game/End_next.png"
-                                                   : "Game/End_return.png";
-    if (!p_.tapOn(picture)) throw BotFailure("the result shows no " + button + " button");
-    if (button == "return") {
-        routes_.toLevelMap();
-        return;
-    }
-    routes_.waitForScene("LoadingScene", 10);
-    routes_.waitForScene("GameScene", 30);
 }
 
 // --- the levels ---------------------------------------------------------------------------------
@@ -211,18 +207,28 @@ void Campaign::playLevel(int theme, int level) {
     play.label = labelOf(theme, level);
     // Arriving by the result's "next" leaves the battle on screen already.
     if (p_.look()["scene"].str() != "GameScene") {
+        if (options_.measurer) {
+            // The saved game as it stands before the level, for the measure beside the campaign.
+            // The store writes in the background at a frame's end, and frames here take far
+            // less than a device's 1/60 s: the writer gets a moment of real time to finish.
+            p_.frames(2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const std::string copy = options_.measurer->saveCopyFor((theme - 1) * 10 + level);
+            std::filesystem::copy(p_.settingsDir(), copy, std::filesystem::copy_options::recursive);
+            options_.measurer->start(theme, level, copy, p_.look()["gameData"]);
+        }
         routes_.startLevel(theme, level);
         ledger_.levelStarted();
     }
     play.lost = battle(theme, level, 0, BattleBot::Plan::Lose);
     if (play.lost.won) note(play.label + " was won though the bot " + (play.kind == "attack" ? "sent too little" : "did nothing"));
-    else leaveResult("again");
+    else routes_.leaveResult("again");
     if (!play.lost.won) {
-        // The busiest battle of each theme's last defence level goes into the report.
+        // A busy moment of each theme's last defence level goes into the report.
         const std::string shot = level == 8 ? shotPath("battle-theme" + std::to_string(theme)) : std::string();
         play.won = battle(theme, level, options_.skill, BattleBot::Plan::Win, shot);
         for (int retry = 0; !play.won.won && retry < 2; ++retry) {
-            leaveResult("again");
+            routes_.leaveResult("again");
             play.won = battle(theme, level, options_.skill, BattleBot::Plan::Win);
         }
     } else {
@@ -236,40 +242,20 @@ void Campaign::playLevel(int theme, int level) {
         note(play.label + " could not be won at skill " + std::to_string(options_.skill));
         play.difficulty = 2;
         levels_.push_back(play);
-        leaveResult("return");
+        routes_.leaveResult("return");
         visitMap();
         return;
     }
     if (theme == 1 && level == 1 && !options_.shots.empty()) p_.shot(shotPath("result"));
-    if (options_.measure) {
-        // Bisect for the lowest skill that wins; the level was lost doing nothing (skill 0)
-        // and won at the campaign's skill.
-        double lo = 0, hi = options_.skill;
-        std::string left = resultOf(p_.look())["leftButton"].str();
-        for (int step = 0; step < 5; ++step) {
-            const double mid = (lo + hi) / 2;
-            if (left == "again") {
-                leaveResult("again");
-            } else {
-                leaveResult("return");
-                routes_.startLevel(theme, level);
-            }
-            const BattleRecord r = battle(theme, level, mid, BattleBot::Plan::Win);
-            play.tries.push_back({mid, r.won});
-            (r.won ? hi : lo) = mid;
-            left = resultOf(p_.look())["leftButton"].str();
-        }
-        play.difficulty = hi;
-    }
     levels_.push_back(play);
     // On to the next level: straight from the result where its "next" leads there, else by the map.
     const int index = (theme - 1) * 10 + level;
-    const bool nextLeadsOn = level == 1 || level == 2 || level == 3 || level == 7;
+    const bool nextLeadsOn = (level == 1 || level == 2 || level == 3 || level == 7) && !options_.measurer;
     const std::string left = resultOf(p_.look())["leftButton"].str();
     if (index < options_.lastLevel && nextLeadsOn && left == "next" && ledger_.toClaim().empty() && !anyToMake()) {
-        leaveResult("next");
+        routes_.leaveResult("next");
     } else {
-        leaveResult("return");
+        routes_.leaveResult("return");
         visitMap();
     }
 }

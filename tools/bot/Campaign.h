@@ -2,17 +2,20 @@
 // the main menu, the first-run Play into the guided battle and its scripted steps, the
 // level map, the workshop's guided manufacture, then all 40 levels in the order they
 // unlock, each lost once (nothing done, or too little sent) and won, with the workshop used
-// whenever a tower type can be made and achievements claimed once reached. With `measure`
-// it also finds each level's difficulty: the lowest skill that still wins it. Every result
+// whenever a tower type can be made and achievements claimed once reached. With a measurer
+// it hands it a copy of the saved game before each level, to find the level's difficulty
+// (the lowest skill that still wins it) beside the campaign. Every result
 // screen is held against the game's rules and the saved progress against the ledger; what
 // disagrees, and every log line that is not ordinary, is a problem of the run.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "BattleBot.h"
 #include "Ledger.h"
+#include "Measurer.h"
 #include "Player.h"
 #include "RoadMemory.h"
 #include "Routes.h"
@@ -32,7 +35,7 @@ class Campaign {
 public:
     struct Options {
         double skill = 1;         // the skill the levels are won at
-        bool measure = false;     // find each level's difficulty too
+        Measurer* measurer = nullptr;  // finds each level's difficulty beside the campaign
         std::string shots;        // folder for the report's screenshots, or none
         int lastLevel = 40;       // stop after this level (1..40), for shorter runs
         bool verbose = false;     // a line per battle on standard error
@@ -48,6 +51,8 @@ public:
     // play, log lines that are not ordinary.
     std::vector<std::string> problems() const;
     const Ledger& ledger() const { return ledger_; }
+    // The measurer's outcomes, by level index, into the levels played.
+    void takeMeasures(const std::map<int, Measurer::Outcome>& measures);
 
 private:
     void start();
@@ -56,8 +61,6 @@ private:
     // One battle from its first frame to its result: played, read, booked; the result stays on screen.
     BattleRecord battle(int theme, int level, double skill, BattleBot::Plan plan, const std::string& shot = {});
     Ledger::Result readResult(int theme, int level, const BattleRecord& record);
-    // The result's buttons: "again", "next" (the left one) or "return".
-    void leaveResult(const std::string& button);
     // On the level map: the workshop when a type can be made, the achievements when one is reached.
     void visitMap();
     void useWorkshop();

@@ -112,6 +112,8 @@ void Player::frames(int n) {
 
 void Player::shot(const std::string& path) { run("shot " + path); }
 
+const std::string& Player::settingsDir() const { return sim_->settingsDir(); }
+
 std::vector<std::string> Player::takeEffects() {
     std::vector<std::string> taken;
     taken.swap(effects_);

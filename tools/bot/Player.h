@@ -74,6 +74,8 @@ public:
     const std::vector<std::string>& problems() const { return problems_; }
     const std::vector<std::string>& logLines() const { return logLines_; }
 
+    // The progress store's folder.
+    const std::string& settingsDir() const;
     int width() const { return width_; }
     int height() const { return height_; }
     // The screen scale S and the battle field's scale s of the frame.

@@ -189,6 +189,32 @@ void Routes::closeWorkshop() {
     else toLevelMap();
 }
 
+// --- results ----------------------------------------------------------------------------------
+
+const Json& Routes::waitForResult(const std::string& what) {
+    return waitUntil([](const Json& s) { return s["battle"]["result"]["landed"].boolean(); }, what, 20);
+}
+
+void Routes::leaveResult(const std::string& button) {
+    const std::string picture = button == "again" ? "Game/End_again.png"
+                                : button == "next" ? "Game/End_next.png"
+                                                   : "Game/End_return.png";
+    if (!p_.tapOn(picture)) throw BotFailure("the result shows no " + button + " button");
+    if (button == "return") {
+        toLevelMap();
+        return;
+    }
+    waitForScene("LoadingScene", 10);
+    waitForScene("GameScene", 30);
+}
+
+void Routes::answerAdvice(bool ok) {
+    if (!p_.tapOn(ok ? "TS_ok.png" : "TS_cancel.png"))
+        throw BotFailure(std::string("the workshop advice shows no ") + (ok ? "OK" : "cancel") + " button");
+    if (ok) waitUntil([](const Json& s) { return screenOf(s) == "workshop"; }, "the workshop over the battle", 10);
+    else p_.frames(2);
+}
+
 // --- achievements -------------------------------------------------------------------------
 
 std::vector<int> Routes::claimAchievements() {

@@ -41,6 +41,14 @@ public:
     // Closes the workshop; it returns to the map, or to the battle that pushed it.
     void closeWorkshop();
 
+    // A battle's result once its panel has landed and takes touches.
+    const Json& waitForResult(const std::string& what);
+    // The result's buttons: "again", "next" (the left one) or "return"; waits for the screen
+    // each leads to (the battle again, or the level map).
+    void leaveResult(const std::string& button);
+    // The workshop advice of the result: OK (into the workshop over the battle) or cancel.
+    void answerAdvice(bool ok);
+
     // Achievements from the level map: claims every reached one, returns their numbers, and
     // goes back to the map.
     std::vector<int> claimAchievements();

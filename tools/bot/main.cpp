@@ -3,9 +3,11 @@
 //   towerdef-bot campaign [--last N] [--skill X] [--measure] [--shots DIR] [--verbose]
 //       the whole game from a fresh installation (every level lost once and won), checked
 //       against the game's rules and the saved progress; exit code 1 on any problem
-//   towerdef-bot report [--out DIR]
-//       the campaign with every level's difficulty measured, written up as DIR/campaign.md
-//       with its plot and screenshots (DIR defaults to docs)
+//   towerdef-bot report [--out DIR] [--jobs N]
+//       the campaign with every level's difficulty measured (N at a time beside it, 4 by
+//       default), written up as DIR/campaign.md with its plot and screenshots (DIR: docs)
+//   towerdef-bot measure THEME LEVEL --settings DIR [--expect FILE]
+//       the measure of one level on a saved game (what `report` runs beside the campaign)
 //   towerdef-bot play THEME LEVEL [--skill X] [--lose]
 //       one level of the saved game in --settings, started from the level map
 //
@@ -15,24 +17,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "BattleBot.h"
 #include "Campaign.h"
+#include "Measurer.h"
 #include "Report.h"
 #include "Routes.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: towerdef-bot campaign|report|play THEME LEVEL [--last N] [--skill X] [--measure] [--shots DIR]\n"
-    "       [--out DIR] [--lose] [--resources DIR] [--settings DIR] [--size WxH] [--seed N] [--verbose] [--trace]\n";
+    "usage: towerdef-bot campaign|report|play THEME LEVEL|measure THEME LEVEL [--last N] [--skill X]\n"
+    "       [--shots DIR] [--out DIR] [--jobs N] [--expect FILE] [--lose] [--resources DIR] [--settings DIR]\n"
+    "       [--size WxH] [--seed N] [--verbose] [--trace]\n";
 
 struct Args {
     Player::Options player;
     Campaign::Options campaign;
-    std::string command, out = "docs";
-    int theme = 0, level = 0;
+    std::string command, out = "docs", expect;
+    int theme = 0, level = 0, jobs = 4;
     bool lose = false;
 };
 
@@ -43,8 +48,10 @@ bool parse(int argc, char** argv, Args& a) {
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
         if (arg == "campaign" || arg == "report") a.command = arg;
-        else if (arg == "play" && i + 2 < argc) a.command = arg, a.theme = std::atoi(argv[++i]), a.level = std::atoi(argv[++i]);
-        else if (arg == "--measure") a.campaign.measure = true;
+        else if ((arg == "play" || arg == "measure") && i + 2 < argc)
+            a.command = arg, a.theme = std::atoi(argv[++i]), a.level = std::atoi(argv[++i]);
+        else if (arg == "--expect" && (v = next())) a.expect = v;
+        else if (arg == "--jobs" && (v = next())) a.jobs = std::atoi(v);
         else if (arg == "--verbose") a.campaign.verbose = true;
         else if (arg == "--trace") a.player.trace = true;
         else if (arg == "--lose") a.lose = true;
@@ -59,7 +66,8 @@ bool parse(int argc, char** argv, Args& a) {
         else return false;
     }
     return !a.command.empty() && a.campaign.lastLevel >= 1 && a.campaign.lastLevel <= 40 &&
-           (a.command != "play" || (a.theme >= 1 && a.theme <= 4 && a.level >= 1 && a.level <= 10));
+           ((a.command != "play" && a.command != "measure") ||
+            (a.theme >= 1 && a.theme <= 4 && a.level >= 1 && a.level <= 10));
 }
 
 int playOne(const Args& a) {
@@ -81,15 +89,25 @@ int playOne(const Args& a) {
 }
 
 int playCampaign(Args& a) {
+    std::unique_ptr<Measurer> measurer;
     if (a.command == "report") {
-        a.campaign.measure = true;
         a.campaign.shots = a.out + "/campaign";
+        const char* tmp = std::getenv("TMPDIR");
+        std::string work = std::string(tmp && *tmp ? tmp : "/tmp") + "/towerdef-bot-XXXXXX";
+        if (!mkdtemp(work.data())) throw BotFailure("cannot make a folder for the measures");
+        measurer = std::make_unique<Measurer>(a.player, work, a.jobs);
+        a.campaign.measurer = measurer.get();
     }
     if (!a.campaign.shots.empty()) std::filesystem::create_directories(a.campaign.shots);
     const auto begin = std::chrono::steady_clock::now();
     Player player(a.player);
     Campaign campaign(player, a.campaign);
     campaign.run();
+    if (measurer) {
+        campaign.takeMeasures(measurer->finish());
+        std::error_code ec;
+        std::filesystem::remove_all(measurer->workDir(), ec);
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     const std::vector<std::string> problems = campaign.problems();
     std::printf("campaign: %zu levels, %.0f s of play (%.1f h), %.0f s of wall time, %zu problems\n",
@@ -108,6 +126,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        if (a.command == "measure") return Measurer::measure(a.player, a.theme, a.level, a.expect);
         return a.command == "play" ? playOne(a) : playCampaign(a);
     } catch (const BotFailure& f) {
         std::fprintf(stderr, "towerdef-bot: %s\n", f.what());

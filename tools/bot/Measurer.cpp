@@ -1,0 +1,179 @@
+#include "Measurer.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "BattleBot.h"
+#include "Routes.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The skill the measure steps down by from the win at skill 1.
+constexpr double kStep = 0.05;
+
+// Values of the game's state that are not saved progress.
+bool runTimeKey(const std::string& key) {
+    return key == "currentScreen" || key == "curLevel" || key == "curTheme" || key == "gameTimeScale" ||
+           key == "buildGrid";
+}
+
+double valueOf(const Json& v) { return v.kind() == Json::Kind::Bool ? double(v.boolean()) : v.number(); }
+
+}  // namespace
+
+Measurer::Measurer(const Player::Options& options, std::string workDir, int parallel)
+    : options_(options), workDir_(std::move(workDir)), parallel_(std::max(1, parallel)) {
+    fs::create_directories(workDir_);
+}
+
+Measurer::~Measurer() {
+    // A campaign that stopped early leaves its measures: they go with it.
+    for (const Job& job : running_) {
+        kill(job.pid, SIGTERM);
+        waitpid(job.pid, nullptr, 0);
+    }
+}
+
+std::string Measurer::saveCopyFor(int index) const { return workDir_ + "/save-" + std::to_string(index); }
+
+void Measurer::start(int theme, int level, const std::string& settingsDir, const Json& gameData) {
+    const int index = (theme - 1) * 10 + level;
+    const std::string expect = workDir_ + "/expect-" + std::to_string(index) + ".txt";
+    {
+        std::ofstream out(expect);
+        for (const auto& [key, value] : gameData.members())
+            if (!runTimeKey(key)) out << key << ' ' << valueOf(value) << '\n';
+    }
+    reap(false);
+    while (int(running_.size()) >= parallel_) reap(true);
+    const std::string output = workDir_ + "/measure-" + std::to_string(index) + ".txt";
+    std::vector<std::string> args = {"/proc/self/exe", "measure", std::to_string(theme), std::to_string(level),
+                                     "--settings", settingsDir, "--expect", expect, "--resources", options_.resources,
+                                     "--size", std::to_string(options_.width) + "x" + std::to_string(options_.height),
+                                     "--seed", std::to_string(options_.seed)};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, "/proc/self/exe", &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (failed) {
+        done_[index].failure = "the measuring bot could not be started";
+        return;
+    }
+    running_.push_back({index, int(pid), output});
+}
+
+void Measurer::reap(bool waitOldest) {
+    for (auto it = running_.begin(); it != running_.end();) {
+        int status = 0;
+        const pid_t got = waitpid(it->pid, &status, waitOldest && it == running_.begin() ? 0 : WNOHANG);
+        if (got == 0) {
+            ++it;
+            continue;
+        }
+        Outcome& out = done_[it->index];
+        std::ifstream in(it->output);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string word;
+            words >> word;
+            if (word == "difficulty") words >> out.difficulty;
+            else if (word == "try") {
+                double skill = 0;
+                int won = 0;
+                words >> skill >> won;
+                out.tries.push_back({skill, won != 0});
+            } else if (word == "towerdef-bot:" || word == "log:") {
+                if (!out.failure.empty()) out.failure += "; ";
+                out.failure += line.substr(line.find(' ') + 1);
+            }
+        }
+        if (out.difficulty < 0 && out.failure.empty()) out.failure = "the measuring bot ended without a difficulty";
+        std::error_code ec;
+        fs::remove_all(saveCopyFor(it->index), ec);
+        it = running_.erase(it);
+    }
+}
+
+std::map<int, Measurer::Outcome> Measurer::finish() {
+    while (!running_.empty()) reap(true);
+    return done_;
+}
+
+// --- the measuring bot ------------------------------------------------------------------
+
+int Measurer::measure(const Player::Options& options, int theme, int level, const std::string& expectFile) {
+    Player player(options);
+    Routes routes(player);
+    routes.toMainMenu();
+    // The copy must hold the saved game as the campaign left it.
+    const Json& saved = player.last()["gameData"];
+    std::ifstream expect(expectFile);
+    std::string key;
+    double value = 0;
+    while (expect >> key >> value) {
+        if (std::abs(valueOf(saved[key]) - value) > 1e-6)
+            throw BotFailure("the copy of the saved game shows " + key + " " + std::to_string(valueOf(saved[key])) +
+                             ", the campaign had " + std::to_string(value));
+    }
+    routes.play();
+    routes.toLevelMap();
+    routes.startLevel(theme, level);
+    RoadMemory roads;
+    TowerNotes notes;
+    auto battle = [&](double skill, BattleBot::Plan plan) {
+        BattleBot bot(player, roads, notes, skill, plan);
+        const BattleRecord r = bot.play();
+        if (routes.waitForResult("the result")["battle"]["result"]["adviceShown"].boolean()) routes.answerAdvice(false);
+        return r;
+    };
+    auto again = [&]() {
+        if (player.look()["battle"]["result"]["leftButton"].str() == "again") {
+            routes.leaveResult("again");
+        } else {
+            routes.leaveResult("return");
+            routes.startLevel(theme, level);
+        }
+    };
+    // Doing nothing first, to see where the units walk.
+    if (battle(0, BattleBot::Plan::Lose).won) {
+        std::printf("difficulty 0\n");
+        return 0;
+    }
+    again();
+    if (!battle(1, BattleBot::Plan::Win).won) {
+        std::printf("try 1 0\ndifficulty 2\n");
+        return 0;
+    }
+    std::printf("try 1 1\n");
+    double difficulty = 1;
+    for (int step = 1; 1 - kStep * step > kStep / 2; ++step) {
+        const double skill = 1 - kStep * step;
+        again();
+        const bool won = battle(skill, BattleBot::Plan::Win).won;
+        std::printf("try %.2f %d\n", skill, won ? 1 : 0);
+        if (!won) break;
+        difficulty = skill;
+    }
+    std::printf("difficulty %.2f\n", difficulty);
+    for (const std::string& p : player.problems()) std::printf("log: %s\n", p.c_str());
+    return 0;
+}

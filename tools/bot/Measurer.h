@@ -1,0 +1,52 @@
+// Measurer: finds levels' difficulties beside the campaign, so that the campaign's own
+// progress (its drops, and so its workshop) stays that of a player who plays each level
+// only until it is won. For each level the campaign hands over a copy of the saved game as
+// it stands before the level; a second bot process plays that copy from the logo to the
+// level, loses it doing nothing, wins it at skill 1 and steps the skill down until a loss
+// (`towerdef-bot measure`). A few run at once; `finish` waits for them all.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Player.h"
+
+class Measurer {
+public:
+    struct Outcome {
+        double difficulty = -1;  // -1 not measured, 2 not won at skill 1
+        std::vector<std::pair<double, bool>> tries;
+        std::string failure;  // why the measure could not be taken
+    };
+
+    Measurer(const Player::Options& options, std::string workDir, int parallel);
+    ~Measurer();
+    const std::string& workDir() const { return workDir_; }
+    // A folder for the copy of the saved game before level `index` (it must not exist yet).
+    std::string saveCopyFor(int index) const;
+    // Starts measuring (theme, level) on a copy of the saved game in `settingsDir`, whose
+    // saved values the copy must show (`gameData`, the dump's object).
+    void start(int theme, int level, const std::string& settingsDir, const Json& gameData);
+    // Waits for every measure; the outcomes by level index (1..40).
+    std::map<int, Outcome> finish();
+
+    // The child's side: plays the measure on its own save and prints it on standard output.
+    static int measure(const Player::Options& options, int theme, int level, const std::string& expectFile);
+
+private:
+    struct Job {
+        int index;
+        int pid;
+        std::string output;
+    };
+    // Collects the measures that have ended; with `waitOldest`, waits for the oldest first.
+    void reap(bool waitOldest);
+
+    Player::Options options_;
+    std::string workDir_;
+    int parallel_;
+    std::vector<Job> running_;
+    std::map<int, Outcome> done_;
+};
