@@ -1,4 +1,11 @@
-# The playing bot: its parts in-process, and short plays of the real game through touches.
+# The playing bot: its parts in-process, a short play of the real game through touches (the
+# first run up to level 1-2), and the whole campaign behind its own label (scripts/campaign.sh
+# runs it on a release build).
 if(TARGET bot_core)
   towerdef_add_tests(bot_tests scenario bot LIBS bot_core)
+endif()
+if(TARGET towerdef-bot)
+  add_test(NAME bot_first_levels
+    COMMAND towerdef-bot campaign --last 2 --resources ${PROJECT_SOURCE_DIR}/Resources)
+  set_tests_properties(bot_first_levels PROPERTIES LABELS scenario TIMEOUT 300)
 endif()
