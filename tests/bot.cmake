@@ -9,3 +9,8 @@ if(TARGET towerdef-bot)
     COMMAND towerdef-bot campaign --last 2 --resources ${PROJECT_SOURCE_DIR}/Resources)
   set_tests_properties(bot_first_levels PROPERTIES LABELS scenario TIMEOUT 300)
 endif()
+# No tower type may be the best buy of every level (damage per gold against each level's
+# enemies, from the game's tables).
+add_test(NAME best_buys
+  COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/bot/best_buys.py ${PROJECT_SOURCE_DIR}/Resources --check)
+set_tests_properties(best_buys PROPERTIES LABELS content TIMEOUT 60)

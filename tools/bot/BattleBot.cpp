@@ -105,6 +105,8 @@ BattleRecord BattleBot::play(double timeout) {
         } else if (plan_ == Plan::Win) {
             pickUp(b);
             decideDefence(state);
+        } else if (!offerKnown_) {
+            learnOfferOnly(state);  // a look into the build menu builds nothing
         }
         waitGame(plan_ == Plan::Lose ? 1.0 : reaction(skill_));
     }
@@ -208,13 +210,27 @@ float BattleBot::value(int type, int level, Point at) const {
 
 void BattleBot::learnOffer(const Json& menu) {
     offer_.clear();
+    record_.locked.clear();
     for (const Json& slot : menu["slots"].items()) {
         const int type = slot["type"].integer();
         notes_.sawBuildCost(type, slot["cost"].integer());
-        if (!slot["locked"].boolean() && std::find(offer_.begin(), offer_.end(), type) == offer_.end())
-            offer_.push_back(type);
+        std::vector<int>& list = slot["locked"].boolean() ? record_.locked : offer_;
+        if (std::find(list.begin(), list.end(), type) == list.end()) list.push_back(type);
     }
     offerKnown_ = true;
+}
+
+void BattleBot::learnOfferOnly(const Json& state) {
+    const Json& grid = state["gameData"]["buildGrid"];
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 14; ++c)
+            if (grid[size_t(r)][size_t(c)].integer() == 1) {
+                if (openBuildMenu(c, r)) {
+                    p_.tap(p_.cellCentre(c, r));  // closes it: the spot under the menu holds no icon
+                    p_.frames(8);
+                }
+                return;
+            }
 }
 
 bool BattleBot::openBuildMenu(int column, int row) {
@@ -276,13 +292,8 @@ void BattleBot::decideDefence(const Json& state) {
         float gain;
     };
     if (!offerKnown_) {
-        // Learn what this level offers and at what price from the first build menu.
-        for (int r = 0; r < 8 && !offerKnown_; ++r)
-            for (int c = 0; c < 14 && !offerKnown_; ++c)
-                if (grid[size_t(r)][size_t(c)].integer() == 1 && openBuildMenu(c, r)) {
-                    p_.tap(p_.cellCentre(c, r));
-                    p_.frames(8);
-                }
+        // What this level offers and at what price, from a first look into a build menu.
+        learnOfferOnly(state);
         return;
     }
     std::vector<Option> options;

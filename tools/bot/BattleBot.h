@@ -5,8 +5,8 @@
 // cover the road, builds and upgrades what pays most for its gold, marks obstacles that
 // stand on better spots, picks up materials and plays at double speed; in attack levels it
 // sends its units, quickly in a crowd when skilled, one by one when not. The `Lose` plan does
-// nothing in defence and boss levels and sends units one at a time, each after the last has
-// fallen, in attack levels.
+// nothing in defence and boss levels but look once into a build menu (to see what the level
+// offers), and sends units one at a time, each after the last has fallen, in attack levels.
 #pragma once
 
 #include <array>
@@ -35,6 +35,7 @@ struct BattleRecord {
     bool unitDestroyed = false;  // a unit or obstacle was destroyed
     std::vector<int> hints;      // first-time hints closed (4 boss, 5 obstacle, 6 material)
     std::vector<std::pair<int, int>> towers;  // type and level of each tower at the end
+    std::vector<int> locked;     // tower types the build menu offers that are not made yet
 };
 
 class BattleBot {
@@ -66,6 +67,8 @@ private:
     bool upgrade(int column, int row);
     void markObstacles(const Json& battle, float bestFreeValue);
     void learnOffer(const Json& towerMenu);
+    // Opens the build menu of the first free spot and closes it again, to learn the offer.
+    void learnOfferOnly(const Json& state);
     float value(int type, int level, Point at) const;
     Point peopleButton(int slot, int slots) const;
     void waitGame(double seconds);

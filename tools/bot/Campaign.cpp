@@ -1,10 +1,7 @@
 #include "Campaign.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -172,9 +169,41 @@ bool Campaign::anyToMake() const {
 void Campaign::useWorkshop() {
     for (int type : {5, 2, 3, 4, 1, 6, 7, 8, 9, 10}) {
         if (!ledger_.canManufacture(type)) continue;
-        if (routes_.manufacture(type)) ledger_.manufactured(type);
+        if (routes_.manufacture(type)) {
+            ledger_.manufactured(type);
+            if (options_.verbose) std::fprintf(stderr, "made tower type %d\n", type);
+        }
         else note("the workshop did not make tower type " + std::to_string(type) + " with the material for it");
     }
+}
+
+// Makes every type in `types` the workshop does not hold yet. What the stock lacks comes from
+// the shop, the way the workshop's not-enough dialog leads there.
+void Campaign::unlock(const std::vector<int>& types) {
+    routes_.openWorkshop();
+    ledger_.workshopOpened();
+    for (int type : types) {
+        if (ledger_.made(type)) continue;
+        if (!ledger_.canManufacture(type)) {
+            if (routes_.manufacture(type, true)) throw BotFailure("the workshop made a type the stock did not cover");
+            ledger_.shopOpened();
+            for (int r = 0; r < 3; ++r) {
+                const int kind = Ledger::kMakeKinds[type - 1][r];
+                const int lack = Ledger::kMakeAmounts[type - 1][r] - ledger_.stock(kind);
+                const int packs = lack > 0 ? (lack + Ledger::kPacks[kind - 1] - 1) / Ledger::kPacks[kind - 1] : 0;
+                routes_.buy(kind, packs);
+                for (int k = 0; k < packs; ++k) ledger_.bought(kind);
+            }
+            routes_.closeShop();
+        }
+        if (routes_.manufacture(type)) {
+            ledger_.manufactured(type);
+            if (options_.verbose) std::fprintf(stderr, "made tower type %d (the level offers it)\n", type);
+        } else {
+            note("the workshop did not make tower type " + std::to_string(type) + " with the material for it");
+        }
+    }
+    routes_.closeWorkshop();
 }
 
 void Campaign::visitMap() {
@@ -209,20 +238,24 @@ void Campaign::playLevel(int theme, int level) {
     if (p_.look()["scene"].str() != "GameScene") {
         if (options_.measurer) {
             // The saved game as it stands before the level, for the measure beside the campaign.
-            // The store writes in the background at a frame's end, and frames here take far
-            // less than a device's 1/60 s: the writer gets a moment of real time to finish.
             p_.frames(2);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const std::string copy = options_.measurer->saveCopyFor((theme - 1) * 10 + level);
-            std::filesystem::copy(p_.settingsDir(), copy, std::filesystem::copy_options::recursive);
-            options_.measurer->start(theme, level, copy, p_.look()["gameData"]);
+            options_.measurer->start(theme, level, p_.settingsDir(), p_.look()["gameData"]);
         }
         routes_.startLevel(theme, level);
         ledger_.levelStarted();
     }
     play.lost = battle(theme, level, 0, BattleBot::Plan::Lose);
-    if (play.lost.won) note(play.label + " was won though the bot " + (play.kind == "attack" ? "sent too little" : "did nothing"));
-    else routes_.leaveResult("again");
+    if (play.lost.won) {
+        note(play.label + " was won though the bot " + (play.kind == "attack" ? "sent too little" : "did nothing"));
+    } else if (!play.lost.locked.empty()) {
+        // The build menu offered types not made yet: to the workshop before the level again.
+        routes_.leaveResult("return");
+        visitMap();
+        unlock(play.lost.locked);
+        routes_.startLevel(theme, level);
+    } else {
+        routes_.leaveResult("again");
+    }
     if (!play.lost.won) {
         // A busy moment of each theme's last defence level goes into the report.
         const std::string shot = level == 8 ? shotPath("battle-theme" + std::to_string(theme)) : std::string();
@@ -237,11 +270,11 @@ void Campaign::playLevel(int theme, int level) {
     play.result = Ledger::expected(theme, level, play.won);
     if (!play.won.won) {
         // Only a defence level holds the way on; a side level not won is a problem of the run.
+        play.difficulty = 2;
+        levels_.push_back(play);
         if (play.kind == "defence")
             throw BotFailure(play.label + " could not be won at skill " + std::to_string(options_.skill));
         note(play.label + " could not be won at skill " + std::to_string(options_.skill));
-        play.difficulty = 2;
-        levels_.push_back(play);
         routes_.leaveResult("return");
         visitMap();
         return;

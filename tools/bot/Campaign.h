@@ -2,7 +2,9 @@
 // the main menu, the first-run Play into the guided battle and its scripted steps, the
 // level map, the workshop's guided manufacture, then all 40 levels in the order they
 // unlock, each lost once (nothing done, or too little sent) and won, with the workshop used
-// whenever a tower type can be made and achievements claimed once reached. With a measurer
+// whenever a tower type can be made and achievements claimed once reached. A type a level
+// offers that is not made yet is made before the level is played to win, with what the
+// stock lacks taken from the shop, where the workshop's not-enough dialog leads. With a measurer
 // it hands it a copy of the saved game before each level, to find the level's difficulty
 // (the lowest skill that still wins it) beside the campaign. Every result
 // screen is held against the game's rules and the saved progress against the ledger; what
@@ -64,6 +66,7 @@ private:
     // On the level map: the workshop when a type can be made, the achievements when one is reached.
     void visitMap();
     void useWorkshop();
+    void unlock(const std::vector<int>& types);
     bool anyToMake() const;
     void checkSaved(const std::string& when);
     void note(const std::string& problem);

@@ -14,6 +14,9 @@ const int Ledger::kRewards[24][2] = {
     {2, 5}, {5, 1}, {2, 10}, {1, 1}, {1, 5}, {5, 1}, {5, 1}, {3, 10}, {5, 1}, {1, 5}, {1, 10}, {4, 10},
 };
 
+// The shop's pack of each material kind.
+const int Ledger::kPacks[5] = {5, 5, 3, 3, 2};
+
 namespace {
 
 // What a tower adds to a won battle's score, in hundredths of the gold and life left (the
@@ -176,6 +179,13 @@ void Ledger::manufactured(int type) {
     for (int r = 0; r < 3; ++r) material[size_t(kMakeKinds[type - 1][r] - 1)] -= kMakeAmounts[type - 1][r];
     grant(8);
     if (std::all_of(isTower.begin(), isTower.end(), [](bool b) { return b; })) grant(19);
+}
+
+void Ledger::bought(int kind) {
+    material[size_t(kind - 1)] += kPacks[kind - 1];
+    buyshop += 1;
+    grant(9);
+    if (buyshop > 9) grant(18);
 }
 
 void Ledger::claimed(int k) {

@@ -27,6 +27,9 @@ public:
     void battle(int theme, int level, const BattleRecord& record, const Result& shown);
     void manufactured(int type);
     void claimed(int achievement);
+    // One pack of material `kind` taken in the shop.
+    void bought(int kind);
+    void shopOpened() { mapNovice[0] = true; }
     void workshopOpened() { mapNovice[2] = true; }
     void achievementsOpened() { mapNovice[1] = true; }
     void levelStarted() { mapNovice[3] = true; }
@@ -36,6 +39,7 @@ public:
     static Result expected(int theme, int level, const BattleRecord& record);
     bool canManufacture(int type) const;
     bool made(int type) const { return isTower[size_t(type - 1)]; }
+    int stock(int kind) const { return material[size_t(kind - 1)]; }
     // Reached achievements whose reward is still to be claimed.
     std::vector<int> toClaim() const;
     int stars(int index) const { return starcount[size_t(index)]; }
@@ -51,6 +55,7 @@ public:
     static const int kMakeKinds[10][3];
     static const int kMakeAmounts[10][3];
     static const int kRewards[24][2];
+    static const int kPacks[5];
 
 private:
     void grant(int k);

@@ -2,14 +2,18 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "BattleBot.h"
 #include "Routes.h"
@@ -20,8 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The skill the measure steps down by from the win at skill 1.
+// The skill the measure steps down by from the win at skill 1, the skills it plays (1 down
+// to 0.05), and the losses in a row after which it takes every lower skill as lost.
 constexpr double kStep = 0.05;
+constexpr int kSteps = 20;
+constexpr int kLossesToStop = 4;
 
 // Values of the game's state that are not saved progress.
 bool runTimeKey(const std::string& key) {
@@ -30,6 +37,17 @@ bool runTimeKey(const std::string& key) {
 }
 
 double valueOf(const Json& v) { return v.kind() == Json::Kind::Bool ? double(v.boolean()) : v.number(); }
+
+// The saved values of a store's file ("towerdef-settings 1", then "TYPE KEY VALUE" lines).
+std::map<std::string, double> readStore(const std::string& file) {
+    std::map<std::string, double> values;
+    std::ifstream in(file);
+    std::string type, key;
+    double value = 0;
+    std::getline(in, type);
+    while (in >> type >> key >> value) values[key] = value;
+    return values;
+}
 
 }  // namespace
 
@@ -48,19 +66,45 @@ Measurer::~Measurer() {
 
 std::string Measurer::saveCopyFor(int index) const { return workDir_ + "/save-" + std::to_string(index); }
 
+bool Measurer::copySave(const std::string& from, const std::string& to, const std::map<std::string, double>& saved) const {
+    // The store writes at a frame's end on a thread of its own, and the simulator's frames
+    // take far less than a device's 1/60 s: the copy waits in real time for the last save.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::error_code ec;
+        fs::remove_all(to, ec);
+        fs::copy(from, to, fs::copy_options::recursive, ec);
+        const std::map<std::string, double> copied = readStore(to + "/settings.txt");
+        bool same = !ec;
+        for (const auto& [key, value] : saved) {
+            auto it = copied.find(key);
+            same = same && it != copied.end() && std::abs(it->second - value) < 1e-4;
+        }
+        if (same) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 void Measurer::start(int theme, int level, const std::string& settingsDir, const Json& gameData) {
     const int index = (theme - 1) * 10 + level;
     const std::string expect = workDir_ + "/expect-" + std::to_string(index) + ".txt";
+    std::map<std::string, double> saved;
+    for (const auto& [key, value] : gameData.members())
+        if (!runTimeKey(key)) saved[key] = valueOf(value);
     {
         std::ofstream out(expect);
-        for (const auto& [key, value] : gameData.members())
-            if (!runTimeKey(key)) out << key << ' ' << valueOf(value) << '\n';
+        for (const auto& [key, value] : saved) out << key << ' ' << value << '\n';
+    }
+    const std::string copy = saveCopyFor(index);
+    if (!copySave(settingsDir, copy, saved)) {
+        done_[index].failure = "the saved game on disk never showed what the campaign had saved";
+        return;
     }
     reap(false);
     while (int(running_.size()) >= parallel_) reap(true);
     const std::string output = workDir_ + "/measure-" + std::to_string(index) + ".txt";
     std::vector<std::string> args = {"/proc/self/exe", "measure", std::to_string(theme), std::to_string(level),
-                                     "--settings", settingsDir, "--expect", expect, "--resources", options_.resources,
+                                     "--settings", copy, "--expect", expect, "--resources", options_.resources,
                                      "--size", std::to_string(options_.width) + "x" + std::to_string(options_.height),
                                      "--seed", std::to_string(options_.seed)};
     std::vector<char*> argv;
@@ -121,6 +165,7 @@ std::map<int, Measurer::Outcome> Measurer::finish() {
 // --- the measuring bot ------------------------------------------------------------------
 
 int Measurer::measure(const Player::Options& options, int theme, int level, const std::string& expectFile) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // a measure ends with the campaign that started it
     Player player(options);
     Routes routes(player);
     routes.toMainMenu();
@@ -164,16 +209,19 @@ int Measurer::measure(const Player::Options& options, int theme, int level, cons
         return 0;
     }
     std::printf("try 1 1\n");
-    double difficulty = 1;
-    for (int step = 1; 1 - kStep * step > kStep / 2; ++step) {
+    // Every skill down to the lowest, or until a run of losses shows the level is lost
+    // below: the count of wins estimates where losing turns into winning, and a stray
+    // loss above it or win below it moves the estimate by one step only.
+    int wins = 1, lossesInARow = 0;
+    for (int step = 1; step < kSteps && lossesInARow < kLossesToStop; ++step) {
         const double skill = 1 - kStep * step;
         again();
         const bool won = battle(skill, BattleBot::Plan::Win).won;
         std::printf("try %.2f %d\n", skill, won ? 1 : 0);
-        if (!won) break;
-        difficulty = skill;
+        wins += won;
+        lossesInARow = won ? 0 : lossesInARow + 1;
     }
-    std::printf("difficulty %.2f\n", difficulty);
+    std::printf("difficulty %.2f\n", 1 + kStep - kStep * wins);
     for (const std::string& p : player.problems()) std::printf("log: %s\n", p.c_str());
     return 0;
 }

@@ -2,8 +2,10 @@
 // progress (its drops, and so its workshop) stays that of a player who plays each level
 // only until it is won. For each level the campaign hands over a copy of the saved game as
 // it stands before the level; a second bot process plays that copy from the logo to the
-// level, loses it doing nothing, wins it at skill 1 and steps the skill down until a loss
-// (`towerdef-bot measure`). A few run at once; `finish` waits for them all.
+// level, loses it doing nothing, wins it at skill 1 and plays it again at every skill 0.05
+// lower (`towerdef-bot measure`): the difficulty is 1.05 less 0.05 a win, which is the
+// lowest winning skill when the wins and losses split cleanly. A few run at once; `finish`
+// waits for them all.
 #pragma once
 
 #include <map>
@@ -24,10 +26,8 @@ public:
     Measurer(const Player::Options& options, std::string workDir, int parallel);
     ~Measurer();
     const std::string& workDir() const { return workDir_; }
-    // A folder for the copy of the saved game before level `index` (it must not exist yet).
-    std::string saveCopyFor(int index) const;
-    // Starts measuring (theme, level) on a copy of the saved game in `settingsDir`, whose
-    // saved values the copy must show (`gameData`, the dump's object).
+    // Starts measuring (theme, level) on a copy of the progress store in `settingsDir`, taken
+    // once the copy holds the saved values of `gameData` (the dump's object).
     void start(int theme, int level, const std::string& settingsDir, const Json& gameData);
     // Waits for every measure; the outcomes by level index (1..40).
     std::map<int, Outcome> finish();
@@ -43,6 +43,10 @@ private:
     };
     // Collects the measures that have ended; with `waitOldest`, waits for the oldest first.
     void reap(bool waitOldest);
+    std::string saveCopyFor(int index) const;
+    // Copies the store's folder once its file holds `saved` (the store writes in the
+    // background); false when it never does.
+    bool copySave(const std::string& from, const std::string& to, const std::map<std::string, double>& saved) const;
 
     Player::Options options_;
     std::string workDir_;

@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,47 @@ std::vector<Plot::Mark> readBefore(const std::string& path) {
     return marks;
 }
 
+// The balance the difficulty curve must show, each with whether it holds and where not.
+struct Check {
+    std::string rule;
+    std::vector<std::string> breaks;
+};
+
+std::vector<Check> balanceChecks(const std::vector<LevelPlay>& levels) {
+    constexpr double kSmallStep = 0.10;
+    auto d = [](const LevelPlay& l) { return l.difficulty > 1 ? 1.0 : l.difficulty; };
+    std::vector<Check> checks(5);
+    checks[0].rule = "difficulty never falls by more than " + fixed(kSmallStep, 2) + " from one level to the next";
+    checks[1].rule = "each theme is harder than the one before (mean difficulty)";
+    checks[2].rule = "boss levels are the peaks of their themes (no earlier level of the theme harder)";
+    checks[3].rule = "attack levels are as demanding as their neighbours (within " + fixed(kSmallStep, 2) + ")";
+    checks[4].rule = "every level is lost doing nothing and won at skill 1";
+    double sums[5] = {}, counts[5] = {};
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const LevelPlay& l = levels[i];
+        if (l.difficulty < 0) continue;
+        sums[l.theme] += d(l), counts[l.theme] += 1;
+        if (l.lost.won || !l.won.won) checks[4].breaks.push_back(l.label);
+        if (i > 0 && levels[i - 1].difficulty >= 0 && d(levels[i - 1]) - d(l) > kSmallStep + 1e-9)
+            checks[0].breaks.push_back(levels[i - 1].label + " " + fixed(d(levels[i - 1]), 2) + " to " + l.label + " " +
+                                       fixed(d(l), 2));
+        if (l.kind == "boss") {
+            for (size_t j = i - size_t(l.level - 1); j < i; ++j)
+                if (d(levels[j]) > d(l) + 1e-9) checks[2].breaks.push_back(l.label + " below " + levels[j].label);
+        }
+        if (l.kind == "attack" && i > 0 && i + 1 < levels.size()) {
+            const double around = (d(levels[i - 1]) + d(levels[i + 1])) / 2;
+            if (std::abs(d(l) - around) > kSmallStep + 1e-9)
+                checks[3].breaks.push_back(l.label + " " + fixed(d(l), 2) + " beside " + fixed(around, 2));
+        }
+    }
+    for (int t = 2; t <= 4; ++t)
+        if (counts[t] && counts[t - 1] && sums[t] / counts[t] <= sums[t - 1] / counts[t - 1])
+            checks[1].breaks.push_back("theme " + std::to_string(t) + " " + fixed(sums[t] / counts[t], 2) + " after " +
+                                       fixed(sums[t - 1] / counts[t - 1], 2));
+    return checks;
+}
+
 }  // namespace
 
 void Report::write(const std::string& dir, const Campaign& campaign, double playSeconds, double wallSeconds) {
@@ -76,15 +118,24 @@ void Report::write(const std::string& dir, const Campaign& campaign, double play
        << "speed), " << minutes(wallSeconds) << " of wall time on the machine that wrote this.\n"
        << "- Problems seen: " << campaign.problems().size() << ".\n\n"
        << "## Difficulty\n\n"
-       << "A level's difficulty is the lowest skill at which the bot still wins it: from the win at skill 1 the\n"
-       << "skill steps down by 0.05 until the level is lost, and the last skill that won is the difficulty (at\n"
-       << "skill 0 the bot does nothing, and every level is lost). Skill is how much of the gold it has\n"
+       << "A level's difficulty is the lowest skill at which the bot still wins it. The bot plays the level at\n"
+       << "skill 1, 0.95, 0.90 ... down to 0.05 (or until four losses in a row), and the difficulty is 1.05 less\n"
+       << "0.05 for every win: the lowest winning skill when wins and losses split cleanly, and one step off\n"
+       << "for a stray loss above it or win below it. At skill 0 the bot does nothing; every level is then lost.\n"
+       << "Skill is how much of the gold it has\n"
        << "earned the bot is willing to spend (the rest it keeps back) and how quickly it reacts (4 s between two\n"
        << "decisions at skill 0, 0.4 s at skill 1); in attack levels it is how quickly it sends its units.\n\n"
        << "![difficulty through the campaign](campaign/difficulty.png)\n\n"
        << "Circles are defence levels, squares boss levels, triangles attack levels; the bands are the four\n"
        << "themes." << (before.empty() ? "" : " The grey dashed curve is the measure before the tables were tuned.")
-       << "\n\n## Levels\n\n"
+       << "\n\n";
+    md << "What the curve must show:\n\n";
+    for (const Check& c : balanceChecks(campaign.levels())) {
+        md << "- " << (c.breaks.empty() ? "holds: " : "does not hold: ") << c.rule;
+        for (size_t k = 0; k < c.breaks.size(); ++k) md << (k ? ", " : " (") << c.breaks[k];
+        md << (c.breaks.empty() ? "" : ")") << ".\n";
+    }
+    md << "\n## Levels\n\n"
        << "Stars, score, gold and home points left, boss time left and game time are those of the win at skill 1.\n\n"
        << "| level | kind | difficulty | stars | score | gold left | home left | time left | game time |\n"
        << "|---|---|---|---|---|---|---|---|---|\n";

@@ -133,36 +133,64 @@ void Routes::swipe(int direction) {
     p_.wait(0.3);  // the pages settle in 0.2 s
 }
 
-void Routes::workshopPage(int type) {
-    const int wanted = workshopPageOf(type);
+void Routes::carouselTo(int wanted, const std::string& what) {
     for (int guard = 0; guard < 24; ++guard) {
         const Json& state = p_.look();
         const int page = state["frontEnd"]["page"].integer();
         if (page == wanted && std::abs(state["frontEnd"]["offset"].number()) < 1) return;
         swipe(page < wanted ? -1 : page > wanted ? 1 : 0);
     }
-    throw BotFailure("the workshop page of tower type " + std::to_string(type) + " never came to the front");
+    throw BotFailure(what + " never came to the front");
 }
 
-bool Routes::manufacture(int type) {
-    workshopPage(type);
+void Routes::workshopPage(int type) {
+    carouselTo(workshopPageOf(type), "the workshop page of tower type " + std::to_string(type));
+}
+
+bool Routes::tapFront(const std::string& picture, Point offset) {
     const float S = p_.screenScale();
-    // The front page's button; its neighbours show theirs smaller, half hidden.
-    const Point button{float(p_.width()) / 2 + (12 - 163) * S, float(p_.height()) / 2 + (7 - 153) * S};
-    std::vector<Box> found = p_.find("Check/Fa_zhizao.png");
+    // The front page stands 12 S right of and 7 S above the screen's centre.
+    const Point at{float(p_.width()) / 2 + (12 + offset.x) * S, float(p_.height()) / 2 + (7 + offset.y) * S};
+    std::vector<Box> found = p_.find(picture);
     if (found.empty()) return false;
     auto nearest = std::min_element(found.begin(), found.end(), [&](const Box& a, const Box& b) {
-        return distance(a.centre(), button) < distance(b.centre(), button);
+        return distance(a.centre(), at) < distance(b.centre(), at);
     });
     p_.tap(nearest->centre());
+    return true;
+}
+
+bool Routes::manufacture(int type, bool toShop) {
+    workshopPage(type);
+    if (!tapFront("Check/Fa_zhizao.png", {-163, -153})) return false;
     const Json& after = p_.look();
     if (after["frontEnd"]["dialogOpen"].boolean()) {
-        // Not enough material: close the dialog (its close button lies over the screen's).
-        p_.tapOn("Check/Fa_exit.png");
-        p_.look();
+        if (toShop) {
+            // The dialog's OK leads to the material shop.
+            if (!p_.tapOn("TS_ok.png")) throw BotFailure("the not-enough dialog shows no OK button");
+            waitUntil([](const Json& s) { return screenOf(s) == "shop"; }, "the material shop", 10);
+        } else {
+            p_.tapOn("Check/Fa_exit.png");  // its close button lies over the screen's
+            p_.look();
+        }
         return false;
     }
     return after["frontEnd"]["made"][size_t(type - 1)].boolean();
+}
+
+void Routes::buy(int kind, int packs) {
+    carouselTo(kind - 1, "the shop page of material " + std::to_string(kind));
+    for (int k = 0; k < packs; ++k) {
+        if (!tapFront("Check/Sh_buy.png", {0, -140})) throw BotFailure("the shop shows no buy button");
+        p_.frames(2);
+    }
+}
+
+void Routes::closeShop() {
+    const bool fromWorkshop = p_.look()["frontEnd"]["fromWorkshop"].boolean();
+    if (!p_.tapOn("Check/Fa_exit.png")) throw BotFailure("the shop shows no close button");
+    if (fromWorkshop) waitUntil([](const Json& s) { return screenOf(s) == "workshop"; }, "the workshop", 10);
+    else toLevelMap();
 }
 
 void Routes::guidedWorkshop() {

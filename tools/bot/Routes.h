@@ -34,8 +34,13 @@ public:
     void openWorkshop();
     // The page of tower `type` in front (the pages show 5, 2, 3, 4, 1, 6 ... 10 after the stock page).
     void workshopPage(int type);
-    // Manufactures `type` (its page must be in front); true when it was made.
-    bool manufacture(int type);
+    // Manufactures `type`; true when it was made. When the stock falls short the
+    // not-enough dialog is closed again, or with `toShop` answered OK, into the shop.
+    bool manufacture(int type, bool toShop = false);
+    // In the shop: buys `packs` packs of material `kind` (1..5).
+    void buy(int kind, int packs);
+    // Closes the shop: back to the workshop it was opened from, or the level map.
+    void closeShop();
     // The guided first visit: the girl's steps, the swipe to type 5 and its manufacture.
     void guidedWorkshop();
     // Closes the workshop; it returns to the map, or to the battle that pushed it.
@@ -59,6 +64,10 @@ private:
     Point safeDragStart(const Json& state) const;
     bool tappableOnMap(Point at);
     void swipe(int direction);
+    // Brings carousel page `page` to the front (workshop or shop).
+    void carouselTo(int page, const std::string& what);
+    // The picture nearest the front page's place for it (the neighbours show theirs too).
+    bool tapFront(const std::string& picture, Point offset);
 
     Player& p_;
 };

@@ -102,7 +102,14 @@ int playCampaign(Args& a) {
     const auto begin = std::chrono::steady_clock::now();
     Player player(a.player);
     Campaign campaign(player, a.campaign);
-    campaign.run();
+    std::string stopped;
+    try {
+        campaign.run();
+    } catch (const BotFailure& f) {
+        // The report still shows how far the campaign came.
+        if (!measurer) throw;
+        stopped = f.what();
+    }
     if (measurer) {
         campaign.takeMeasures(measurer->finish());
         std::error_code ec;
@@ -114,6 +121,10 @@ int playCampaign(Args& a) {
                 campaign.levels().size(), player.playTime(), player.playTime() / 3600, wall, problems.size());
     for (const std::string& p : problems) std::printf("problem: %s\n", p.c_str());
     if (a.command == "report") Report::write(a.out, campaign, player.playTime(), wall);
+    if (!stopped.empty()) {
+        std::fprintf(stderr, "towerdef-bot: %s\n", stopped.c_str());
+        return 1;
+    }
     return problems.empty() ? 0 : 1;
 }
 
