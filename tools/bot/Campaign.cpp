@@ -239,7 +239,7 @@ void Campaign::playLevel(int theme, int level) {
         if (options_.measurer) {
             // The saved game as it stands before the level, for the measure beside the campaign.
             p_.frames(2);
-            options_.measurer->start(theme, level, p_.settingsDir(), p_.look()["gameData"]);
+            options_.measurer->start(theme, level, p_.settingsDir(), p_.look()["gameData"], notes_.text());
         }
         routes_.startLevel(theme, level);
         ledger_.levelStarted();

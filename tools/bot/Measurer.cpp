@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -85,9 +86,12 @@ bool Measurer::copySave(const std::string& from, const std::string& to, const st
     return false;
 }
 
-void Measurer::start(int theme, int level, const std::string& settingsDir, const Json& gameData) {
+void Measurer::start(int theme, int level, const std::string& settingsDir, const Json& gameData,
+                     const std::string& notes) {
     const int index = (theme - 1) * 10 + level;
     const std::string expect = workDir_ + "/expect-" + std::to_string(index) + ".txt";
+    const std::string notesFile = workDir_ + "/notes-" + std::to_string(index) + ".txt";
+    std::ofstream(notesFile) << notes;
     std::map<std::string, double> saved;
     for (const auto& [key, value] : gameData.members())
         if (!runTimeKey(key)) saved[key] = valueOf(value);
@@ -104,7 +108,7 @@ void Measurer::start(int theme, int level, const std::string& settingsDir, const
     while (int(running_.size()) >= parallel_) reap(true);
     const std::string output = workDir_ + "/measure-" + std::to_string(index) + ".txt";
     std::vector<std::string> args = {"/proc/self/exe", "measure", std::to_string(theme), std::to_string(level),
-                                     "--settings", copy, "--expect", expect, "--resources", options_.resources,
+                                     "--settings", copy, "--expect", expect, "--notes", notesFile, "--resources", options_.resources,
                                      "--size", std::to_string(options_.width) + "x" + std::to_string(options_.height),
                                      "--seed", std::to_string(options_.seed)};
     std::vector<char*> argv;
@@ -164,7 +168,8 @@ std::map<int, Measurer::Outcome> Measurer::finish() {
 
 // --- the measuring bot ------------------------------------------------------------------
 
-int Measurer::measure(const Player::Options& options, int theme, int level, const std::string& expectFile) {
+int Measurer::measure(const Player::Options& options, int theme, int level, const std::string& expectFile,
+                      const std::string& notesFile) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // a measure ends with the campaign that started it
     Player player(options);
     Routes routes(player);
@@ -184,6 +189,8 @@ int Measurer::measure(const Player::Options& options, int theme, int level, cons
     routes.startLevel(theme, level);
     RoadMemory roads;
     TowerNotes notes;
+    std::ifstream notesIn(notesFile);
+    notes.read(std::string(std::istreambuf_iterator<char>(notesIn), {}));
     auto battle = [&](double skill, BattleBot::Plan plan) {
         BattleBot bot(player, roads, notes, skill, plan);
         const BattleRecord r = bot.play();
@@ -204,16 +211,20 @@ int Measurer::measure(const Player::Options& options, int theme, int level, cons
         return 0;
     }
     again();
-    if (!battle(1, BattleBot::Plan::Win).won) {
+    // Then at skill 1 until won (at most three times): a road not seen while doing nothing
+    // (one that only the last waves walk) takes a first win from a player too. Only the
+    // battles after that count, each with every road known.
+    bool scouted = false;
+    for (int attempt = 0; attempt < 3 && !scouted; ++attempt) {
+        if (attempt) again();
+        scouted = battle(1, BattleBot::Plan::Win).won;
+    }
+    if (!scouted) {
         std::printf("try 1 0\ndifficulty 2\n");
         return 0;
     }
-    std::printf("try 1 1\n");
-    // Every skill down to the lowest, or until a run of losses shows the level is lost
-    // below: the count of wins estimates where losing turns into winning, and a stray
-    // loss above it or win below it moves the estimate by one step only.
-    int wins = 1, lossesInARow = 0;
-    for (int step = 1; step < kSteps && lossesInARow < kLossesToStop; ++step) {
+    int wins = 0, lossesInARow = 0;
+    for (int step = 0; step < kSteps && lossesInARow < kLossesToStop; ++step) {
         const double skill = 1 - kStep * step;
         again();
         const bool won = battle(skill, BattleBot::Plan::Win).won;
@@ -221,7 +232,8 @@ int Measurer::measure(const Player::Options& options, int theme, int level, cons
         wins += won;
         lossesInARow = won ? 0 : lossesInARow + 1;
     }
-    std::printf("difficulty %.2f\n", 1 + kStep - kStep * wins);
+    if (wins == 0) std::printf("difficulty 2\n");
+    else std::printf("difficulty %.2f\n", 1 + kStep - kStep * wins);
     for (const std::string& p : player.problems()) std::printf("log: %s\n", p.c_str());
     return 0;
 }

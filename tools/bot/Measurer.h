@@ -28,12 +28,14 @@ public:
     const std::string& workDir() const { return workDir_; }
     // Starts measuring (theme, level) on a copy of the progress store in `settingsDir`, taken
     // once the copy holds the saved values of `gameData` (the dump's object).
-    void start(int theme, int level, const std::string& settingsDir, const Json& gameData);
+    // `notes` is what the campaign's bot knows of the towers (TowerNotes::text).
+    void start(int theme, int level, const std::string& settingsDir, const Json& gameData, const std::string& notes);
     // Waits for every measure; the outcomes by level index (1..40).
     std::map<int, Outcome> finish();
 
     // The child's side: plays the measure on its own save and prints it on standard output.
-    static int measure(const Player::Options& options, int theme, int level, const std::string& expectFile);
+    static int measure(const Player::Options& options, int theme, int level, const std::string& expectFile,
+                       const std::string& notesFile);
 
 private:
     struct Job {

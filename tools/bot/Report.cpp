@@ -92,7 +92,7 @@ void Report::write(const std::string& dir, const Campaign& campaign, double play
     const std::string tsv = dir + "/campaign/difficulty.tsv";
     std::vector<Plot::Mark> now;
     std::ofstream table(tsv);
-    table << "index\tlabel\tkind\tdifficulty\tstars\tscore\tgold\thome\ttimeLeft\tplaySeconds\n";
+    table << "index\tlabel\tkind\tdifficulty\tstars\tscore\tgold\thome\ttimeLeft\tplaySeconds\ttries\n";
     int index = 0, battles = 1;  // the guided battle
     for (const LevelPlay& l : campaign.levels()) {
         ++index;
@@ -101,7 +101,9 @@ void Report::write(const std::string& dir, const Campaign& campaign, double play
         table << index << '\t' << l.label << '\t' << l.kind << '\t'
               << (l.difficulty > 1 ? "not-won" : fixed(l.difficulty, 3)) << '\t' << l.result.stars << '\t'
               << l.result.score << '\t' << l.won.gold << '\t' << l.won.homeHp << '\t' << l.won.timeLeft << '\t'
-              << fixed(l.won.playTime, 1) << '\n';
+              << fixed(l.won.playTime, 1) << '\t';
+        for (auto [skill, won] : l.tries) table << fixed(skill, 2) << (won ? "+" : "-") << ' ';
+        table << '\n';
     }
     const std::vector<Plot::Mark> before = readBefore(dir + "/campaign/difficulty-before.tsv");
     Plot::write(dir + "/campaign/difficulty.png", now, before);

@@ -1,6 +1,7 @@
 #include "TowerNotes.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -65,4 +66,24 @@ float TowerNotes::range(int type, int level, float mapScale) const {
 float TowerNotes::power(int type, int level) const {
     const Belief& b = belief(type);
     return damage(type, level) * b.hitsPerShot * b.effect / b.interval;
+}
+
+std::string TowerNotes::text() const {
+    std::ostringstream out;
+    for (size_t t = 0; t < 10; ++t) {
+        out << buildCost_[t];
+        for (size_t l = 0; l < 3; ++l)
+            out << ' ' << upgradePrice_[t][l] << ' ' << refund_[t][l] << ' ' << damage_[t][l] << ' ' << range_[t][l];
+        out << '\n';
+    }
+    return out.str();
+}
+
+void TowerNotes::read(const std::string& text) {
+    std::istringstream in(text);
+    for (size_t t = 0; t < 10; ++t) {
+        in >> buildCost_[t];
+        for (size_t l = 0; l < 3; ++l) in >> upgradePrice_[t][l] >> refund_[t][l] >> damage_[t][l] >> range_[t][l];
+    }
+    if (!in) *this = TowerNotes();  // a cut text: start from nothing rather than from half of it
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 class TowerNotes {
 public:
@@ -30,6 +31,11 @@ public:
     float range(int type, int level, float mapScale) const;
     // Damage per second the bot expects of one tower on a road it covers.
     float power(int type, int level) const;
+
+    // What it has seen, as text, and read back (a measure's bot takes over what the
+    // campaign's knows).
+    std::string text() const;
+    void read(const std::string& text);
 
 private:
     static int index(int type) { return type >= 1 && type <= 10 ? type - 1 : 0; }

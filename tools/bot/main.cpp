@@ -6,7 +6,7 @@
 //   towerdef-bot report [--out DIR] [--jobs N]
 //       the campaign with every level's difficulty measured (N at a time beside it, 4 by
 //       default), written up as DIR/campaign.md with its plot and screenshots (DIR: docs)
-//   towerdef-bot measure THEME LEVEL --settings DIR [--expect FILE]
+//   towerdef-bot measure THEME LEVEL --settings DIR [--expect FILE] [--notes FILE]
 //       the measure of one level on a saved game (what `report` runs beside the campaign)
 //   towerdef-bot play THEME LEVEL [--skill X] [--lose]
 //       one level of the saved game in --settings, started from the level map
@@ -30,13 +30,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: towerdef-bot campaign|report|play THEME LEVEL|measure THEME LEVEL [--last N] [--skill X]\n"
-    "       [--shots DIR] [--out DIR] [--jobs N] [--expect FILE] [--lose] [--resources DIR] [--settings DIR]\n"
-    "       [--size WxH] [--seed N] [--verbose] [--trace]\n";
+    "       [--shots DIR] [--out DIR] [--jobs N] [--expect FILE] [--notes FILE] [--lose] [--resources DIR]\n"
+    "       [--settings DIR] [--size WxH] [--seed N] [--verbose] [--trace]\n";
 
 struct Args {
     Player::Options player;
     Campaign::Options campaign;
-    std::string command, out = "docs", expect;
+    std::string command, out = "docs", expect, notes;
     int theme = 0, level = 0, jobs = 4;
     bool lose = false;
 };
@@ -51,6 +51,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if ((arg == "play" || arg == "measure") && i + 2 < argc)
             a.command = arg, a.theme = std::atoi(argv[++i]), a.level = std::atoi(argv[++i]);
         else if (arg == "--expect" && (v = next())) a.expect = v;
+        else if (arg == "--notes" && (v = next())) a.notes = v;
         else if (arg == "--jobs" && (v = next())) a.jobs = std::atoi(v);
         else if (arg == "--verbose") a.campaign.verbose = true;
         else if (arg == "--trace") a.player.trace = true;
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        if (a.command == "measure") return Measurer::measure(a.player, a.theme, a.level, a.expect);
+        if (a.command == "measure") return Measurer::measure(a.player, a.theme, a.level, a.expect, a.notes);
         return a.command == "play" ? playOne(a) : playCampaign(a);
     } catch (const BotFailure& f) {
         std::fprintf(stderr, "towerdef-bot: %s\n", f.what());
