@@ -158,6 +158,71 @@ BattleRecord Campaign::battle(int theme, int level, double skill, BattleBot::Pla
     return record;
 }
 
+// --- the measure of a level --------------------------------------------------------------------
+
+namespace {
+
+// The skill the measure steps down by, the skills it plays (1 down to 0.05), and the losses
+// in a row after which every lower skill counts as lost.
+constexpr double kStep = 0.05;
+constexpr int kSteps = 20;
+constexpr int kLossesToStop = 4;
+
+}  // namespace
+
+void Campaign::replay(int theme, int level) {
+    if (resultOf(p_.look())["leftButton"].str() == "again") {
+        routes_.leaveResult("again");
+    } else {
+        routes_.leaveResult("return");
+        routes_.startLevel(theme, level);
+    }
+}
+
+std::vector<std::pair<double, bool>> Campaign::measureLevel(int theme, int level, const std::string& notes) {
+    notes_.read(notes);
+    routes_.toMainMenu();
+    ledger_.resume(p_.last()["gameData"]);
+    routes_.play();
+    routes_.toLevelMap();
+    routes_.startLevel(theme, level);
+    ledger_.levelStarted();
+    std::vector<std::pair<double, bool>> tries;
+    const BattleRecord lost = battle(theme, level, 0, BattleBot::Plan::Lose);
+    if (lost.won) return {{0.0, true}};
+    if (!lost.locked.empty()) {
+        routes_.leaveResult("return");
+        visitMap();
+        unlock(lost.locked);
+        routes_.startLevel(theme, level);
+    } else {
+        routes_.leaveResult("again");
+    }
+    // A road not seen while doing nothing (one that only the last waves walk) takes a first
+    // win from a player too; only the battles after the first win count.
+    bool scouted = false;
+    for (int attempt = 0; attempt < 3 && !scouted; ++attempt) {
+        if (attempt) replay(theme, level);
+        scouted = battle(theme, level, 1, BattleBot::Plan::Win).won;
+    }
+    if (!scouted) return {{1.0, false}};
+    for (int step = 0, lossesInARow = 0; step < kSteps && lossesInARow < kLossesToStop; ++step) {
+        const double skill = 1 - kStep * step;
+        replay(theme, level);
+        const bool won = battle(theme, level, skill, BattleBot::Plan::Win).won;
+        tries.push_back({skill, won});
+        lossesInARow = won ? 0 : lossesInARow + 1;
+    }
+    return tries;
+}
+
+double Campaign::difficultyOf(const std::vector<std::pair<double, bool>>& tries) {
+    int wins = 0;
+    for (auto [skill, won] : tries) wins += won;
+    if (tries.size() == 1 && tries[0].first == 0 && tries[0].second) return 0;
+    return wins ? 1 + kStep - kStep * wins : 2;
+}
+
 // --- the levels ---------------------------------------------------------------------------------
 
 bool Campaign::anyToMake() const {

@@ -56,6 +56,14 @@ public:
     // The measurer's outcomes, by level index, into the levels played.
     void takeMeasures(const std::map<int, Measurer::Outcome>& measures);
 
+    // The measure of one level on a saved game taken over at the main menu, by a player who
+    // knows the towers as `notes` says (TowerNotes::text): the level lost doing nothing (and
+    // the types it offers made, as the campaign does), won at skill 1 (a scouting win: at
+    // most three tries), then played at skill 1, 0.95 ... 0.05 until four losses in a row.
+    // The tries, in order; the difficulty is 1.05 less 0.05 a win (2: not won at skill 1).
+    std::vector<std::pair<double, bool>> measureLevel(int theme, int level, const std::string& notes);
+    static double difficultyOf(const std::vector<std::pair<double, bool>>& tries);
+
 private:
     void start();
     void guidedFirstPlay();
@@ -67,6 +75,8 @@ private:
     void visitMap();
     void useWorkshop();
     void unlock(const std::vector<int>& types);
+    // The same level again from its result: its "again", or by the map.
+    void replay(int theme, int level);
     bool anyToMake() const;
     void checkSaved(const std::string& when);
     void note(const std::string& problem);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 // What each tower type takes to be made (the workshop's pages): kinds and amounts.
 const int Ledger::kMakeKinds[10][3] = {{2, 3, 5}, {1, 2, 3}, {1, 2, 3}, {1, 2, 5}, {1, 2, 3},
@@ -50,6 +51,33 @@ void Ledger::newGame() {
     mapNovice.fill(false);
     boosNovice = MaterialNovice = ObNovice = firstfail = false;
     failcount = 0;
+}
+
+void Ledger::resume(const Json& saved) {
+    auto all = [&](const char* name, auto& values) {
+        for (size_t k = 0; k < values.size(); ++k) {
+            const Json& v = saved[name + std::to_string(k)];
+            using T = std::decay_t<decltype(values[k])>;
+            values[k] = T(v.kind() == Json::Kind::Bool ? v.boolean() : v.integer());
+        }
+    };
+    all("isAchieve", isAchieve);
+    all("maxboos", maxboos);
+    all("maxAttacking", maxAttacking);
+    all("starcount", starcount);
+    all("maxfencount", maxfencount);
+    all("Material", material);
+    all("isTower", isTower);
+    level_ = saved["maxLevel"].integer();
+    theme_ = saved["maxTheme"].integer();
+    deadenemy = saved["deadenemy"].integer(), selltower = saved["selltower"].integer();
+    deadob = saved["deadob"].integer(), deadboos = saved["deadboos"].integer();
+    buildtower = saved["buildtower"].integer(), buyshop = saved["buyshop"].integer();
+    needNovice = saved["needNovice"].boolean();
+    for (size_t k = 0; k < 4; ++k) mapNovice[k] = saved["mapNovice" + std::to_string(k + 1)].boolean();
+    boosNovice = saved["boosNovice"].boolean(), MaterialNovice = saved["MaterialNovice"].boolean();
+    ObNovice = saved["ObNovice"].boolean(), firstfail = saved["firstfail"].boolean();
+    failcount = saved["failcount"].integer();
 }
 
 void Ledger::guidedEnd() {

@@ -21,6 +21,8 @@ public:
 
     // Play on a first run: a new game with every tower type made, in the guided battle.
     void newGame();
+    // A saved game taken over as it stands (the dump's `gameData`): what the screens show of it.
+    void resume(const Json& saved);
     // The touch that ends the guided first play on its result screen.
     void guidedEnd();
     // A battle of (theme, level); theme 5 is the guided one.

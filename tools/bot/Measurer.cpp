@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "BattleBot.h"
+#include "Campaign.h"
 #include "Routes.h"
 
 extern char** environ;
@@ -24,12 +24,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-// The skill the measure steps down by from the win at skill 1, the skills it plays (1 down
-// to 0.05), and the losses in a row after which it takes every lower skill as lost.
-constexpr double kStep = 0.05;
-constexpr int kSteps = 20;
-constexpr int kLossesToStop = 4;
 
 // Values of the game's state that are not saved progress.
 bool runTimeKey(const std::string& key) {
@@ -172,8 +166,7 @@ int Measurer::measure(const Player::Options& options, int theme, int level, cons
                       const std::string& notesFile) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // a measure ends with the campaign that started it
     Player player(options);
-    Routes routes(player);
-    routes.toMainMenu();
+    Routes(player).toMainMenu();
     // The copy must hold the saved game as the campaign left it.
     const Json& saved = player.last()["gameData"];
     std::ifstream expect(expectFile);
@@ -184,56 +177,11 @@ int Measurer::measure(const Player::Options& options, int theme, int level, cons
             throw BotFailure("the copy of the saved game shows " + key + " " + std::to_string(valueOf(saved[key])) +
                              ", the campaign had " + std::to_string(value));
     }
-    routes.play();
-    routes.toLevelMap();
-    routes.startLevel(theme, level);
-    RoadMemory roads;
-    TowerNotes notes;
     std::ifstream notesIn(notesFile);
-    notes.read(std::string(std::istreambuf_iterator<char>(notesIn), {}));
-    auto battle = [&](double skill, BattleBot::Plan plan) {
-        BattleBot bot(player, roads, notes, skill, plan);
-        const BattleRecord r = bot.play();
-        if (routes.waitForResult("the result")["battle"]["result"]["adviceShown"].boolean()) routes.answerAdvice(false);
-        return r;
-    };
-    auto again = [&]() {
-        if (player.look()["battle"]["result"]["leftButton"].str() == "again") {
-            routes.leaveResult("again");
-        } else {
-            routes.leaveResult("return");
-            routes.startLevel(theme, level);
-        }
-    };
-    // Doing nothing first, to see where the units walk.
-    if (battle(0, BattleBot::Plan::Lose).won) {
-        std::printf("difficulty 0\n");
-        return 0;
-    }
-    again();
-    // Then at skill 1 until won (at most three times): a road not seen while doing nothing
-    // (one that only the last waves walk) takes a first win from a player too. Only the
-    // battles after that count, each with every road known.
-    bool scouted = false;
-    for (int attempt = 0; attempt < 3 && !scouted; ++attempt) {
-        if (attempt) again();
-        scouted = battle(1, BattleBot::Plan::Win).won;
-    }
-    if (!scouted) {
-        std::printf("try 1 0\ndifficulty 2\n");
-        return 0;
-    }
-    int wins = 0, lossesInARow = 0;
-    for (int step = 0; step < kSteps && lossesInARow < kLossesToStop; ++step) {
-        const double skill = 1 - kStep * step;
-        again();
-        const bool won = battle(skill, BattleBot::Plan::Win).won;
-        std::printf("try %.2f %d\n", skill, won ? 1 : 0);
-        wins += won;
-        lossesInARow = won ? 0 : lossesInARow + 1;
-    }
-    if (wins == 0) std::printf("difficulty 2\n");
-    else std::printf("difficulty %.2f\n", 1 + kStep - kStep * wins);
-    for (const std::string& p : player.problems()) std::printf("log: %s\n", p.c_str());
+    Campaign campaign(player, Campaign::Options{});
+    const auto tries = campaign.measureLevel(theme, level, std::string(std::istreambuf_iterator<char>(notesIn), {}));
+    for (auto [skill, won] : tries) std::printf("try %.2f %d\n", skill, won ? 1 : 0);
+    std::printf("difficulty %.2f\n", Campaign::difficultyOf(tries));
+    for (const std::string& p : campaign.problems()) std::printf("log: %s\n", p.c_str());
     return 0;
 }

@@ -55,7 +55,7 @@ std::vector<Check> balanceChecks(const std::vector<LevelPlay>& levels) {
     std::vector<Check> checks(5);
     checks[0].rule = "difficulty never falls by more than " + fixed(kSmallStep, 2) + " from one level to the next";
     checks[1].rule = "each theme is harder than the one before (mean difficulty)";
-    checks[2].rule = "boss levels are the peaks of their themes (no earlier level of the theme harder)";
+    checks[2].rule = "boss levels are the peaks of their themes (no defence or attack level before them in the theme harder)";
     checks[3].rule = "attack levels are as demanding as their neighbours (within " + fixed(kSmallStep, 2) + ")";
     checks[4].rule = "every level is lost doing nothing and won at skill 1";
     double sums[5] = {}, counts[5] = {};
@@ -69,7 +69,8 @@ std::vector<Check> balanceChecks(const std::vector<LevelPlay>& levels) {
                                        fixed(d(l), 2));
         if (l.kind == "boss") {
             for (size_t j = i - size_t(l.level - 1); j < i; ++j)
-                if (d(levels[j]) > d(l) + 1e-9) checks[2].breaks.push_back(l.label + " below " + levels[j].label);
+                if (levels[j].kind != "boss" && d(levels[j]) > d(l) + 1e-9)
+                    checks[2].breaks.push_back(l.label + " below " + levels[j].label);
         }
         if (l.kind == "attack" && i > 0 && i + 1 < levels.size()) {
             const double around = (d(levels[i - 1]) + d(levels[i + 1])) / 2;

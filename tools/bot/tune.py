@@ -30,9 +30,10 @@ GENERATE = os.path.join(ROOT, "tools", "content", "generate.py")
 # its gold the bot cannot build before the first units pass.
 THEME_START = {1: 0.25, 2: 0.37, 3: 0.49, 4: 0.61}
 DEFENCE_STEP = 0.02
-# What a boss level stands above the defence levels before it. The hardest level stays near
-# 0.8: the campaign must win every level at skill 1, with room to spare.
-BOSS_PEAK = 0.10
+# What a boss level stands above the defence levels before it (the first of a theme a little
+# less, so that the levels after it fall back by a small step only). The hardest level stays
+# near 0.8: the campaign must win every level at skill 1, with room to spare.
+BOSS_PEAK = {6: 0.07, 10: 0.10}
 TOLERANCE = 0.05
 # Difficulty per unit of log-toughness, as measured; a round moves by a share of the gap.
 SLOPE = 0.3
@@ -49,10 +50,10 @@ def target(theme, level):
     if level == 5:
         return THEME_START[theme] + DEFENCE_STEP * 3.7
     if level == 6:
-        return THEME_START[theme] + DEFENCE_STEP * 3 + BOSS_PEAK
+        return THEME_START[theme] + DEFENCE_STEP * 3 + BOSS_PEAK[6]
     if level == 9:
         return THEME_START[theme] + DEFENCE_STEP * 5.7
-    return THEME_START[theme] + DEFENCE_STEP * 5 + BOSS_PEAK  # level 10
+    return THEME_START[theme] + DEFENCE_STEP * 5 + BOSS_PEAK[10]  # level 10
 
 
 def read_toughness():
@@ -85,8 +86,10 @@ def measure(bot, out, jobs):
     return rows
 
 
-def step(rows, values):
-    """New toughness per level; True when every level is within the tolerance."""
+def step(rows, values, last):
+    """New toughness per level; True when every level is within the tolerance. `last` keeps
+    each level's previous factor: when a level swings back, the step halves (in log terms),
+    so that a level that jumps between two outcomes settles between them."""
     settled = True
     for index, label, kind, d in rows:
         theme, level = (index - 1) // 10 + 1, (index - 1) % 10 + 1
@@ -96,9 +99,13 @@ def step(rows, values):
         if d is None:
             factor = 1.3 ** -sign  # not won at skill 1: much easier
         else:
-            if abs(t - d) <= TOLERANCE:
+            if abs(t - d) <= TOLERANCE + 1e-9:
                 continue
             factor = min(MAX_STEP, max(1 / MAX_STEP, math.exp(sign * DAMPING * (t - d) / SLOPE)))
+        before = last.get(index)
+        if before is not None and (factor > 1) != (before > 1):
+            factor = math.sqrt(before) ** -1 if abs(math.log(factor)) > abs(math.log(before)) / 2 else factor
+        last[index] = factor
         settled = False
         m = values.get(index, 1.0) * factor
         values[index] = round(min(6.0, max(0.3, m)), 2)
@@ -116,10 +123,11 @@ def main():
     args = parser.parse_args()
     out = args.out or tempfile.mkdtemp(prefix="towerdef-tune-")
     values = read_toughness()
+    last = {}
     for r in range(args.rounds):
         print("round %d" % (r + 1), flush=True)
         rows = measure(args.bot, os.path.join(out, "round%d" % (r + 1)), args.jobs)
-        if step(rows, values):
+        if step(rows, values, last):
             print("every level within %.2f of its target" % TOLERANCE)
             return 0
         write_toughness(values)
