@@ -50,10 +50,10 @@ def _tower(ap, sp, og, ra):
 
 
 TOWERS = {
-    1: _tower((40, 70, 110), (1.2, 1.1, 1.0), (150, 120, 180), (2.0, 2.3, 2.6)),
+    1: _tower((40, 62, 90), (1.2, 1.1, 1.0), (150, 120, 180), (2.0, 2.3, 2.6)),
     2: _tower((30, 45, 60), (2.0, 1.8, 1.6), (120, 100, 150), (1.6, 1.9, 2.2)),
     3: _tower((15, 25, 35), (1.0, 0.9, 0.8), (110, 90, 130), (1.5, 1.8, 2.1)),
-    4: _tower((45, 75, 115), (1.4, 1.2, 1.0), (160, 130, 190), (1.8, 2.1, 2.4)),
+    4: _tower((65, 110, 170), (1.4, 1.2, 1.0), (160, 130, 190), (1.8, 2.1, 2.4)),
     5: _tower((22, 38, 58), (0.7, 0.6, 0.5), (100, 80, 120), (1.5, 1.8, 2.1)),
     6: _tower((20, 35, 50), (2.4, 2.1, 1.8), (150, 120, 160), (1.6, 1.9, 2.2)),
     7: _tower((40, 65, 95), (1.2, 1.1, 1.0), (180, 150, 200), (1.2, 1.4, 1.6)),
@@ -147,7 +147,7 @@ def defence_waves(theme, slot, routes):
                 shares = [(first, 0.5), (second, 0.25), (extra[0], 0.25)]
         groups = [(e, max(2 if k else 4, round(budget * share / (ENEMIES[e][2] * f))))
                   for k, (e, share) in enumerate(shares)]
-        waves.append((spacing, groups, f))
+        waves.append((spacing, groups, round(f * toughness(theme, slot), 2)))
     return waves
 
 
@@ -155,7 +155,7 @@ def boss_waves(theme, slot):
     d = difficulty(theme, slot)
     pool = POOLS[theme][1]
     boss = BOSSES[(theme, slot)]
-    f = round(1.0 + 0.02 * (d - 1), 2)
+    f = round((1.0 + 0.02 * (d - 1)) * toughness(theme, slot), 2)
     return [(1.2, [(pool[0], 8 + theme)], f),
             (1.0, [(pool[2], 6 + theme), (pool[1], 4)], f),
             (1.5, [(pool[3], 4 + theme), (boss, 1)], f)]
@@ -179,9 +179,26 @@ def attack_waves(theme, slot, tower_cells):
         counts = [(5 + w if k < slots - 1 else 2 + w // 2) if k < slots else 0 for k in range(5)]
         kinds = [3 if (k + w) % 3 == 0 else gun for k in range(n)]
         towers = [(r, c, kinds[k], lv) for k, (r, c) in enumerate(tower_cells)]
-        waves.append((0.5, round(min(1.5, 0.6 + 0.03 * d), 2), counts, towers))
+        waves.append((0.5, round(min(1.5, 0.6 + 0.03 * d) * toughness(theme, slot), 2), counts, towers))
     return waves
 
 
 def guided_waves():
     return [(1.6, [(1, 6)], 1.0), (1.4, [(1, 6), (2, 3)], 1.0), (1.3, [(4, 6), (3, 2)], 1.0)]
+
+
+# ---- tuning measured by the playing bot (tools/bot/README.md, docs/campaign.md) ------------
+# Per level (map id): how much tougher its units are than the plan above makes them; every
+# wave's R_HP is multiplied by it. In attack levels the units are the player's, so there a
+# larger value makes the level easier. tools/bot/tune.py sets these from the bot's measure.
+TOUGHNESS = {
+    1: 0.37, 2: 0.49, 3: 0.86, 4: 1.11, 5: 2.40, 6: 1.42, 7: 1.18, 8: 1.23,
+    9: 1.60, 10: 1.85, 11: 1.88, 12: 1.54, 13: 2.01, 14: 2.17, 15: 1.10, 16: 2.62,
+    17: 1.51, 18: 1.80, 19: 0.62, 20: 2.26, 21: 1.43, 22: 1.53, 23: 1.88, 24: 1.45,
+    25: 0.72, 26: 2.94, 27: 1.50, 28: 1.33, 29: 0.87, 30: 2.96, 31: 5.51, 32: 5.51,
+    33: 0.74, 34: 1.31, 35: 0.63, 36: 4.54, 37: 2.39, 38: 4.66, 39: 0.53, 40: 3.31,
+}
+
+
+def toughness(theme, slot):
+    return TOUGHNESS.get(map_id(theme, slot), 1.0)
