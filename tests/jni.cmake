@@ -1,7 +1,9 @@
 # libtowerdef.so in a real JVM: the Java harness is compiled with javac when the tests run.
 if(TARGET towerdef_jni)
   find_package(Java COMPONENTS Development Runtime)
-  if(Java_FOUND)
+  towerdef_outside(Java PACKAGE openjdk-17-jdk-headless FOUND ${Java_FOUND}
+    FOR "The JVM harness of libtowerdef.so" FILES ${Java_JAVAC_EXECUTABLE} ${Java_JAVA_EXECUTABLE})
+  if(Java_USABLE)
     set(jni_classes ${CMAKE_CURRENT_BINARY_DIR}/jni/classes)
     add_test(NAME jni_compile_harness
       COMMAND ${Java_JAVAC_EXECUTABLE} -d ${jni_classes}
@@ -28,8 +30,6 @@ if(TARGET towerdef_jni)
       set_property(TEST jni_renderer_start PROPERTY ENVIRONMENT
         "LD_PRELOAD=${preload}" "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1")
     endif()
-  else()
-    message(STATUS "jni tests: no javac/java found, the JVM harness is not run")
   endif()
 endif()
 
