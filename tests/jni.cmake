@@ -1,5 +1,7 @@
 # libtowerdef.so in a real JVM: the Java harness is compiled with javac when the tests run.
-if(TARGET towerdef_jni)
+if(TARGET towerdef_jni AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  message(STATUS "The JVM harness of libtowerdef.so skipped: the JDK's 64-bit JVM cannot load a 32-bit library")
+elseif(TARGET towerdef_jni)
   find_package(Java COMPONENTS Development Runtime)
   towerdef_outside(Java PACKAGE openjdk-17-jdk-headless FOUND ${Java_FOUND}
     FOR "The JVM harness of libtowerdef.so" FILES ${Java_JAVAC_EXECUTABLE} ${Java_JAVA_EXECUTABLE})
