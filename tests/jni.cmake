@@ -19,7 +19,13 @@ elseif(TARGET towerdef_jni)
       FIXTURES_REQUIRED jni_classes LABELS foundation TIMEOUT 60)
     # A sanitized library needs its runtimes loaded before the JVM, and the JVM's own use of
     # SIGSEGV and its never-freed start-up memory left alone.
-    if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined"
+       AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} --print-runtime-dir
+                      OUTPUT_VARIABLE rt_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+      set_property(TEST jni_renderer_start PROPERTY ENVIRONMENT
+        "LD_PRELOAD=${rt_dir}/libclang_rt.ubsan_standalone-${CMAKE_SYSTEM_PROCESSOR}.so")
+    elseif(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
       set(preload "")
       foreach(rt libasan.so libubsan.so)
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${rt}
