@@ -13,6 +13,9 @@ endforeach()
 set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 
+# scripts/deps.sh's set of packages this build needs (scripts/check-deps.py reads it)
+set(TOWERDEF_DEPS_SET android32 CACHE STRING "scripts/deps.sh set of this build")
+
 # Debian's GoogleTest libraries are built against libstdc++ for 64 bits: build its sources.
 set(TOWERDEF_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources to build")
 

@@ -17,6 +17,7 @@ elseif(TARGET towerdef_jni)
               -cp ${jni_classes} JniHarness ${PROJECT_SOURCE_DIR}/Resources)
     set_tests_properties(jni_renderer_start PROPERTIES
       FIXTURES_REQUIRED jni_classes LABELS foundation TIMEOUT 60)
+    towerdef_label_needs(foundation towerdef_jni)
     # A sanitized library needs its runtimes loaded before the JVM, and the JVM's own use of
     # SIGSEGV and its never-freed start-up memory left alone.
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined"

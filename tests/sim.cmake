@@ -14,5 +14,6 @@ if(TARGET sim_core)
       COMMAND ${TOWERDEF_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/sim/check_sim.py
               $<TARGET_FILE:towerdef-sim> ${PROJECT_SOURCE_DIR}/Resources)
     set_tests_properties(sim_scripts PROPERTIES LABELS foundation TIMEOUT 180)
+    towerdef_label_needs(foundation towerdef-sim)
   endif()
 endif()
