@@ -1,7 +1,6 @@
 #include "LoadingScene.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "GameData.h"
 #include "SceneBuilders.h"
@@ -59,12 +58,12 @@ RefPtr<LoadingScene> LoadingScene::create() { return engine::makeInit<LoadingSce
 
 bool LoadingScene::init() {
     if (!Layer::init()) return false;
-    std::srand(static_cast<unsigned>(wallClockNow()));
+    seedRandom(static_cast<uint32_t>(wallClockNow()));
     Audio::instance().stopBackgroundMusic(true);
     target_ = Scenetype;
     from_ = GameData::sharedDate()->currentScreen;
     buildPicture();
-    runAction(Sequence::create({DelayTime::create(2.0f), CallFunc::create([this] { enableCheck(); })}));
+    runAction(Sequence::create({DelayTime::create(2.0f), CallFunc::create([this] { enableCheck(); })}).get());
     step = 0;
     busy = 0;
     switch (target_) {
@@ -106,7 +105,7 @@ void LoadingScene::buildPicture() {
         stripe->addChild(copy.get());
     }
     stripe->runAction(RepeatForever::create(Sequence::create(
-        {MoveTo::create(0.5f, {top.x - 404.1f * S, stripeStart.y}), Place::create(stripeStart)})));
+        {MoveTo::create(0.5f, {top.x - 404.1f * S, stripeStart.y}), Place::create(stripeStart)})).get());
 
     const Vec2 bar{top.x, top.y / 5};
     placed(this, "Ex/Loading1.png", bar, 4, S)->setAnchorPoint({1, 0.5f});
@@ -115,7 +114,7 @@ void LoadingScene::buildPicture() {
     mirrored->setFlipX(true);
 
     placed(this, "Ex/Ex_Prompt.png", {top.x - 322 * S, top.y / 5 + 125 * S}, 5, S);
-    tipNumber = (std::rand() % 16) + 1;
+    tipNumber = (random31() % 16) + 1;
     placed(this, named("Ex/Ex_Prompt%d.png", tipNumber).c_str(), {top.x, top.y / 5 + 80 * S}, 5, S);
 }
 

@@ -1,7 +1,5 @@
 #include "LogoScene.h"
 
-#include <cstdlib>
-
 #include "GameData.h"
 #include "MainScene.h"
 #include "SceneBuilders.h"
@@ -19,7 +17,7 @@ RefPtr<LogoScene> LogoScene::create() { return engine::makeInit<LogoScene>(); }
 
 bool LogoScene::init() {
     if (!Layer::init()) return false;
-    std::srand(static_cast<unsigned>(wallClockNow()));
+    seedRandom(static_cast<uint32_t>(wallClockNow()));
     step = 0;
     busy = 0;
     addChild(ColorLayer::create(Color4B{255, 255, 255, 255}).get(), 0);
@@ -29,7 +27,7 @@ bool LogoScene::init() {
     logo->setOpacity(0);
     addChild(logo.get(), 1);
     logo->runAction(Sequence::create({FadeIn::create(1.5f), DelayTime::create(0.5f),
-                                      CallFunc::create([this] { enableCheck(); })}));
+                                      CallFunc::create([this] { enableCheck(); })}).get());
     scheduleUpdate();
     return true;
 }

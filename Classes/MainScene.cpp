@@ -1,7 +1,5 @@
 #include "MainScene.h"
 
-#include <cstdlib>
-
 #include "GameData.h"
 #include "SceneBuilders.h"
 #include "VisibleRect.h"
@@ -18,7 +16,7 @@ RefPtr<MainScene> MainScene::create() { return engine::makeInit<MainScene>(); }
 
 bool MainScene::init() {
     if (!Layer::init()) return false;
-    std::srand(static_cast<unsigned>(engine::wallClockNow()));
+    engine::seedRandom(static_cast<uint32_t>(engine::wallClockNow()));
     GameData::sharedDate()->readData();
     // The menu's own background, and a plain note so nobody takes this for the menu.
     const float S = VisibleRect::screenScale();

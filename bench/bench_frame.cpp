@@ -28,7 +28,7 @@ void BM_Frame(benchmark::State& state) {
     for (int i = 0; i < sprites; ++i) {
         RefPtr<Sprite> s = Sprite::createWithSpriteFrame(frame.get());
         s->setPosition(float(i % 100) * 10, float(i / 100) * 7);
-        s->runAction(RepeatForever::create(patrol(i)));
+        s->runAction(RepeatForever::create(patrol(i)).get());
         layer->addChild(s.get());
     }
     Director::instance().runWithScene(scene.get());

@@ -52,13 +52,13 @@ public:
         RefPtr<SpriteFrame> kinds[bunnymark::kKinds];
         for (int k = 0; k < bunnymark::kKinds; ++k)
             kinds[k] = SpriteFrame::create(
-                atlas, Rect(float(k * bunnymark::kBunnyWidth), 0, bunnymark::kBunnyWidth,
+                atlas.get(), Rect(float(k * bunnymark::kBunnyWidth), 0, bunnymark::kBunnyWidth,
                             bunnymark::kBunnyHeight), false, {},
                 Size(bunnymark::kBunnyWidth, bunnymark::kBunnyHeight));
         for (const auto& b : field_->bunnies()) {
-            auto sprite = Sprite::createWithSpriteFrame(kinds[b.kind]);
+            auto sprite = Sprite::createWithSpriteFrame(kinds[b.kind].get());
             sprites_.push_back(sprite.get());
-            addChild(sprite);
+            addChild(sprite.get());
         }
         scheduleUpdate();
         return true;
@@ -81,11 +81,11 @@ bool startScene(Meter& meter) {
     Director& director = Director::instance();
     director.setAnimationInterval(1e-6);  // as fast as it goes
     auto scene = Scene::create();
-    scene->addChild(ColorLayer::create({24, 32, 48, 255}), -1);
+    scene->addChild(ColorLayer::create({24, 32, 48, 255}).get(), -1);
     auto layer = makeInit<BunnyLayer>(&meter);
     if (!layer) return false;
-    scene->addChild(layer);
-    director.runWithScene(scene);
+    scene->addChild(layer.get());
+    director.runWithScene(scene.get());
     return true;
 }
 

@@ -14,6 +14,7 @@ void resetEngine() {
     NotificationCenter::reset();
     FileUtils::reset();
     Label::setRasterizer(nullptr);
+    seedRandom(1);
 }
 
 }  // namespace engine

@@ -19,4 +19,10 @@ struct Color4B {
     constexpr bool operator==(const Color4B&) const = default;
 };
 
+// Two 0 ... 255 factors multiplied (opacities cascading, tints). Full 255 leaves the other
+// factor as it is: the common case skips the math.
+inline uint8_t mul8(uint8_t a, uint8_t b) {
+    return b == 255 ? a : uint8_t((unsigned(a) * unsigned(b) + 127) / 255);
+}
+
 }  // namespace engine

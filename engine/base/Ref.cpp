@@ -1,9 +1,10 @@
 #include "base/Ref.h"
 
-#include "base/ObjectPool.h"
-
 #include <atomic>
 #include <cassert>
+
+#include "base/ObjectPool.h"
+#include "base/WeakPtr.h"
 
 namespace engine {
 
@@ -13,11 +14,14 @@ std::atomic<long> g_live{0};
 
 Ref::Ref() { g_live.fetch_add(1, std::memory_order_relaxed); }
 
-Ref::~Ref() { g_live.fetch_sub(1, std::memory_order_relaxed); }
+Ref::~Ref() {
+    if (refs_ & kWeaklyLinked) WeakLinks::expire(this);
+    g_live.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void Ref::release() {
-    assert(refs_ > 0 && "release of an object nobody holds");
-    if (--refs_ == 0) delete this;
+    assert((refs_ & kCountMask) > 0 && "release of an object nobody holds");
+    if ((--refs_ & kCountMask) == 0) delete this;
 }
 
 void* Ref::operator new(size_t bytes) { return poolAllocate(bytes); }

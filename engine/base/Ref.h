@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace engine {
@@ -17,7 +18,7 @@ public:
 
     void retain() { ++refs_; }
     void release();
-    int referenceCount() const { return refs_; }
+    int referenceCount() const { return int(refs_ & kCountMask); }
 
     // Objects alive right now, all types together; tests use it to prove nothing leaks.
     static long liveObjects();
@@ -31,7 +32,11 @@ protected:
     virtual ~Ref();
 
 private:
-    int refs_ = 0;
+    friend struct WeakLinks;
+    // The top bit of the count says that weak links (WeakPtr.h) point here.
+    static constexpr uint32_t kWeaklyLinked = 0x80000000u;
+    static constexpr uint32_t kCountMask = ~kWeaklyLinked;
+    uint32_t refs_ = 0;
 };
 
 template <class T>
@@ -54,7 +59,9 @@ public:
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    operator T*() const { return p_; }
+    // Explicit, so that `Node* n = Node::create();` (freed at the end of the line) does
+    // not compile: write .get() where a raw pointer is meant.
+    explicit operator T*() const { return p_; }
 
     void reset() { RefPtr().swap(*this); }
     void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
@@ -67,6 +74,10 @@ private:
 
 template <class T, class U>
 bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) { return a.get() == b.get(); }
+template <class T, class U>
+bool operator==(const RefPtr<T>& a, const U* b) { return a.get() == b; }
+template <class T>
+bool operator==(const RefPtr<T>& a, std::nullptr_t) { return a.get() == nullptr; }
 
 // Allocates T, runs its init(args...) and returns it, or null when init fails.
 template <class T, class... Args>

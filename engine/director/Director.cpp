@@ -68,7 +68,7 @@ struct Director::Impl {
         RefPtr<Scene> keep(next);
         if (!stack.empty()) {
             RefPtr<Scene> old = stack.back();
-            leave(old);
+            leave(old.get());
             old->cleanup();
             stack.back() = keep;
         } else {
@@ -91,13 +91,13 @@ struct Director::Impl {
         }
         RefPtr<Scene> old = stack.back();
         stack.pop_back();
-        leave(old);
+        leave(old.get());
         old->cleanup();
         top()->onEnter();
     }
 
     void finishFade() {
-        if (fade && !fade->switched) replaceTop(fade->next);
+        if (fade && !fade->switched) replaceTop(fade->next.get());
         fade.reset();
     }
 
@@ -106,9 +106,9 @@ struct Director::Impl {
         switch (op.kind) {
         case OpKind::Replace:
             if (op.fade > 0 && top()) fade = Fade{op.scene, op.fade, 0, false, ColorLayer::create({op.color.r, op.color.g, op.color.b, 0})};
-            else replaceTop(op.scene);
+            else replaceTop(op.scene.get());
             break;
-        case OpKind::Push: push(op.scene); break;
+        case OpKind::Push: push(op.scene.get()); break;
         case OpKind::Pop: pop(); break;
         }
     }
@@ -124,7 +124,7 @@ struct Director::Impl {
         fade->elapsed += dt;
         if (!fade->switched && fade->elapsed >= fade->duration / 2) {
             fade->switched = true;
-            replaceTop(fade->next);
+            replaceTop(fade->next.get());
         }
         if (fade->elapsed >= fade->duration) fade.reset();
     }
@@ -148,7 +148,7 @@ struct Director::Impl {
         while (!stack.empty()) {
             RefPtr<Scene> s = stack.back();
             stack.pop_back();
-            leave(s);
+            leave(s.get());
             s->cleanup();
         }
         touch.removeAllDelegates();

@@ -207,10 +207,12 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
                          float interval, unsigned repeat, float delay) {
     if (!target || !callback) return;
     Target* t = impl_->findOrAdd(target);
+    // Scheduling a key again restarts it. The old timer is retired rather than refilled:
+    // this may run inside its own callback, which must not be destroyed under it.
     for (auto& tm : t->timers) {
         if (!tm->dead && tm->key == key) {
-            tm->interval = interval;
-            return;
+            tm->dead = true;
+            impl_->dirty = true;
         }
     }
     auto tm = std::make_unique<Timer>();

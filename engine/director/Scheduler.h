@@ -31,6 +31,8 @@ public:
 
     void scheduleUpdate(Node* target);
     void unscheduleUpdate(Node* target);
+    // A key already scheduled on the target starts over: the new callback, interval,
+    // repeat and delay, with no time gone by.
     void schedule(Node* target, const std::string& key, std::function<void(float)> callback,
                   float interval, unsigned repeat, float delay);
     void unschedule(Node* target, const std::string& key);

@@ -30,8 +30,9 @@ struct SpriteFrameCache::Impl {
     mutable std::mutex m;
     std::map<std::string, Entry> frames;
     std::set<std::string> plists;
-    std::set<std::string> reportedMissing;
-    RefPtr<SpriteFrame> placeholder;
+    // One placeholder frame per missing name, named after it, so that the sprite still
+    // says what it was meant to show.
+    std::map<std::string, RefPtr<SpriteFrame>> missing;
 
     bool addFromAtlas(const std::string& plist, const AtlasPlist& atlas, Texture2D* texture);
     bool isLoaded(const std::string& plist) const {
@@ -43,8 +44,10 @@ struct SpriteFrameCache::Impl {
 bool SpriteFrameCache::Impl::addFromAtlas(const std::string& plist, const AtlasPlist& atlas,
                                           Texture2D* texture) {
     std::vector<std::pair<std::string, RefPtr<SpriteFrame>>> made;
-    for (const AtlasFrame& f : atlas.frames)
+    for (const AtlasFrame& f : atlas.frames) {
         made.emplace_back(f.name, SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.sourceSize));
+        made.back().second->setName(f.name);
+    }
     std::lock_guard<std::mutex> lock(m);
     for (auto& [name, frame] : made) frames[name] = Entry{frame, plist};
     plists.insert(plist);
@@ -99,6 +102,7 @@ void SpriteFrameCache::removeAll() {
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
+    frame->setName(name);
     std::lock_guard<std::mutex> lock(impl_->m);
     impl_->frames[name] = Impl::Entry{frame, {}};
 }
@@ -113,9 +117,13 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) {
     if (SpriteFrame* f = findFrame(name)) return f;
     Texture2D* check = TextureCache::instance().placeholder();
     std::lock_guard<std::mutex> lock(impl_->m);
-    if (impl_->reportedMissing.insert(name).second) log("missing sprite frame %s", name.c_str());
-    if (!impl_->placeholder) impl_->placeholder = SpriteFrame::create(check, Rect({}, check->size()));
-    return impl_->placeholder.get();
+    RefPtr<SpriteFrame>& stand = impl_->missing[name];
+    if (!stand) {
+        log("missing sprite frame %s", name.c_str());
+        stand = SpriteFrame::create(check, Rect({}, check->size()));
+        stand->setName(name);
+    }
+    return stand.get();
 }
 
 std::vector<std::string> SpriteFrameCache::loadedPlists() const {

@@ -27,11 +27,13 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeAll();
+    // The frame takes `name` as its own (the last name it was added under).
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
     // Null if unknown (no log).
     SpriteFrame* findFrame(const std::string& name) const;
-    // The frame, or the placeholder frame with "missing sprite frame NAME" logged once per name.
+    // The frame, or a placeholder frame called NAME with "missing sprite frame NAME" logged
+    // once per name.
     SpriteFrame* spriteFrameByName(const std::string& name);
     std::vector<std::string> loadedPlists() const;  // sorted
     size_t frameCount() const;

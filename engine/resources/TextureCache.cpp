@@ -221,7 +221,7 @@ void TextureCache::reloadAllTextures() {
         std::lock_guard<std::mutex> lock(impl_->m);
         for (auto& [key, tex] : impl_->textures) all.push_back(tex);
     }
-    for (Texture2D* tex : all) {
+    for (const RefPtr<Texture2D>& tex : all) {
         std::string path = FileUtils::instance().fullPath(tex->key());
         auto img = path.empty() ? std::nullopt : decodeImage(path, tex->key());
         if (!img) {

@@ -17,11 +17,6 @@ namespace {
 Scheduler& scheduler() { return Director::instance().scheduler(); }
 ActionManager& actions() { return Director::instance().actionManager(); }
 
-// Full opacity and white leave the other factor as it is: the common case skips the math.
-uint8_t mul8(uint8_t a, uint8_t b) {
-    return b == 255 ? a : uint8_t((unsigned(a) * unsigned(b) + 127) / 255);
-}
-
 Color3B mulColor(Color3B a, Color3B b) {
     if (b == Color3B::white()) return a;
     return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b)};

@@ -121,8 +121,8 @@ public:
     virtual void update(float dt) { (void)dt; }
     // A callback every `interval` seconds (0 = every frame), after `delay`, fired
     // 1 + repeat times (kRepeatForever: until unscheduled). The key names the timer;
-    // scheduling an existing key again changes its interval. Safe to unschedule from
-    // inside its own callback.
+    // scheduling an existing key again restarts it with the new callback, interval, repeat
+    // and delay. Safe to unschedule or reschedule from inside its own callback.
     void schedule(const std::string& key, std::function<void(float)> callback,
                   float interval = 0, unsigned repeat = kRepeatForever, float delay = 0);
     // Fires once after `delay`.

@@ -89,8 +89,12 @@ void Sprite::setTextureRect(Rect rect) {
 }
 
 void Sprite::setImage(const std::string& file) {
-    // The cache logs the file and the reason when it cannot load it.
-    setTexture(orPlaceholder(TextureCache::instance().addImage(file)));
+    // The cache logs the file and the reason when it cannot load it; the placeholder keeps
+    // the file's name, so the sprite still says what it was meant to show.
+    if (Texture2D* t = TextureCache::instance().addImage(file)) return setTexture(t);
+    RefPtr<SpriteFrame> stand = wholeTexture(orPlaceholder(nullptr));
+    stand->setName(file);
+    setSpriteFrame(stand.get());
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity, Color3B color) {

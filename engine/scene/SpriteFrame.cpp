@@ -14,6 +14,12 @@ RefPtr<SpriteFrame> SpriteFrame::create(Texture2D* texture, Rect rect, bool rota
     return f;
 }
 
+const std::string& SpriteFrame::name() const {
+    static const std::string none;
+    if (!name_.empty()) return name_;
+    return texture_ ? texture_->key() : none;
+}
+
 // A rotated frame lies turned clockwise in the texture, so the picture's top edge runs down
 // the right side of its texture rectangle.
 void SpriteFrame::computeTexCoords() const {

@@ -4,7 +4,11 @@
 //   rotated       packed turned 90 degrees clockwise
 //   offset        centre of the trimmed image relative to the centre of the original
 //   originalSize  size of the untrimmed image: the sprite's content size
+//   name          what the picture is called: its name in the frame cache, or the image file
+//                 (tools find sprites by it; nothing reads it while drawing)
 #pragma once
+
+#include <string>
 
 #include "base/Geometry.h"
 #include "base/Ref.h"
@@ -22,6 +26,10 @@ public:
     bool isRotated() const { return rotated_; }
     Vec2 offset() const { return offset_; }
     Size originalSize() const { return originalSize_; }
+    // The name given to the frame, else the file name its texture was cached under
+    // (empty for a private texture, such as a label's).
+    const std::string& name() const;
+    void setName(std::string name) { name_ = std::move(name); }
     // Texture coordinates of the picture's corners (bottom-left, bottom-right, top-left,
     // top-right of the upright picture). Every sprite showing the frame asks for them every
     // frame, so they are worked out once per texture size.
@@ -39,6 +47,7 @@ private:
     bool rotated_ = false;
     Vec2 offset_;
     Size originalSize_;
+    std::string name_;
     mutable Vec2 uv_[4];
     mutable int uvWidth_ = 0, uvHeight_ = 0;  // texture size uv_ was computed for
 

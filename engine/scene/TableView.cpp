@@ -19,7 +19,7 @@ bool TableView::init(TableViewDataSource* source, Size viewSize) {
     setContentSize(viewSize);
     container_ = Node::create();
     container_->setAnchorPoint({0, 0});
-    addChild(container_);
+    addChild(container_.get());
     setTouchMode(0, true);
     setTouchEnabled(true);
     reloadData();
@@ -89,7 +89,7 @@ void TableView::layoutCells() {
             if (!cell) continue;
             if (cell->parent()) cell->removeFromParent();
             cell->setIndex(i);
-            container_->addChild(cell);
+            container_->addChild(cell.get());
             shown_[i] = cell;
         }
         shown_[i]->setPosition(rowOrigin(i));

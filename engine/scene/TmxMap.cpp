@@ -65,7 +65,7 @@ bool TmxMap::init(const std::string& tmxFile) {
     int z = 0;
     for (const TmxLayer& l : info_.layers) {
         RefPtr<Node> node = buildLayer(l, textures);
-        addChild(node, z++);
+        addChild(node.get(), z++);
         layers_.emplace_back(l.name, node.get());
     }
     return true;
@@ -87,7 +87,7 @@ RefPtr<Node> TmxMap::buildLayer(const TmxLayer& layer, const std::vector<Texture
             // Tiles larger than a cell stand on the cell's bottom-left corner, as in the editor.
             float x = float(col * info_.tileWidth), y = float((layer.height - 1 - row) * info_.tileHeight);
             s->setPosition(x + float(ts->tileWidth) / 2, y + float(ts->tileHeight) / 2);
-            node->addChild(s);
+            node->addChild(s.get());
         }
     return node;
 }

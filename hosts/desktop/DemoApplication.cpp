@@ -39,12 +39,12 @@ public:
     bool init() override {
         if (!Layer::init()) return false;
         disc_ = discTexture();
-        addChild(ColorLayer::create({24, 32, 48, 255}), -1);
+        addChild(ColorLayer::create({24, 32, 48, 255}).get(), -1);
         auto title = Label::create("towerdef engine demo - tap to add", "Thonburi", 28);
         if (title) {
             title->setPosition(Director::instance().visibleSize().width / 2,
                                Director::instance().visibleSize().height - 40);
-            addChild(title, 1);
+            addChild(title.get(), 1);
         }
         for (int i = 0; i < 12; ++i) addDisc({100.0f + 70 * i, 200.0f + 25 * (i % 5)});
         setTouchEnabled(true);
@@ -71,12 +71,12 @@ public:
 
 private:
     void addDisc(Vec2 at) {
-        auto sprite = Sprite::createWithTexture(disc_);
+        auto sprite = Sprite::createWithTexture(disc_.get());
         const size_t n = discs_.size();
         sprite->setPosition(at);
         sprite->setColor(kTints[n % std::size(kTints)]);
         sprite->setScale(1.0f + float(n % 3) * 0.5f);
-        addChild(sprite);
+        addChild(sprite.get());
         discs_.push_back(sprite.get());
         velocity_.push_back({120.0f + 17.0f * float(n % 7), 90.0f - 23.0f * float(n % 9)});
     }
@@ -94,8 +94,8 @@ bool DemoApplication::applicationDidFinishLaunching() {
     auto scene = Scene::create();
     auto layer = makeInit<DemoLayer>();
     if (!scene || !layer) return false;
-    scene->addChild(layer);
-    director.runWithScene(scene);
+    scene->addChild(layer.get());
+    director.runWithScene(scene.get());
     return true;
 }
 

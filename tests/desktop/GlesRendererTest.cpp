@@ -76,7 +76,7 @@ TEST_F(GlesRendererTest, BlendsPremultipliedColourOverTheFrame) {
     for (const Case& c : cases) {
         auto texture = solidTexture(c.textureStraight);
         renderer().beginFrame(frame(), kBlue);
-        drawRect(texture, 0, 0, kWidth, kHeight, c.vertex);
+        drawRect(texture.get(), 0, 0, kWidth, kHeight, c.vertex);
         renderer().endFrame();
         EXPECT_TRUE(near(readFrame(renderer()).at(30, 20), c.want)) << c.what;
     }
@@ -86,7 +86,7 @@ TEST_F(GlesRendererTest, TextureRowsComeFromTheTopAndVGrowsDownward) {
     // Top row red, green; bottom row blue, white.
     auto texture = Texture2D::createFromRGBA(
         2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
-    Frame f = drawOne(texture, {0, 0, 0, 255});
+    Frame f = drawOne(texture.get(), {0, 0, 0, 255});
     EXPECT_TRUE(near(f.at(0, kHeight - 1), {255, 0, 0, 255}));
     EXPECT_TRUE(near(f.at(kWidth - 1, kHeight - 1), {0, 255, 0, 255}));
     EXPECT_TRUE(near(f.at(0, 0), {0, 0, 255, 255}));
@@ -96,7 +96,7 @@ TEST_F(GlesRendererTest, TextureRowsComeFromTheTopAndVGrowsDownward) {
 TEST_F(GlesRendererTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
     auto a = solidTexture({255, 0, 0, 255});
     auto b = solidTexture({0, 255, 0, 255});
-    const Texture2D* order[] = {a, a, a, b, b, a, nullptr, nullptr};
+    const Texture2D* order[] = {a.get(), a.get(), a.get(), b.get(), b.get(), a.get(), nullptr, nullptr};
     renderer().beginFrame(frame(), kBlue);
     float x = 0;
     for (const Texture2D* t : order) drawRect(t, x++ * 8, 0, 8, 8);
@@ -122,15 +122,15 @@ TEST_F(GlesRendererTest, EveryQuadKeepsItsColourWhateverItsBatchNeeds) {
         Color4B want;    // over opaque blue
     };
     const Case cases[] = {
-        {white, kWhite, kWhite},                                   // call 1
-        {white, {0, 255, 0, 255}, {0, 255, 0, 255}},
-        {white, {128, 128, 128, 128}, {128, 128, 255, 255}},
+        {white.get(), kWhite, kWhite},                                   // call 1
+        {white.get(), {0, 255, 0, 255}, {0, 255, 0, 255}},
+        {white.get(), {128, 128, 128, 128}, {128, 128, 255, 255}},
         {nullptr, {255, 0, 0, 255}, {255, 0, 0, 255}},             // call 2
         {nullptr, {0, 0, 0, 128}, {0, 0, 127, 255}},
-        {halfRed, kWhite, {128, 0, 127, 255}},                     // call 3
-        {white, kWhite, kWhite},                                   // call 4
+        {halfRed.get(), kWhite, {128, 0, 127, 255}},                     // call 3
+        {white.get(), kWhite, kWhite},                                   // call 4
         {nullptr, {0, 255, 0, 255}, {0, 255, 0, 255}},             // call 5
-        {white, {255, 0, 0, 255}, {255, 0, 0, 255}},               // call 6
+        {white.get(), {255, 0, 0, 255}, {255, 0, 0, 255}},               // call 6
     };
     constexpr int kStep = 7;
     for (int frameNo = 0; frameNo < 2; ++frameNo) {
@@ -147,17 +147,17 @@ TEST_F(GlesRendererTest, EveryQuadKeepsItsColourWhateverItsBatchNeeds) {
 
 TEST_F(GlesRendererTest, AnOpaqueTextureThatGainsTransparencyBlendsAgain) {
     auto t = solidTexture({255, 0, 0, 255});
-    EXPECT_TRUE(near(drawOne(t).at(10, 10), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(drawOne(t.get()).at(10, 10), {255, 0, 0, 255}));
     t->setPixels(4, 4, pixelsOf({255, 0, 0, 128}, 16));
-    EXPECT_TRUE(near(drawOne(t).at(10, 10), {128, 0, 127, 255}));
+    EXPECT_TRUE(near(drawOne(t.get()).at(10, 10), {128, 0, 127, 255}));
 }
 
 TEST_F(GlesRendererTest, AFullBatchStartsAnotherCallAndEveryQuadIsDrawn) {
     auto t = solidTexture({255, 0, 0, 255});
     const int n = GlesRenderer::kMaxBatchQuads + 1;
     renderer().beginFrame(frame(), kBlue);
-    for (int i = 0; i < n - 1; ++i) drawRect(t, 0, 0, 1, 1);
-    drawRect(t, 40, 30, 10, 10);  // only the very last quad covers this spot
+    for (int i = 0; i < n - 1; ++i) drawRect(t.get(), 0, 0, 1, 1);
+    drawRect(t.get(), 40, 30, 10, 10);  // only the very last quad covers this spot
     renderer().endFrame();
     EXPECT_EQ(renderer().lastFrameStats().quads, n);
     EXPECT_EQ(renderer().lastFrameStats().drawCalls, 2);
@@ -166,22 +166,22 @@ TEST_F(GlesRendererTest, AFullBatchStartsAnotherCallAndEveryQuadIsDrawn) {
 
 TEST_F(GlesRendererTest, NewPixelsAreUploadedOnceAndDrawn) {
     auto t = solidTexture({255, 0, 0, 255});
-    EXPECT_TRUE(near(drawOne(t).at(10, 10), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(drawOne(t.get()).at(10, 10), {255, 0, 0, 255}));
     const unsigned long uploads = renderer().textureUploads();
-    drawOne(t);
+    drawOne(t.get());
     EXPECT_EQ(renderer().textureUploads(), uploads) << "unchanged pixels are not sent again";
     t->setPixels(4, 4, pixelsOf({0, 255, 0, 255}, 16));
-    EXPECT_TRUE(near(drawOne(t).at(10, 10), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(drawOne(t.get()).at(10, 10), {0, 255, 0, 255}));
     EXPECT_EQ(renderer().textureUploads(), uploads + 1);
 }
 
 TEST_F(GlesRendererTest, TexturesComeBackAfterTheContextIsLost) {
     auto t = solidTexture({255, 0, 0, 255});
-    drawOne(t);
+    drawOne(t.get());
     const unsigned long uploads = renderer().textureUploads();
     ASSERT_TRUE(gl_->loseContext());
     EXPECT_EQ(renderer().textureCount(), 0u);
-    EXPECT_TRUE(near(drawOne(t).at(10, 10), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(drawOne(t.get()).at(10, 10), {255, 0, 0, 255}));
     EXPECT_TRUE(near(drawOne(nullptr).at(10, 10), kWhite));
     EXPECT_EQ(renderer().textureUploads(), uploads + 1);
 }
@@ -193,10 +193,10 @@ TEST_F(GlesRendererTest, ATextureTooLargeForTheGlIsLoggedAndDrawnBlank) {
     auto wide = Texture2D::createFromRGBA(limit + 1, 1, pixelsOf({255, 0, 0, 255}, limit + 1),
                                           "Game/too_wide.png");
     LogCapture logs;
-    EXPECT_TRUE(near(drawOne(wide).at(10, 10), kBlue));
+    EXPECT_TRUE(near(drawOne(wide.get()).at(10, 10), kBlue));
     EXPECT_TRUE(logs.contains("Game/too_wide.png"));
     auto fine = solidTexture({0, 255, 0, 255});
-    EXPECT_TRUE(near(drawOne(fine).at(10, 10), {0, 255, 0, 255})) << "later textures still draw";
+    EXPECT_TRUE(near(drawOne(fine.get()).at(10, 10), {0, 255, 0, 255})) << "later textures still draw";
 }
 
 TEST_F(GlesRendererTest, TexturesNobodyHoldsAreFreed) {
@@ -204,15 +204,15 @@ TEST_F(GlesRendererTest, TexturesNobodyHoldsAreFreed) {
     const long before = Ref::liveObjects();
     {
         auto dropped = solidTexture({0, 255, 0, 255});
-        drawOne(dropped);
+        drawOne(dropped.get());
     }
-    drawOne(kept);
+    drawOne(kept.get());
     EXPECT_EQ(renderer().textureCount(), 2u);
     EXPECT_EQ(Ref::liveObjects(), before + 1) << "the renderer holds what it uploaded";
     renderer().releaseUnusedTextures();
     EXPECT_EQ(renderer().textureCount(), 1u);
     EXPECT_EQ(Ref::liveObjects(), before);
-    EXPECT_TRUE(near(drawOne(kept).at(10, 10), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(drawOne(kept.get()).at(10, 10), {255, 0, 0, 255}));
 }
 
 }  // namespace

@@ -43,22 +43,22 @@ TEST_F(SceneShotTest, KnownSceneLandsOnKnownPixels) {
     options.renderer = &renderer();
     HeadlessHost host(options);
     auto scene = Scene::create();
-    scene->addChild(ColorLayer::create(kSky));
-    scene->addChild(ColorLayer::create({0, 0, 0, 128}, 20, 10));  // bottom-left corner band
+    scene->addChild(ColorLayer::create(kSky).get());
+    scene->addChild(ColorLayer::create({0, 0, 0, 128}, 20, 10).get());  // bottom-left corner band
 
-    auto turned = Sprite::createWithTexture(halves());
+    auto turned = Sprite::createWithTexture(halves().get());
     turned->setPosition(16, 24);
     turned->setScale(2);
     turned->setRotation(90);  // clockwise: the red left half ends up on top
-    scene->addChild(turned);
+    scene->addChild(turned.get());
 
-    auto faded = Sprite::createWithTexture(white());
+    auto faded = Sprite::createWithTexture(white().get());
     faded->setPosition(50, 24);
     faded->setScale(3);
     faded->setOpacity(128);
-    scene->addChild(faded);
+    scene->addChild(faded.get());
 
-    Director::instance().runWithScene(scene);
+    Director::instance().runWithScene(scene.get());
     host.runFrames(2);
 
     Frame f = readFrame(renderer());
@@ -86,14 +86,14 @@ TEST_F(SceneShotTest, LabelTextIsDrawnInsideItsBoxInItsColour) {
         GTEST_SKIP() << "fonts-dejavu-core is not installed";
     Label::setRasterizer(std::make_shared<FreeTypeRasterizer>());
     auto scene = Scene::create();
-    scene->addChild(ColorLayer::create({0, 0, 0, 255}));
+    scene->addChild(ColorLayer::create({0, 0, 0, 255}).get());
     auto label = Label::create("HH", "Thonburi", 20);
     Label::setRasterizer(nullptr);
     ASSERT_TRUE(label && label->texture());
     label->setPosition(32, 24);
     label->setColor({255, 255, 0});
-    scene->addChild(label);
-    Director::instance().runWithScene(scene);
+    scene->addChild(label.get());
+    Director::instance().runWithScene(scene.get());
     host.runFrames(1);
 
     Frame f = readFrame(renderer());

@@ -26,7 +26,7 @@ TEST_F(ActionTest, SequenceLastsTheSumOfItsStepsAtEveryTimeScale) {
         scene()->addChild(s.get());
         Director::instance().scheduler().setTimeScale(c.scale);
         s->runAction(Sequence::create({MoveTo::create(0.5f, {100, 50}), DelayTime::create(0.8f),
-                                       FadeOut::create(0.3f)}));
+                                       FadeOut::create(0.3f)}).get());
         unsigned f = framesUntilIdle(host(), s.get());
         EXPECT_NEAR(double(f), double(c.frames), 1.0);
         EXPECT_EQ(s->position(), Vec2(100, 50));
@@ -40,7 +40,7 @@ TEST_F(ActionTest, LeftoverTimeOfAStepPassesToTheNext) {
     // already have used the rest of that frame.
     RefPtr<Node> n = Node::create();
     scene()->addChild(n.get());
-    n->runAction(Sequence::create({MoveBy::create(0.025f, {0, 0}), MoveBy::create(1.0f, {600, 0})}));
+    n->runAction(Sequence::create({MoveBy::create(0.025f, {0, 0}), MoveBy::create(1.0f, {600, 0})}).get());
     host().runFrames(2);  // 2/60 s = 0.025 + 0.00833
     EXPECT_NEAR(n->position().x, 600 * (2.0f / 60 - 0.025f), 0.05f);
 }
@@ -51,7 +51,7 @@ TEST_F(ActionTest, PropertyActionsReachTheirTargets) {
     n->setPosition(10, 10);
     n->setOpacity(0);
     n->runAction(Spawn::create({MoveBy::create(0.5f, {20, -10}), ScaleTo::create(0.25f, 2, 3),
-                                FadeIn::create(0.1f), RotateTo::create(0.4f, 90)}));
+                                FadeIn::create(0.1f), RotateTo::create(0.4f, 90)}).get());
     host().runFrames(15);  // halfway through the move, the scale done
     EXPECT_NEAR(n->position().x, 20, 0.01f);
     EXPECT_FLOAT_EQ(n->scaleX(), 2);
@@ -65,7 +65,7 @@ TEST_F(ActionTest, PropertyActionsReachTheirTargets) {
 TEST_F(ActionTest, RepeatedRotateToKeepsSpinning) {
     RefPtr<Node> n = Node::create();
     scene()->addChild(n.get());
-    n->runAction(RepeatForever::create(RotateTo::create(1.0f, 720)));
+    n->runAction(RepeatForever::create(RotateTo::create(1.0f, 720)).get());
     host().runFrames(30);
     EXPECT_NEAR(n->rotation(), 360, 0.5f);
     host().runFrames(60);  // into the second turn: from 0 again, not standing at 720
@@ -76,7 +76,7 @@ TEST_F(ActionTest, RepeatRunsItsActionNTimesThenStops) {
     RefPtr<Node> n = Node::create();
     scene()->addChild(n.get());
     int calls = 0;
-    n->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })}), 3));
+    n->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })}), 3).get());
     host().runFrames(100);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(n->numberOfRunningActions(), 0u);
@@ -94,7 +94,7 @@ TEST_F(ActionTest, CallbackGetsItsNodeAndMayRemoveIt) {
                                            seen = n;
                                            n->removeFromParent();
                                        }),
-                                       MoveBy::create(1, {5, 5})}));
+                                       MoveBy::create(1, {5, 5})}).get());
     host().runFrames(10);
     EXPECT_EQ(seen, child);
     EXPECT_EQ(parent->childCount(), 0u);
@@ -104,7 +104,7 @@ TEST_F(ActionTest, CallbackGetsItsNodeAndMayRemoveIt) {
 TEST_F(ActionTest, RemoveSelfInsideARepeatForeverEndsCleanly) {
     RefPtr<Node> n = Node::create();
     scene()->addChild(n.get());
-    n->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create()})));
+    n->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create()})).get());
     host().runFrames(10);
     EXPECT_EQ(n->parent(), nullptr);
     EXPECT_EQ(n->numberOfRunningActions(), 0u);
@@ -119,7 +119,7 @@ TEST_F(ActionTest, ACallbackMayStopTheSequenceThatRunsIt) {
     int after = 0;
     // Only the manager holds the sequence: stopping it must not free it under its own step.
     seq = n->runAction(Sequence::create({DelayTime::create(0.05f), CallFunc::create([&](Node* t) { t->stopAction(seq); }),
-                                         CallFunc::create([&] { ++after; })}));
+                                         CallFunc::create([&] { ++after; })}).get());
     host().runFrames(10);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(n->numberOfRunningActions(), 0u);
@@ -129,15 +129,15 @@ TEST_F(ActionTest, ACallbackMayStopTheSequenceThatRunsIt) {
 TEST_F(ActionTest, StoppingOneActionLeavesTheOthers) {
     RefPtr<Node> n = Node::create();
     scene()->addChild(n.get());
-    Action* move = n->runAction(MoveBy::create(1, {60, 0}));
-    n->runAction(MoveBy::create(1, {0, 60}))->setTag(7);
+    Action* move = n->runAction(MoveBy::create(1, {60, 0}).get());
+    n->runAction(MoveBy::create(1, {0, 60}).get())->setTag(7);
     host().runFrames(30);
     n->stopAction(move);
     n->stopActionByTag(99);  // unknown tag: nothing
     host().runFrames(30);
     EXPECT_NEAR(n->position().x, 30, 0.01f);
     EXPECT_NEAR(n->position().y, 60, 0.01f);
-    n->runAction(MoveBy::create(1, {60, 0}));
+    n->runAction(MoveBy::create(1, {60, 0}).get());
     n->stopAllActions();
     host().runFrames(5);
     EXPECT_NEAR(n->position().x, 30, 0.01f);
@@ -145,7 +145,7 @@ TEST_F(ActionTest, StoppingOneActionLeavesTheOthers) {
 
 TEST_F(ActionTest, ActionsWaitUntilTheirNodeRuns) {
     RefPtr<Node> n = Node::create();
-    n->runAction(MoveBy::create(0.5f, {30, 0}));
+    n->runAction(MoveBy::create(0.5f, {30, 0}).get());
     host().runFrames(10);
     EXPECT_EQ(n->position(), Vec2(0, 0));
     scene()->addChild(n.get());
@@ -183,7 +183,7 @@ TEST_F(ActionTest, TagsBelongToTheirActionAlone) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(MoveBy::create(1, {1, 0})->tag(), -1);
     RefPtr<Node> n = Node::create();
     scene()->addChild(n.get());
-    Action* a = n->runAction(DelayTime::create(1));
+    Action* a = n->runAction(DelayTime::create(1).get());
     a->setTag(5);
     a->setTag(6);
     EXPECT_EQ(n->getActionByTag(5), nullptr);

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(AnimateTest, ShowsFrameKFromKTimesTheDelay) {
     // 0.1 s per frame at 60 fps: six frames each; two loops; -1 is the original frame.
-    sprite_->runAction(Animate::create(Animation::create(frames_, 0.1f, 2, true).get()));
+    sprite_->runAction(Animate::create(Animation::create(frames_, 0.1f, 2, true).get()).get());
     EXPECT_EQ(shown(), 0);  // from the start
     struct Step { unsigned frames; int expect; };
     const Step steps[] = {{5, 0}, {1, 1}, {5, 1}, {1, 2}, {6, 3}, {6, 0}, {18, 3}, {5, 3}, {1, -1}, {10, -1}};
@@ -47,10 +47,10 @@ TEST_F(AnimateTest, ShowsFrameKFromKTimesTheDelay) {
 }
 
 TEST_F(AnimateTest, WithoutRestoreTheLastFrameStaysAndStoppingMidwayRestores) {
-    sprite_->runAction(Animate::create(Animation::create(frames_, 0.05f).get()));
+    sprite_->runAction(Animate::create(Animation::create(frames_, 0.05f).get()).get());
     host().runFrames(30);
     EXPECT_EQ(shown(), 3);
-    sprite_->runAction(Animate::create(Animation::create(frames_, 0.05f, 1, true).get()));
+    sprite_->runAction(Animate::create(Animation::create(frames_, 0.05f, 1, true).get()).get());
     host().runFrames(4);
     EXPECT_EQ(shown(), 1);
     sprite_->stopAllActions();  // restores what was shown when the animation began
@@ -58,7 +58,7 @@ TEST_F(AnimateTest, WithoutRestoreTheLastFrameStaysAndStoppingMidwayRestores) {
 }
 
 TEST_F(AnimateTest, LoopsForeverAndFreezesWhilePaused) {
-    sprite_->runAction(RepeatForever::create(Animate::create(Animation::create(frames_, 0.1f).get())));
+    sprite_->runAction(RepeatForever::create(Animate::create(Animation::create(frames_, 0.1f).get())).get());
     host().runFrames(6 * 4 * 3 + 13);  // three rounds and a bit
     EXPECT_EQ(shown(), 2);
     sprite_->pauseSchedulerAndActions();
@@ -73,7 +73,7 @@ TEST_F(AnimateTest, OnANodeThatIsNotASpriteItLogsAndDoesNothing) {
     RefPtr<Node> plain = Node::create();
     scene()->addChild(plain.get());
     LogCapture log;
-    plain->runAction(Animate::create(Animation::create(frames_, 0.1f).get()));
+    plain->runAction(Animate::create(Animation::create(frames_, 0.1f).get()).get());
     host().runFrames(30);
     EXPECT_TRUE(log.contains("not a sprite"));
     EXPECT_EQ(plain->numberOfRunningActions(), 0u);

@@ -11,7 +11,7 @@ public:
         RefPtr<Stage> s(new Stage());
         s->init();
         RefPtr<Sprite> child = Sprite::create();
-        child->runAction(RepeatForever::create(MoveBy::create(1, {60, 0})));
+        child->runAction(RepeatForever::create(MoveBy::create(1, {60, 0})).get());
         child->schedule("tick", [p = s.get()](float) { ++p->ticks; });
         s->addChild(child.get(), 0, 1);
         return s;

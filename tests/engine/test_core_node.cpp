@@ -149,7 +149,7 @@ TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndTimersOfTheWholeSubtree) {
     scene()->addChild(parent.get());
     int fires = 0;
     child->schedule("t", [&](float) { ++fires; });
-    child->runAction(MoveBy::create(1, {10, 0}));
+    child->runAction(MoveBy::create(1, {10, 0}).get());
     host().runFrames(1);
     parent->removeFromParent();
     EXPECT_FALSE(child->isRunning());

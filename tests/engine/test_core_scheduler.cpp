@@ -59,6 +59,57 @@ TEST_F(SchedulerTest, TimerMayUnscheduleItselfAndOthersInsideItsCallback) {
     EXPECT_FALSE(n->isScheduled("c"));
 }
 
+TEST_F(SchedulerTest, SchedulingAKeyAgainRestartsItWithTheNewSettings) {
+    // Frames are counted from the first schedule; the second comes after `again` frames.
+    struct Case {
+        const char* what;
+        float interval; unsigned repeat; float delay;
+        unsigned again;
+        float interval2; unsigned repeat2; float delay2;
+        std::vector<unsigned> oldFires, newFires;
+    };
+    const Case cases[] = {
+        {"a one-shot pushed back (the HP bar)", 0, 0, 1.0f, 30, 0, 0, 1.0f, {}, {90}},
+        {"an interval starts over", 0.5f, Node::kRepeatForever, 0, 20, 0.5f, Node::kRepeatForever, 0, {}, {50, 80}},
+        {"the repeat count starts over", 0.1f, 1, 0, 6, 0.1f, 1, 0, {6}, {12, 18}},
+        {"a new delay and interval", 0.1f, Node::kRepeatForever, 0, 12, 0.25f, 1, 0.5f, {6, 12}, {42, 57}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Node> n = Node::create();
+        scene()->addChild(n.get());
+        const unsigned long start = host().frames();
+        std::vector<unsigned> oldFires, newFires;
+        auto at = [&] { return unsigned(host().frames() - start + 1); };
+        n->schedule("t", [&](float) { oldFires.push_back(at()); }, c.interval, c.repeat, c.delay);
+        host().runFrames(c.again);
+        n->schedule("t", [&](float) { newFires.push_back(at()); }, c.interval2, c.repeat2, c.delay2);
+        host().runFrames(90 - c.again);
+        EXPECT_EQ(oldFires, c.oldFires);
+        EXPECT_EQ(newFires, c.newFires);
+        n->removeFromParent();
+    }
+}
+
+TEST_F(SchedulerTest, ATimerMayRestartItselfFromItsOwnCallback) {
+    // The hit flash: each fire schedules the same key again, with a capture that must
+    // outlive the callback running it.
+    RefPtr<Node> n = Node::create();
+    scene()->addChild(n.get());
+    std::vector<unsigned long> fires;
+    std::function<void(float)> flash = [&](float) {
+        fires.push_back(host().frames());
+        auto big = std::make_shared<std::vector<int>>(1000, 1);
+        n->scheduleOnce("flash", [&, big](float dt) { flash(dt); }, 0.1f);
+    };
+    const unsigned long start = host().frames();
+    n->scheduleOnce("flash", flash, 0.1f);
+    host().runFrames(30);
+    ASSERT_EQ(fires.size(), 5u);
+    for (size_t i = 0; i < fires.size(); ++i) EXPECT_EQ(fires[i] - start, 6 * i + 5) << i;
+    n->removeFromParent();
+}
+
 TEST_F(SchedulerTest, ANodeRemovingItselfFromItsTimerIsSafe) {
     Node* n = Node::create().detach();
     scene()->addChild(n);
@@ -79,7 +130,7 @@ TEST_F(SchedulerTest, PauseFreezesUpdateTimersAndActionsAndResumeContinues) {
     t->scheduleUpdate();
     int fires = 0;
     t->schedule("t", [&](float) { ++fires; }, 0.1f);
-    t->runAction(MoveBy::create(1.0f, {60, 0}));
+    t->runAction(MoveBy::create(1.0f, {60, 0}).get());
     host().runFrames(30);
     t->pauseSchedulerAndActions();
     host().runFrames(100);
@@ -87,7 +138,7 @@ TEST_F(SchedulerTest, PauseFreezesUpdateTimersAndActionsAndResumeContinues) {
     EXPECT_EQ(fires, 5);
     EXPECT_NEAR(t->position().x, 30, 0.01f);
     // Timers and actions started while paused wait too.
-    t->runAction(MoveBy::create(0.5f, {0, 30}));
+    t->runAction(MoveBy::create(0.5f, {0, 30}).get());
     t->scheduleOnce("o", [&](float) { ++fires; }, 0);
     host().runFrames(10);
     EXPECT_EQ(t->position().y, 0);
@@ -105,7 +156,7 @@ TEST_F(SchedulerTest, TimeScaleSpeedsUpdatesTimersAndActionsAlike) {
     t->scheduleUpdate();
     int fires = 0;
     t->schedule("t", [&](float) { ++fires; }, 0.5f);
-    t->runAction(MoveBy::create(2.0f, {100, 0}));
+    t->runAction(MoveBy::create(2.0f, {100, 0}).get());
     Director::instance().scheduler().setTimeScale(2);
     host().runFrames(30);  // half a second of wall time, a second of game time
     EXPECT_NEAR(t->time, 1.0f, 1e-3f);

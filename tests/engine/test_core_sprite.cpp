@@ -136,7 +136,7 @@ TEST_F(SpriteTest, ColorLayerDrawsASolidQuadOfItsSize) {
     EXPECT_EQ(q.v[0].color, (Color4B{100, 100, 0, 100}));
     EXPECT_FLOAT_EQ(q.v[3].x, 35);
     EXPECT_FLOAT_EQ(q.v[3].y, 45);
-    box->runAction(FadeOut::create(0.1f));  // a colour layer fades like any node
+    box->runAction(FadeOut::create(0.1f).get());  // a colour layer fades like any node
     scene()->addChild(box.get());
     host().runFrames(10);
     EXPECT_EQ(box->opacity(), 0);

@@ -66,7 +66,7 @@ TEST_F(SceneResTest, LabelMeasuresWithoutARasterizerAndDrawsWithOne) {
     EXPECT_FLOAT_EQ(plain->contentSize().height, 22);
     plain->setString("\xC3\xA9t\xC3\xA9");  // three characters in five bytes
     EXPECT_FLOAT_EQ(plain->contentSize().width, 0.6f * 22 * 3);
-    scene()->addChild(plain);
+    scene()->addChild(plain.get());
     EXPECT_EQ(quadsDrawn(), 0);
 
     auto r = std::make_shared<BlockRasterizer>();
@@ -78,7 +78,7 @@ TEST_F(SceneResTest, LabelMeasuresWithoutARasterizerAndDrawsWithOne) {
     EXPECT_EQ(drawn->contentSize(), Size(40, 20));
     drawn->setString("abcd");  // unchanged text is not drawn again
     EXPECT_EQ(r->calls, 2);
-    scene()->addChild(drawn);
+    scene()->addChild(drawn.get());
     EXPECT_EQ(quadsDrawn(), 1);
 }
 
@@ -90,7 +90,7 @@ TEST_F(SceneResTest, MenuItemRunsOnlyForATouchThatBeginsAndEndsOnIt) {
     item->setAnchorPoint({0, 0});
     item->setPosition(100, 100);
     item->setScale(10);  // 20 x 20 on screen
-    scene()->addChild(item);
+    scene()->addChild(item.get());
     const std::string normal = "png/palette.png", pressed = "png/gray16.png";
 
     struct Case {
@@ -127,7 +127,7 @@ TEST_F(SceneResTest, MenuItemUsesSpriteFramesAndMayRemoveItselfWhenTapped) {
     item->setCallback([](MenuItem* self) { self->removeFromParent(); });
     EXPECT_EQ(item->spriteFrame(), SpriteFrameCache::instance().findFrame("red.png"));
     item->setPosition(200, 200);
-    scene()->addChild(item);
+    scene()->addChild(item.get());
     item.reset();
     host().tap(200, 200);
     EXPECT_EQ(scene()->childCount(), 0u);
@@ -154,7 +154,7 @@ TEST_F(SceneResTest, TableViewShowsRowsFromTheTopScrollsWithinBoundsAndReusesRow
     RefPtr<TableView> table = TableView::create(&rows, {200, 200});
     table->setDelegate(&rows);
     table->setPosition(100, 100);
-    scene()->addChild(table);
+    scene()->addChild(table.get());
     EXPECT_EQ(table->shownCellCount(), 4u);
     ASSERT_TRUE(table->cellAtIndex(0));
     EXPECT_EQ(table->cellAtIndex(0)->position(), Vec2(0, 150));  // row 0 at the top
@@ -209,15 +209,15 @@ TEST_F(SceneResTest, TableViewDrawsItsRowsInsideItsViewRectangle) {
     struct PictureRows : Rows {
         RefPtr<TableViewCell> tableCellAtIndex(TableView* t, size_t i) override {
             RefPtr<TableViewCell> c = Rows::tableCellAtIndex(t, i);
-            if (c->childCount() == 0) c->addChild(Sprite::create("png/palette.png"));
+            if (c->childCount() == 0) c->addChild(Sprite::create("png/palette.png").get());
             return c;
         }
     } rows;
     RefPtr<TableView> table = TableView::create(&rows, {200, 200});
     table->setPosition(100, 100);
     table->setScrollOffset(25);  // five rows, the first and last cut by the edges
-    scene()->addChild(table);
-    scene()->addChild(Sprite::create("png/palette.png"));  // outside the table: not clipped
+    scene()->addChild(table.get());
+    scene()->addChild(Sprite::create("png/palette.png").get());  // outside the table: not clipped
     ClipRecorder rec;
     Director::instance().setRenderer(&rec);
     host().runFrames(1);
@@ -237,7 +237,7 @@ TEST_F(SceneResTest, AButtonInARowReactsOnlyInsideTheListView) {
                 RefPtr<MenuItem> b = MenuItem::create("png/palette.png", "", "", [this](MenuItem*) { ++*taps; });
                 b->setAnchorPoint({0, 0});
                 b->setScale(20);  // 40 x 40 from the row's corner
-                c->addChild(b);
+                c->addChild(b.get());
             }
             return c;
         }
@@ -246,7 +246,7 @@ TEST_F(SceneResTest, AButtonInARowReactsOnlyInsideTheListView) {
     RefPtr<TableView> table = TableView::create(&rows, {200, 200});
     table->setPosition(100, 100);
     table->setScrollOffset(25);  // row 4 spans y 75..125 on screen, its button 75..115
-    scene()->addChild(table);
+    scene()->addChild(table.get());
     host().tap(110, 95);   // on row 4's button, but below the view
     EXPECT_EQ(taps, 0);
     host().tap(110, 105);  // the same button inside the view
@@ -259,7 +259,7 @@ TEST_F(SceneResTest, TmxMapDrawsItsTilesWithTheirRectanglesAndFlips) {
     EXPECT_EQ(map->contentSize(), Size(128, 96));
     ASSERT_TRUE(map->objectGroup("object"));
     EXPECT_EQ(map->objectGroup("object")->objects[0].at("y"), "66");
-    scene()->addChild(map);
+    scene()->addChild(map.get());
     EXPECT_EQ(quadsDrawn(), 10 + 4);  // non-empty cells of both layers
 
     Node* ground = map->layerNode("ground");

@@ -240,7 +240,7 @@ TEST_F(ProgressStore, GameTimeScaleDoublesEverythingScheduled) {
     int timerFired = 0;
     bool actionDone = false;
     scene->schedule("tick", [&](float) { ++timerFired; }, 1.0f);
-    scene->runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create([&] { actionDone = true; })}));
+    scene->runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create([&] { actionDone = true; })}).get());
     GameData::sharedDate()->setGameTimeScale(2);
     EXPECT_EQ(GameData::sharedDate()->gameTimeScale, 2);
     EXPECT_FLOAT_EQ(Director::instance().scheduler().timeScale(), 2.0f);

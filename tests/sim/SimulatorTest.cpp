@@ -77,6 +77,11 @@ TEST(Simulator, BadLinesStopTheRunNamingTheLine) {
         {"level 5 2\n", "t.txt:1:", "THEME LEVEL"},
         {"shot picture.jpg\n", "t.txt:1:", ".png"},
         {"dump extra\n", "t.txt:1:", "usage: dump"},
+        {"find\n", "t.txt:1:", "usage: find IMAGE"},
+        {"tapon a.png 1 2\n", "t.txt:1:", "usage: tapon IMAGE [N]"},
+        {"run 0.1\ntapon Nothing.png\n", "t.txt:2:", "no visible sprite shows \"Nothing.png\""},
+        {"tapon Ex/logo.png 0\n", "t.txt:1:", "N must be a whole number from 1"},
+        {"run 0.1\ntapon Ex/logo.png 2\n", "t.txt:2:", "only 1 visible sprite shows \"Ex/logo.png\"; there is no number 2"},
     };
     for (const Case& c : cases) {
         ScriptRun r = runScript(c.script);
@@ -121,4 +126,22 @@ TEST(Simulator, ItsOwnTemporarySettingsFolderGoesAwayAfterTheRun) {
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir) / "settings.txt"));
     }
     EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+// `find` lists what a player sees of a picture, topmost first, as one line of JSON.
+TEST(Simulator, FindListsTheSpritesShowingAPictureTopmostFirst) {
+    ScriptRun r = runScript("level 1 1\nrun 0.1\nfind Ex/Loading3.png\nfind Ex/Ex_logo.png\nfind Ex/logo.png\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string stripes, logo, gone;
+    std::getline(lines, stripes);
+    std::getline(lines, logo);
+    std::getline(lines, gone);
+    // The moving stripe and its 19 copies: the copies are drawn over it, the last one on top.
+    EXPECT_EQ(std::count(stripes.begin(), stripes.end(), '{'), 21) << stripes;
+    EXPECT_EQ(stripes.rfind("{\"find\":\"Ex/Loading3.png\",\"sprites\":[{", 0), 0u) << stripes;
+    // The loading screen's logo: 560 x 180 at (568, 560) on a 1136 x 800 screen.
+    EXPECT_EQ(logo, "{\"find\":\"Ex/Ex_logo.png\",\"sprites\":[{\"x\":288,\"y\":470,\"width\":560,"
+                    "\"height\":180,\"depth\":1,\"opacity\":255}]}");
+    EXPECT_EQ(gone, "{\"find\":\"Ex/logo.png\",\"sprites\":[]}");  // the start-up logo has gone
 }

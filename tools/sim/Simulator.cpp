@@ -10,6 +10,8 @@
 #include "Engine.h"
 #include "GameData.h"
 #include "HeadlessHost.h"
+#include "JsonWriter.h"
+#include "scene/SpriteFinder.h"
 #include "scene/Label.h"
 #ifdef TOWERDEF_SIM_GL
 #include "render/gles/FreeTypeRasterizer.h"
@@ -61,6 +63,26 @@ std::string writeSavedKey(const GameData::SavedField& f, const std::string& key,
     return {};
 }
 
+// What the player sees of the running scene showing `image`, cut to the screen.
+std::vector<engine::FoundSprite> seenSprites(const std::string& image) {
+    engine::Size frame = Director::instance().frameSize();
+    return engine::findSprites(Director::instance().runningScene(), image, engine::Rect({0, 0}, frame));
+}
+
+std::string foundJson(const std::string& image, const std::vector<engine::FoundSprite>& found) {
+    JsonWriter w;
+    w.beginObject().key("find").value(image).key("sprites").beginArray();
+    for (const engine::FoundSprite& f : found) {
+        w.beginObject();
+        w.key("x").value(f.rect.minX()).key("y").value(f.rect.minY());
+        w.key("width").value(f.rect.size.width).key("height").value(f.rect.size.height);
+        w.key("depth").value(f.depth).key("opacity").value(int(f.opacity));
+        w.endObject();
+    }
+    w.endArray().endObject();
+    return w.str();
+}
+
 }  // namespace
 
 const Simulator::Command Simulator::kCommands[] = {
@@ -78,6 +100,8 @@ const Simulator::Command Simulator::kCommands[] = {
     {"shot", -1, true, &Simulator::cmdShot, "shot FILE.png"},
     {"set", 2, true, &Simulator::cmdSet, "set KEY VALUE"},
     {"level", 2, true, &Simulator::cmdLevel, "level THEME LEVEL"},
+    {"find", 1, true, &Simulator::cmdFind, "find IMAGE"},
+    {"tapon", 1, true, &Simulator::cmdTapon, "tapon IMAGE [N]", 1},
 };
 
 Simulator::Simulator(const std::string& resourceRoot, std::ostream& out)
@@ -117,7 +141,8 @@ std::string Simulator::execute(std::string_view text) {
     if (!line) return {};
     for (const Command& c : kCommands) {
         if (line->command != c.name) continue;
-        bool argsOk = c.argc < 0 ? !line->rest.empty() : int(line->args.size()) == c.argc;
+        const int given = int(line->args.size());
+        bool argsOk = c.argc < 0 ? !line->rest.empty() : given >= c.argc && given <= c.argc + c.optionalArgs;
         if (!argsOk) return std::string("usage: ") + c.usage;
         if (c.startsGame) {
             std::string problem = launch();
@@ -228,12 +253,14 @@ std::string Simulator::cmdUp(const ScriptLine& line) {
     return atPoint(line, [&](Vec2 at) { host_->touchUp(at.x, at.y); });
 }
 
+void Simulator::tapAt(Vec2 at) {
+    host_->touchDown(at.x, at.y);
+    runFrames(1);
+    host_->touchUp(at.x, at.y);
+}
+
 std::string Simulator::cmdTap(const ScriptLine& line) {
-    return atPoint(line, [&](Vec2 at) {
-        host_->touchDown(at.x, at.y);
-        runFrames(1);
-        host_->touchUp(at.x, at.y);
-    });
+    return atPoint(line, [&](Vec2 at) { tapAt(at); });
 }
 
 std::string Simulator::cmdBack(const ScriptLine&) {
@@ -266,6 +293,29 @@ std::string Simulator::cmdSet(const ScriptLine& line) {
         }
     }
     return "\"" + key + "\" is not a key of the progress store";
+}
+
+std::string Simulator::cmdFind(const ScriptLine& line) {
+    out_ << foundJson(line.args[0], seenSprites(line.args[0])) << "\n" << std::flush;
+    return {};
+}
+
+std::string Simulator::cmdTapon(const ScriptLine& line) {
+    const std::string& image = line.args[0];
+    int64_t n = 1;
+    if (line.args.size() > 1) {
+        auto given = parseInteger(line.args[1]);
+        if (!given || *given < 1) return "N must be a whole number from 1";
+        n = *given;
+    }
+    std::vector<engine::FoundSprite> found = seenSprites(image);
+    if (found.empty()) return "no visible sprite shows \"" + image + "\"";
+    if (n > int64_t(found.size()))
+        return "only " + std::to_string(found.size()) + (found.size() == 1 ? " visible sprite shows" : " visible sprites show") +
+               " \"" + image + "\"; there is no number " + std::to_string(n);
+    const engine::Rect& r = found[size_t(n - 1)].rect;
+    tapAt({r.midX(), r.midY()});
+    return {};
 }
 
 std::string Simulator::cmdLevel(const ScriptLine& line) {

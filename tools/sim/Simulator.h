@@ -48,6 +48,7 @@ private:
         bool startsGame;
         Handler run;
         const char* usage;
+        int optionalArgs = 0;  // this many more may follow the `argc` ones
     };
     static const Command kCommands[];
 
@@ -57,6 +58,7 @@ private:
     std::string readPoint(const ScriptLine& line, engine::Vec2& at) const;
     // Reads X Y and acts on the point when it is good.
     std::string atPoint(const ScriptLine& line, const std::function<void(engine::Vec2)>& act);
+    void tapAt(engine::Vec2 at);
 
     std::string cmdSize(const ScriptLine& line);
     std::string cmdSettings(const ScriptLine& line);
@@ -72,6 +74,8 @@ private:
     std::string cmdShot(const ScriptLine& line);
     std::string cmdSet(const ScriptLine& line);
     std::string cmdLevel(const ScriptLine& line);
+    std::string cmdFind(const ScriptLine& line);
+    std::string cmdTapon(const ScriptLine& line);
 
     engine::LogCapture log_;  // first in, last out: sees the host's and the game's last words
     std::ostream& out_;

@@ -1,0 +1,32 @@
+// SpriteFinder: the sprites of a scene that show one picture, found by the picture's name
+// (a sprite-frame name or an image file, as the game asked for it) and as a player sees
+// them: every node up the chain visible, not scaled to nothing, clipped by the table views
+// around them. Tools and tests touch things by what they are with it; it walks the tree
+// only when asked, so drawing pays nothing for it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/Geometry.h"
+
+namespace engine {
+
+class Node;
+class Sprite;
+
+struct FoundSprite {
+    Sprite* sprite;   // not owned; valid until the tree changes
+    Rect rect;        // on the screen (the bounds of the turned and scaled picture, clipped)
+    int depth;        // the sprite's depth among its siblings
+    uint8_t opacity;  // as drawn, with the parents' opacity multiplied in
+};
+
+// Topmost (drawn last) first. With `within` (the screen, say), only what lies in it counts
+// and the rectangles are cut to it. A null root finds nothing.
+std::vector<FoundSprite> findSprites(Node* root, std::string_view name,
+                                     std::optional<Rect> within = std::nullopt);
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// Owning handles: no silent conversion to a raw pointer, comparisons without one.
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+#include "Engine.h"
+
+namespace {
+
+using namespace engine;
+
+// `Node* n = Node::create();` would free the node at the end of the line.
+static_assert(!std::is_convertible_v<RefPtr<Node>, Node*>);
+static_assert(!std::is_convertible_v<RefPtr<Sprite>, Node*>);
+static_assert(std::is_constructible_v<Node*, RefPtr<Node>>, "an explicit conversion is still there");
+static_assert(std::is_convertible_v<RefPtr<Sprite>, RefPtr<Node>>);
+
+TEST(RefPtr, ComparesWithHandlesRawPointersAndNull) {
+    RefPtr<Sprite> s = Sprite::create();
+    RefPtr<Node> n = s;
+    EXPECT_TRUE(n == s);
+    EXPECT_TRUE(n == static_cast<const Node*>(s.get()));
+    EXPECT_FALSE(n == nullptr);
+    EXPECT_TRUE(n != nullptr);
+    n.reset();
+    EXPECT_TRUE(n == nullptr);
+    EXPECT_FALSE(n == s);
+}
+
+}  // namespace
