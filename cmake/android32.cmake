@@ -1,5 +1,6 @@
 # Toolchain of the android32 preset: the engine, the game and jni/ as the NDK's armeabi-v7a
-# build sees them (clang, libc++, 4-byte pointers and longs, unsigned char, no exceptions),
+# build sees them (clang, libc++, 4-byte pointers and longs, unsigned char, no exceptions,
+# API 21's C library),
 # on this machine's i386 libraries so that the tests can run. scripts/deps.sh android32
 # installs what it needs.
 set(CMAKE_C_COMPILER clang)
@@ -7,6 +8,8 @@ set(CMAKE_CXX_COMPILER clang++)
 set(ndk_flags "-m32 -funsigned-char")
 set(CMAKE_C_FLAGS_INIT "${ndk_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${ndk_flags} -stdlib=libc++ -fno-exceptions")
+# what Android's C library lacks at the NDK build's API level
+string(APPEND CMAKE_CXX_FLAGS_INIT " -include ${CMAKE_CURRENT_LIST_DIR}/android-api21.h")
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT "-m32 -stdlib=libc++")
 endforeach()
