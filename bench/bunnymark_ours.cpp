@@ -118,7 +118,7 @@ int runOffscreen(Meter& meter) {
     director.setRenderer(&gl->renderer());
     if (!startScene(meter)) return 1;
     while (!director.hasEnded()) {
-        director.mainLoop(1.0f / 60);
+        director.mainLoop(Director::kStep);
         glFinish();
     }
     meter.report("ours-offscreen");

@@ -71,10 +71,11 @@ void AndroidHost::restoreContext() {
     NotificationCenter::instance().post("event_come_to_foreground");
 }
 
+// The director turns the real time into fixed steps and bounds what a stall may catch up.
 void AndroidHost::drawFrame() {
     auto now = std::chrono::steady_clock::now();
-    float dt = float(Director::instance().animationInterval());
-    if (lastFrame_) dt = std::chrono::duration<float>(now - *lastFrame_).count();
+    double dt = Director::instance().animationInterval();
+    if (lastFrame_) dt = std::chrono::duration<double>(now - *lastFrame_).count();
     lastFrame_ = now;
     Director::instance().mainLoop(dt);
 }

@@ -51,9 +51,9 @@ float FiniteTimeAction::stepReturningOvershoot(float dt) {
     if (elapsed_ + kTimeEpsilon >= duration_) {
         done_ = true;
         update(1.0f);
-        return std::max(0.0f, elapsed_ - duration_);
+        return float(std::max(0.0, elapsed_ - duration_));
     }
-    update(elapsed_ / duration_);
+    update(float(elapsed_ / duration_));
     return 0;
 }
 

@@ -50,7 +50,7 @@ protected:
 class FiniteTimeAction : public Action {
 public:
     float duration() const { return duration_; }
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return float(elapsed_); }
 
     void startWithTarget(Node* target) override;
     void step(float dt) override { stepReturningOvershoot(dt); }
@@ -69,7 +69,8 @@ protected:
     explicit FiniteTimeAction(float duration) : duration_(duration > 0 ? duration : 0) {}
 
     float duration_;
-    float elapsed_ = 0;
+    // In double: a float sum of 1/60 s steps ends a 100 s action a frame off.
+    double elapsed_ = 0;
 };
 
 }  // namespace engine

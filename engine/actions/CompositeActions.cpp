@@ -124,7 +124,7 @@ float Spawn::stepReturningOvershoot(float dt) {
     }
     if (!all) return 0;
     done_ = true;
-    return std::max(0.0f, elapsed_ - duration_);
+    return float(std::max(0.0, elapsed_ - duration_));
 }
 
 void Spawn::stop() {

@@ -56,7 +56,8 @@ struct Director::Impl {
     bool animating = true;
     double interval = 1.0 / 60.0;
     unsigned long frames = 0;
-    double total = 0;
+    unsigned long steps = 0;
+    double bank = 0;  // real seconds not yet run as steps
     Size frame;
     Renderer* renderer = nullptr;
     Color4B clear{0, 0, 0, 255};
@@ -127,6 +128,28 @@ struct Director::Impl {
             replaceTop(fade->next.get());
         }
         if (fade->elapsed >= fade->duration) fade.reset();
+    }
+
+    // Whole steps in the bank, within the catch-up bound. A frame a hair shorter than a
+    // step (a display a little over 60 Hz) still runs one: the bank may go that hair below 0.
+    int takeSteps(double realSeconds) {
+        constexpr double kSlack = kStep * 1e-3;
+        if (realSeconds > 0) bank += realSeconds;  // NaN and negative frame times add nothing
+        if (bank + kSlack >= kStep * kMaxStepsPerFrame) {
+            bank = 0;
+            return kMaxStepsPerFrame;
+        }
+        int n = int((bank + kSlack) / kStep);
+        bank -= n * kStep;
+        return n;
+    }
+
+    void step() {
+        applyPending();
+        advanceFade(float(kStep) * scheduler.timeScale());
+        TextureCache::instance().deliverAsyncResults();
+        scheduler.tick(kStep);
+        ++steps;
     }
 
     void draw() {
@@ -219,15 +242,11 @@ Scene* Director::pendingScene() const {
 
 size_t Director::sceneStackDepth() const { return impl_->stack.size(); }
 
-void Director::mainLoop(float dt) {
+void Director::mainLoop(double realSeconds) {
     if (!impl_->animating) return;
-    impl_->applyPending();
-    impl_->advanceFade(dt * impl_->scheduler.timeScale());
-    TextureCache::instance().deliverAsyncResults();
-    impl_->scheduler.tick(dt);
+    for (int n = impl_->takeSteps(realSeconds); n > 0 && impl_->animating && !impl_->ended; --n) impl_->step();
     impl_->draw();
     ++impl_->frames;
-    impl_->total += dt;
 }
 
 void Director::stopAnimation() { impl_->animating = false; }
@@ -244,7 +263,8 @@ void Director::setAnimationInterval(double seconds) {
 
 double Director::animationInterval() const { return impl_->interval; }
 unsigned long Director::frameCount() const { return impl_->frames; }
-double Director::totalTime() const { return impl_->total; }
+unsigned long Director::stepCount() const { return impl_->steps; }
+double Director::totalTime() const { return double(impl_->steps) * kStep; }
 
 void Director::setFrameSize(Size s) {
     if (!(s.width > 0 && s.height > 0)) {

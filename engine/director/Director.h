@@ -6,9 +6,13 @@
 // A fade transition of duration d > 0 fades the old scene out to the colour over d/2 and
 // the new one in over d/2; with d = 0 it is a plain replace.
 //
-// mainLoop(dt): apply a pending scene change, tick the scheduler (timers, updates,
-// actions, all scaled by the time scale), then draw the running scene if a renderer is
-// set. While animation is stopped mainLoop does nothing at all.
+// mainLoop(realSeconds): one frame of the host. Game time moves only in fixed steps of
+// kStep of real time, whatever the host's frame rate: the real time since the last frame
+// is banked, and every whole step in the bank runs (at most kMaxStepsPerFrame; a longer
+// stall is dropped, so a 5 s hitch neither fires a 0.1 s timer 50 times nor carries a unit
+// past its waypoint). A step applies a pending scene change and ticks the scheduler
+// (updates, timers, actions) with kStep times the time scale. Then the running scene is
+// drawn once if a renderer is set. While animation is stopped mainLoop does nothing.
 #pragma once
 
 #include <memory>
@@ -42,14 +46,21 @@ public:
     Scene* pendingScene() const;
     size_t sceneStackDepth() const;
 
-    void mainLoop(float dt);
+    // The one clock of the game: 1/60 s of real time per step.
+    static constexpr double kStep = 1.0 / 60.0;
+    // Steps one frame may catch up; 0.1 s of real time.
+    static constexpr int kMaxStepsPerFrame = 6;
+
+    void mainLoop(double realSeconds);
     void stopAnimation();
     void startAnimation();
     bool isAnimating() const;
     void setAnimationInterval(double seconds);
     double animationInterval() const;
-    // Frames run since the start, and the sum of their unscaled dt.
+    // Frames drawn since the start, fixed steps run, and the real time those steps stand
+    // for (steps x kStep; the time scale does not count).
     unsigned long frameCount() const;
+    unsigned long stepCount() const;
     double totalTime() const;
 
     // The GL view: frame size in pixels; the visible area is the whole frame.

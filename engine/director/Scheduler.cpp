@@ -18,11 +18,12 @@ namespace {
 struct Timer {
     std::string key;
     std::function<void(float)> fn;
-    float interval = 0;
-    float delay = 0;
+    // Summed in double: a float sum of 1/60 s steps drifts by a frame within minutes.
+    double interval = 0;
+    double delay = 0;
     unsigned repeat = 0;  // further fires after the first; Node::kRepeatForever = no end
     unsigned fired = 0;
-    float elapsed = 0;
+    double elapsed = 0;
     bool waitingForDelay = false;
     bool dead = false;
 
@@ -112,7 +113,7 @@ struct Scheduler::Impl {
         }
     }
 
-    void runTimers(float dt) {
+    void runTimers(double dt) {
         size_t n = targets.size();
         for (size_t i = 0; i < n; ++i) {
             Target& t = *targets[i];
@@ -124,22 +125,24 @@ struct Scheduler::Impl {
     }
 
     // Fires the timer as often as its interval fits into the time gone by.
-    void advance(Target& t, Timer& tm, float dt) {
+    void advance(Target& t, Timer& tm, double dt) {
+        // Steps of 1/60 s are not exact in binary; this much short of a due time counts.
+        constexpr double kSlack = 1e-6;
         if (tm.dead) return;
         tm.elapsed += dt;
         if (tm.waitingForDelay) {
-            if (tm.elapsed + 1e-6f < tm.delay) return;
+            if (tm.elapsed + kSlack < tm.delay) return;
             tm.waitingForDelay = false;
-            float since = tm.elapsed;
+            double since = tm.elapsed;
             tm.elapsed -= tm.delay;
             fire(tm, since);
             if (tm.interval <= 0) tm.elapsed = 0;
         }
         if (tm.interval <= 0) {
-            if (tm.elapsed > 0 && live(t) && !tm.dead) fire(tm, std::exchange(tm.elapsed, 0.0f));
+            if (tm.elapsed > 0 && live(t) && !tm.dead) fire(tm, std::exchange(tm.elapsed, 0.0));
             return;
         }
-        while (live(t) && !tm.dead && tm.elapsed + 1e-6f >= tm.interval) {
+        while (live(t) && !tm.dead && tm.elapsed + kSlack >= tm.interval) {
             tm.elapsed -= tm.interval;
             fire(tm, tm.interval);
         }
@@ -147,13 +150,13 @@ struct Scheduler::Impl {
 
     // Timers are freed only by settle(), never while a tick runs, so the callback may
     // unschedule its own timer safely.
-    void fire(Timer& tm, float dt) {
+    void fire(Timer& tm, double dt) {
         ++tm.fired;
         if (tm.exhausted()) {
             tm.dead = true;
             dirty = true;
         }
-        tm.fn(dt);
+        tm.fn(float(dt));
     }
 };
 
@@ -161,17 +164,17 @@ Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
 
 Scheduler::~Scheduler() = default;
 
-void Scheduler::tick(float dt) {
-    float scaled = dt * impl_->timeScale;
+void Scheduler::tick(double dt) {
+    const double scaled = dt * impl_->timeScale;
     impl_->settle();
     ++impl_->ticking;
-    impl_->runUpdates(scaled);
+    impl_->runUpdates(float(scaled));
     impl_->runTimers(scaled);
     std::map<std::string, SystemHook> hooks = impl_->hooks;
-    for (auto& [key, hook] : hooks) hook(scaled);
+    for (auto& [key, hook] : hooks) hook(float(scaled));
     --impl_->ticking;
     impl_->settle();
-    impl_->actions.update(scaled);
+    impl_->actions.update(float(scaled));
 }
 
 void Scheduler::setTimeScale(float scale) {

@@ -1,5 +1,5 @@
 // Scheduler: per-frame updates and interval timers of nodes, and the global time scale.
-// Every frame the director calls tick(dt); the scheduler multiplies dt by the time scale,
+// Every fixed step the director calls tick(dt); the scheduler multiplies dt by the time scale,
 // then runs per-frame updates (in the order they were scheduled), timers, and finally the
 // action manager. A paused target skips all three and continues where it stopped.
 //
@@ -23,7 +23,7 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    void tick(float dt);
+    void tick(double dt);
 
     // Must be > 0; other values are refused with a log line and the scale stays.
     void setTimeScale(float scale);

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 
 #include "MixerAudio.h"
 #include "audio/Audio.h"
@@ -19,7 +18,6 @@
 namespace engine {
 namespace {
 
-constexpr double kLongestStep = 0.25;  // a stalled frame does not fast-forward the game
 constexpr Uint32 kIdleWaitMs = 100;
 
 struct GlAttribute {
@@ -108,7 +106,7 @@ int DesktopHost::run(Application& app) {
         if (!pumpEvents(idle)) break;
         const double now = seconds();
         ++frames;
-        frame(std::clamp(now - last, 0.0, kLongestStep), frames == options_.frames);
+        frame(now - last, frames == options_.frames);  // the director bounds a stall
         last = now;
         const double wait = director.animationInterval() - (seconds() - now);
         if (wait > 0) SDL_Delay(Uint32(wait * 1000));
@@ -133,7 +131,7 @@ bool DesktopHost::pumpEvents(bool wait) {
 void DesktopHost::frame(double dt, bool last) {
     Director& director = Director::instance();
     if (!director.isAnimating()) return;
-    director.mainLoop(float(dt));
+    director.mainLoop(dt);
     // The back buffer is undefined after a swap, so the shot is read before it.
     if (last && !options_.shot.empty()) keepShot();
     SDL_GL_SwapWindow(window_);

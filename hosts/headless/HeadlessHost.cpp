@@ -8,9 +8,9 @@ namespace engine {
 
 HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)) {
     resetEngine();
-    if (options_.step <= 0) {
-        log("headless host: step %g refused, using 1/60 s", double(options_.step));
-        options_.step = 1.0f / 60.0f;
+    if (!(options_.step > 0)) {
+        log("headless host: step %g refused, using 1/60 s", options_.step);
+        options_.step = Director::kStep;
     }
     Director::instance().setFrameSize(options_.frameSize);
     setWallClock(options_.wallClock);

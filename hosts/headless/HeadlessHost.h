@@ -1,5 +1,5 @@
-// Headless host: drives the engine with a fixed time step and no display, GPU or sound
-// device. Tests, the simulator and the playing bot use it.
+// Headless host: drives the engine with a fixed time per frame and no display, GPU or
+// sound device. Tests, the simulator and the playing bot use it.
 //
 // Points are screen pixels with the origin at the bottom-left. Every injected event is
 // dispatched at once (between frames), as a real device's input arrives between frames.
@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/Geometry.h"
+#include "director/Director.h"
 #include "render/Renderer.h"
 
 namespace engine {
@@ -18,7 +19,9 @@ class HeadlessHost {
 public:
     struct Options {
         Size frameSize{1136, 800};
-        float step = 1.0f / 60.0f;
+        // Real time per frame; the director runs it as whole fixed steps, so the default
+        // (one step) gives one tick per frame.
+        double step = Director::kStep;
         // Wall clock for the game's random seeding; empty keeps the system clock.
         std::function<int64_t()> wallClock;
         // Draw through this renderer each frame (not owned); default a NullRenderer.
@@ -35,7 +38,7 @@ public:
     void runSeconds(double seconds);
     unsigned long frames() const;
     double time() const;  // game seconds run (unscaled)
-    float step() const { return options_.step; }
+    double step() const { return options_.step; }
 
     void touchDown(float x, float y);
     void touchMove(float x, float y);
