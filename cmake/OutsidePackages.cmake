@@ -4,8 +4,9 @@
 # named for it, to <build>/outside-packages.txt, which scripts/check-deps.py holds against
 # the list in scripts/deps.sh.
 #
-# towerdef_outside(<name> PACKAGE <debian-package> FOUND <bool> [REQUIRED] [FOR <what needs it>]
+# towerdef_outside(<name> PACKAGE <debian-package> FOUND <result> [REQUIRED] [FOR <what needs it>]
 #                  [FILES <path>...] [TARGETS <imported target>...])
+#   FOUND is a find result: a boolean, or a path (false when empty or ...-NOTFOUND).
 #   Sets <name>_USABLE in the caller. FILES and the TARGETS' files are what the package must
 #   own (itself or through its dependencies).
 function(towerdef_outside name)

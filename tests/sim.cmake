@@ -1,14 +1,6 @@
 # The simulator: its parts in-process (GoogleTest) and the executable on small scripts.
 if(TARGET sim_core)
   towerdef_add_tests(sim_tests foundation sim LIBS sim_core)
-  # Debian's, not whichever python3 comes first on the PATH
-  find_program(TOWERDEF_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
-  set(have_python FALSE)
-  if(TOWERDEF_PYTHON3)
-    set(have_python TRUE)
-  endif()
-  towerdef_outside(python3 PACKAGE python3 FOUND ${have_python} FOR "The simulator's script test"
-    FILES ${TOWERDEF_PYTHON3})
   if(python3_USABLE)
     add_test(NAME sim_scripts
       COMMAND ${TOWERDEF_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/sim/check_sim.py
