@@ -57,9 +57,9 @@ class Installed:
                 if p:
                     self.providers.setdefault(p, []).append(key)
 
-    def key(self, spec, arch=None):
+    def key(self, entry, arch=None):
         """The installed package a list entry or dependency means ("name[:arch]")."""
-        name, _, qual = spec.partition(":")
+        name, _, qual = entry.partition(":")
         wanted = [qual] if qual and qual != "any" else [arch or NATIVE, "all"]
         for k in self.by_name.get(name, []):
             if k.rsplit(":", 1)[1] in wanted:
@@ -83,9 +83,9 @@ class Installed:
             arch = NATIVE if arch == "all" else arch
             for dep in self.deps.get(k, []):
                 for alt in dep.split("|"):
-                    spec = re.sub(r"\(.*?\)|\[.*?\]", "", alt).strip()
-                    hit = self.key(spec, arch)
-                    targets = [hit] if hit else self.providers.get(spec.split(":")[0], [])
+                    entry = re.sub(r"\(.*?\)|\[.*?\]", "", alt).strip()
+                    hit = self.key(entry, arch)
+                    targets = [hit] if hit else self.providers.get(entry.split(":")[0], [])
                     todo.extend(t for t in targets if t not in seen)
         return seen
 
@@ -224,12 +224,12 @@ def check(tree, listed, db):
     """The problems of a tree against a package list, one line each."""
     problems = list(tree.problems)
     listed_keys = {}
-    for spec in listed:
-        k = db.key(spec)
+    for entry in listed:
+        k = db.key(entry)
         if k is None:
-            problems.append(f"{spec}: listed in scripts/deps.sh but not installed")
+            problems.append(f"{entry}: listed in scripts/deps.sh but not installed")
         else:
-            listed_keys[spec] = k
+            listed_keys[entry] = k
     allowed = db.closure(listed_keys.values())
 
     for pkg, path in tree.records:
