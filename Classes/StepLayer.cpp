@@ -8,7 +8,7 @@ void StepLayer::settle(double maxSeconds) {
     engine::TextureCache::instance().waitForAsyncIdle();
     engine::Scene* scene = engine::Director::instance().runningScene();
     if (!scene || scene->children().empty()) return;
-    auto* layer = dynamic_cast<StepLayer*>(scene->children().front().get());
+    auto* layer = dynamic_cast<StepLayer*>(scene->children().front());
     if (!layer || !layer->worker_.joinable()) return;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
     while (!layer->closeFlag().load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)

@@ -1,7 +1,8 @@
 # ndk-build glue of libtowerdef.so: the engine, the game, the GLES2 renderer and the JNI
 # entry points in one shared library. expat and libpng come as prebuilt static libraries
 # for each ABI under jni/prebuilt/$(TARGET_ARCH_ABI)/ (lib/ and include/); zlib, GLESv2,
-# EGL and the log library are the platform's.
+# EGL and the log library are the platform's. Text and sound go through the app's Java side
+# (JavaTextRasterizer, JavaAudio), so neither FreeType nor an audio library is part of it.
 LOCAL_PATH := $(call my-dir)
 TOP := $(LOCAL_PATH)/..
 PREBUILT := $(LOCAL_PATH)/prebuilt/$(TARGET_ARCH_ABI)

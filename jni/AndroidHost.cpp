@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "Engine.h"
 #include "render/Renderer.h"
+#include "scene/Label.h"
 #ifdef TOWERDEF_ANDROID_GLES
 #include "render/gles/GlesRenderer.h"
 #endif
@@ -68,6 +69,7 @@ void AndroidHost::coldStart(int width, int height) {
 void AndroidHost::restoreContext() {
     if (Renderer* r = Director::instance().renderer()) r->reloadState();
     TextureCache::instance().reloadAllTextures();
+    Label::redrawAll();
     NotificationCenter::instance().post("event_come_to_foreground");
 }
 

@@ -36,6 +36,7 @@ struct Target {
     Node* node = nullptr;
     bool paused = false;
     bool wantsUpdate = false;
+    bool listed = false;  // in updateOrder (possibly still, after unscheduleUpdate)
     bool dead = false;
     std::vector<std::unique_ptr<Timer>> timers;
 
@@ -91,14 +92,20 @@ struct Scheduler::Impl {
                 byNode.erase(t->node);
             }
         }
-        std::erase_if(updateOrder, [](Target* t) { return t->dead || !t->wantsUpdate; });
+        std::erase_if(updateOrder, [](Target* t) {
+            bool stays = !t->dead && t->wantsUpdate;
+            t->listed = stays;
+            return !stays;
+        });
         for (auto& t : targets)
             std::erase_if(t->timers, [](const std::unique_ptr<Timer>& tm) { return tm->dead; });
         std::erase_if(targets, [](const std::unique_ptr<Target>& t) { return t->dead; });
     }
 
+    // A target left with nothing to run is freed by the next settle, not now: during a
+    // tick its node may schedule again and must keep its place in the update order.
     void dropIfIdle(Target& t) {
-        if (!t.paused && t.empty()) drop(t);
+        if (!t.paused && t.empty()) dirty = true;
     }
 
     static bool live(const Target& t) { return !t.dead && !t.paused; }
@@ -193,9 +200,11 @@ void Scheduler::scheduleUpdate(Node* target) {
     Target* t = impl_->findOrAdd(target);
     if (t->wantsUpdate) return;
     t->wantsUpdate = true;
-    // A stale entry from an earlier unscheduleUpdate in this tick may still be listed.
-    if (std::find(impl_->updateOrder.begin(), impl_->updateOrder.end(), t) == impl_->updateOrder.end())
+    // An entry left from an unscheduleUpdate earlier in this tick keeps its place.
+    if (!t->listed) {
+        t->listed = true;
         impl_->updateOrder.push_back(t);
+    }
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {

@@ -12,6 +12,11 @@ std::shared_ptr<TextRasterizer>& installed() {
     return r;
 }
 
+Label*& firstLive() {
+    static Label* first = nullptr;
+    return first;
+}
+
 // The estimate used without a rasterizer: an average glyph is about 0.6 em wide.
 constexpr float kGlyphWidthEm = 0.6f;
 
@@ -29,8 +34,19 @@ RefPtr<Label> Label::create(const std::string& text, const std::string& fontName
     return l->init(text, fontName, size) ? l : nullptr;
 }
 
+Label::~Label() {
+    if (previousLive_) previousLive_->nextLive_ = nextLive_;
+    else if (firstLive() == this) firstLive() = nextLive_;
+    if (nextLive_) nextLive_->previousLive_ = previousLive_;
+}
+
 bool Label::init(const std::string& text, const std::string& fontName, float size) {
     if (!Sprite::init()) return false;
+    if (firstLive() != this && !previousLive_) {
+        nextLive_ = firstLive();
+        if (nextLive_) nextLive_->previousLive_ = this;
+        firstLive() = this;
+    }
     text_ = text;
     font_ = fontName;
     size_ = size > 0 ? size : 1;
@@ -46,6 +62,10 @@ void Label::setString(const std::string& text) {
 
 void Label::setRasterizer(std::shared_ptr<TextRasterizer> r) { installed() = std::move(r); }
 TextRasterizer* Label::rasterizer() { return installed().get(); }
+
+void Label::redrawAll() {
+    for (Label* l = firstLive(); l; l = l->nextLive_) l->render();
+}
 
 void Label::render() {
     Size estimate(kGlyphWidthEm * size_ * float(codePoints(text_)), size_);

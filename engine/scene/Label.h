@@ -1,7 +1,7 @@
 // Label: a line of text in a named system font and size, drawn as a texture.
 //
-// The pixels come from the installed TextRasterizer (the desktop host installs a FreeType
-// one). Without one, the label still measures itself (an estimate from the font size) and
+// The pixels come from the installed TextRasterizer (FreeType on the desktop, the Java
+// side on a device). Without one, the label still measures itself (an estimate from the font size) and
 // draws nothing, which is all a headless run needs.
 #pragma once
 
@@ -11,16 +11,9 @@
 #include <vector>
 
 #include "scene/Sprite.h"
+#include "scene/TextRasterizer.h"
 
 namespace engine {
-
-class TextRasterizer {
-public:
-    virtual ~TextRasterizer() = default;
-    // White text on transparent, straight-alpha RGBA8 rows from the top. False on failure.
-    virtual bool rasterize(const std::string& text, const std::string& fontName, float size,
-                           int& width, int& height, std::vector<uint8_t>& rgba) = 0;
-};
 
 class Label : public Sprite {
 public:
@@ -36,6 +29,12 @@ public:
     static void setRasterizer(std::shared_ptr<TextRasterizer> r);
     static TextRasterizer* rasterizer();
 
+    // Draws every live label's text again, after a lost GL context: a label's pixels are
+    // made, not read from a file that a texture reload could read again.
+    static void redrawAll();
+
+    ~Label() override;
+
 protected:
     Label() = default;
 
@@ -44,6 +43,9 @@ private:
 
     std::string text_, font_;
     float size_ = 0;
+    // The live labels, an intrusive list (labels are made and dropped on the main thread).
+    Label* previousLive_ = nullptr;
+    Label* nextLive_ = nullptr;
 };
 
 }  // namespace engine

@@ -31,7 +31,8 @@ Node::~Node() {
     actions().forgetTarget(this);
     scheduler().forgetTarget(this);
     if (children_)
-        for (auto& c : *children_) c->parent_ = nullptr;
+        for (auto& c : children_->slots)
+            if (c) c->parent_ = nullptr;
 }
 
 RefPtr<Node> Node::create() {
@@ -61,24 +62,34 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         }
     }
     child->tag_ = tag;
-    insertChild(child, zOrder);
+    child->zOrder_ = zOrder;
+    appendChild(child);
     child->parent_ = this;
     if (running_) child->onEnter();
 }
 
-void Node::insertChild(Node* child, int zOrder) {
-    child->zOrder_ = zOrder;
-    Children& all = kids();
-    auto at = std::upper_bound(all.begin(), all.end(), zOrder,
-                               [](int z, const RefPtr<Node>& n) { return z < n->zOrder_; });
-    all.insert(at, RefPtr<Node>(child));
+// A new arrival goes last; the list is sorted when next drawn or walked.
+void Node::appendChild(Node* child) {
+    Kids& k = kids();
+    if (!k.slots.empty() && (!k.slots.back() || k.slots.back()->zOrder_ > child->zOrder_)) k.unsorted = true;
+    child->slot_ = uint32_t(k.slots.size());
+    k.slots.emplace_back(child);
 }
 
-size_t Node::indexOfChild(const Node* child) const {
-    const Children& all = children();
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].get() == child) return i;
-    return all.size();
+// Empties the child's slot. During a walk the child is kept alive until the walk ends.
+void Node::unlinkChild(Node* child) {
+    Kids& k = *children_;
+    RefPtr<Node>& slot = k.slots[child->slot_];
+    if (k.walks) k.leaving.push_back(std::move(slot));
+    slot.reset();
+    addHole();
+}
+
+// Enough holes are worth a pass of their own, for a list that is never drawn.
+void Node::addHole() {
+    Kids& k = *children_;
+    ++k.holes;
+    if (k.holes > 32 && k.holes * 2 > k.slots.size()) settleChildren();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -90,11 +101,9 @@ void Node::detachChild(Node* child, bool cleanup) {
     RefPtr<Node> hold(child);  // exit callbacks may drop the last other reference
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
-    // The callbacks may have removed it already; find it again.
-    size_t i = indexOfChild(child);
-    if (i == childCount()) return;
+    if (child->parent_ != this) return;  // the callbacks removed it already
     child->parent_ = nullptr;
-    children_->erase(children_->begin() + long(i));
+    unlinkChild(child);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -102,8 +111,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    Children old = children();
-    for (auto& c : old) removeChild(c.get(), cleanup);
+    for (Node* c : children()) removeChild(c, cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -112,32 +120,102 @@ void Node::removeFromParent(bool cleanup) {
     parent_->removeChild(this, cleanup);
 }
 
+// The first in drawing order, found without sorting: game code asks every frame, while
+// depths change.
 Node* Node::getChildByTag(int tag) const {
-    for (const auto& c : children())
-        if (c->tag_ == tag) return c.get();
-    return nullptr;
+    if (!children_) return nullptr;
+    const Kids& k = *children_;
+    Node* best = nullptr;
+    for (const RefPtr<Node>& c : k.slots) {
+        if (!c || c->tag_ != tag) continue;
+        if (!k.unsorted) return c.get();
+        if (!best || c->zOrder_ < best->zOrder_) best = c.get();
+    }
+    return best;
 }
 
-const std::vector<RefPtr<Node>>& Node::children() const {
-    static const Children none;
-    return children_ ? *children_ : none;
-}
+Node::ChildView Node::children() const { return ChildView(*this); }
 
-Node::Children& Node::kids() {
-    if (!children_) children_ = std::make_unique<Children>();
+Node::Kids& Node::kids() {
+    if (!children_) children_ = std::make_unique<Kids>();
     return *children_;
 }
 
 void Node::setZOrder(int z) {
-    if (!parent_) {
-        zOrder_ = z;
-        return;
-    }
-    Children& sibs = parent_->kids();
-    size_t i = parent_->indexOfChild(this);
-    RefPtr<Node> self = sibs[i];
-    sibs.erase(sibs.begin() + long(i));
-    parent_->insertChild(this, z);
+    zOrder_ = z;
+    if (!parent_) return;
+    Kids& k = *parent_->children_;
+    if (k.walks) k.moving.emplace_back(this);
+    else parent_->moveChildToEnd(this);
+}
+
+// A child whose depth changed arrives anew: after the others of its depth once sorted.
+void Node::moveChildToEnd(Node* child) {
+    Kids& k = *children_;
+    k.unsorted = true;
+    if (child->slot_ + 1 == k.slots.size()) return;
+    RefPtr<Node> keep = std::move(k.slots[child->slot_]);
+    child->slot_ = uint32_t(k.slots.size());
+    k.slots.push_back(std::move(keep));
+    addHole();
+}
+
+void Node::settleChildren() const {
+    if (!children_) return;
+    Kids& k = *children_;
+    if (k.walks || (k.holes == 0 && !k.unsorted)) return;
+    // No callbacks run in here: moving handles neither retains nor frees anything.
+    if (k.holes) std::erase_if(k.slots, [](const RefPtr<Node>& c) { return !c; });
+    if (k.unsorted)
+        std::stable_sort(k.slots.begin(), k.slots.end(),
+                         [](const RefPtr<Node>& a, const RefPtr<Node>& b) { return a->zOrder_ < b->zOrder_; });
+    for (size_t i = 0; i < k.slots.size(); ++i) k.slots[i]->slot_ = uint32_t(i);
+    k.holes = 0;
+    k.unsorted = false;
+}
+
+// The last walk is over: what waited for it happens now. Releasing the children that left
+// may run their destructors, which may change this list again; they find it settled.
+void Node::endWalk() const {
+    Kids& k = *children_;
+    if (--k.walks > 0 || (k.leaving.empty() && k.moving.empty())) return;
+    std::vector<RefPtr<Node>> moved = std::move(k.moving);
+    std::vector<RefPtr<Node>> left = std::move(k.leaving);
+    k.moving.clear();
+    k.leaving.clear();
+    auto* self = const_cast<Node*>(this);
+    for (RefPtr<Node>& c : moved)
+        if (c->parent_ == this) self->moveChildToEnd(c.get());
+    moved.clear();
+    left.clear();
+}
+
+Node::ChildView::ChildView(const Node& node)
+    : node_(node), kids_(node.children_.get()), end_(0) {
+    if (!kids_) return;
+    node.settleChildren();
+    // A node still being made or already being destroyed has no owner to share.
+    if (node.referenceCount() > 0) hold_ = RefPtr<Node>(const_cast<Node*>(&node));
+    ++kids_->walks;
+    end_ = kids_->slots.size();
+}
+
+Node::ChildView::~ChildView() {
+    if (kids_) node_.endWalk();
+}
+
+size_t Node::ChildView::size() const {
+    if (untouched()) return end_;
+    size_t n = 0;
+    for (auto it = begin(); it != end(); ++it) ++n;
+    return n;
+}
+
+Node* Node::ChildView::operator[](size_t i) const {
+    if (untouched()) return i < end_ ? kids_->slots[i].get() : nullptr;
+    for (Node* c : *this)
+        if (i-- == 0) return c;
+    return nullptr;
 }
 
 // --- transform ----------------------------------------------------------------------
@@ -183,24 +261,21 @@ Rect Node::boundingBox() const {
 void Node::onEnter() {
     running_ = true;
     resumeSchedulerAndActions();
-    Children held = children();
-    for (auto& c : held)
-        if (c->parent_ == this && !c->running_) c->onEnter();
+    for (Node* c : children())
+        if (!c->running_) c->onEnter();
 }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
-    Children held = children();
-    for (auto& c : held)
-        if (c->parent_ == this && c->running_) c->onExit();
+    for (Node* c : children())
+        if (c->running_) c->onExit();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    Children held = children();
-    for (auto& c : held) c->cleanup();
+    for (Node* c : children()) c->cleanup();
 }
 
 // --- actions ------------------------------------------------------------------------
@@ -266,17 +341,22 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
         draw(renderer, toWorld, shownOpacity, shownColor);
         return;
     }
-    const size_t n = children_->size();
+    // Holes are left only when this draw runs inside a walk of this node's children.
+    ChildView walk(*this);
+    const auto& slots = children_->slots;
+    const size_t n = walk.end_;
     size_t i = 0;
-    for (; i < n && (*children_)[i]->zOrder_ < 0; ++i) visitChild(i, renderer, toWorld, kidsOpacity, kidsColor);
+    for (; i < n && (!slots[i] || slots[i]->zOrder_ < 0); ++i)
+        if (slots[i]) visitChild(i, renderer, toWorld, kidsOpacity, kidsColor);
     draw(renderer, toWorld, shownOpacity, shownColor);
-    for (; i < n; ++i) visitChild(i, renderer, toWorld, kidsOpacity, kidsColor);
+    for (; i < n; ++i)
+        if (slots[i]) visitChild(i, renderer, toWorld, kidsOpacity, kidsColor);
 }
 
 void Node::visitChild(size_t i, Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                       Color3B color) {
     // Siblings lie scattered in memory; ask for the ones a few steps ahead early.
-    const Children& all = *children_;
+    const auto& all = children_->slots;
     if (i + 4 < all.size()) prefetchBytes(all[i + 4].get(), sizeof(Node) + 64);
     all[i]->visit(renderer, toWorld, opacity, color);
 }

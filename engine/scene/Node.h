@@ -6,9 +6,15 @@
 // Actions and timers of a node advance only while the node is running, i.e. attached
 // (directly or not) to the running scene: onEnter resumes them, onExit pauses them.
 // Removing a node with cleanup stops its actions and timers for good.
+//
+// Adding, removing and re-sorting children cost the same with 10 children or 10,000: a
+// child knows its slot, a removal leaves a hole and a new depth moves the child to the end;
+// the list is compacted and sorted once, when it is next drawn or walked.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +30,8 @@ class Renderer;
 
 class Node : public Ref {
 public:
+    class ChildView;
+
     static RefPtr<Node> create();
     virtual bool init() { return true; }
 
@@ -38,15 +46,17 @@ public:
     void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     Node* getChildByTag(int tag) const;
-    // Children sorted by depth, then insertion order.
-    const std::vector<RefPtr<Node>>& children() const;
-    size_t childCount() const { return children_ ? children_->size() : 0; }
+    // The children by depth, then arrival, for range-for (see ChildView for what a walk
+    // sees of changes made during it).
+    ChildView children() const;
+    size_t childCount() const { return children_ ? children_->slots.size() - children_->holes : 0; }
     Node* parent() const { return parent_; }
 
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     int zOrder() const { return zOrder_; }
     // Re-sorts within the parent; among equal depths the node goes after those already there.
+    // During a walk of the parent's children the walk keeps the old order.
     void setZOrder(int z);
 
     // --- transform ------------------------------------------------------------------
@@ -148,18 +158,34 @@ protected:
     ~Node() override;
 
 private:
+    // The child list. Slots are null where a child left; `holes` counts them. While a walk
+    // is open (`walks` > 0) the slots hold still: children removed are kept alive in
+    // `leaving`, and children whose depth changed wait in `moving`, until the last walk
+    // ends.
+    struct Kids {
+        std::vector<RefPtr<Node>> slots;
+        std::vector<RefPtr<Node>> leaving;
+        std::vector<RefPtr<Node>> moving;
+        uint32_t holes = 0;
+        uint32_t walks = 0;
+        bool unsorted = false;
+    };
     const AffineTransform& computeNodeToParent() const;
-    void insertChild(Node* child, int zOrder);
-    size_t indexOfChild(const Node* child) const;
+    void appendChild(Node* child);
+    void unlinkChild(Node* child);
+    void addHole();
     void detachChild(Node* child, bool cleanup);
+    void moveChildToEnd(Node* child);
+    // Compacts and sorts the list unless a walk holds it still.
+    void settleChildren() const;
+    void endWalk() const;
     void visitChild(size_t i, Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                     Color3B color);
 
     // Children live behind a pointer: most nodes are leaves, and a sprite that fits two
     // cache lines keeps a frame of thousands of them inside the cache. The fields come in
     // the order the visit reads them.
-    using Children = std::vector<RefPtr<Node>>;
-    Children& kids();  // made on first use
+    Kids& kids();  // made on first use
 
     uint8_t opacity_ = 255;
     bool visible_ : 1 = true;
@@ -184,8 +210,75 @@ private:
     mutable float trigFor_ = 0, cos_ = 1, sin_ = 0;  // of rotation trigFor_
     int zOrder_ = 0;
     Node* parent_ = nullptr;
-    std::unique_ptr<Children> children_;
+    std::unique_ptr<Kids> children_;
     int tag_ = -1;
+    uint32_t slot_ = 0;  // where this node sits in its parent's slots
+};
+
+// A walk over a node's children in drawing order, for range-for. The children are the
+// ones there when the view was made: a child removed meanwhile is skipped from then on
+// (and stays alive until the view goes), a child added meanwhile is not visited, and depth
+// changes take effect once the view goes. So a walk neither skips nor repeats a child,
+// whatever its body does to the list. Elements are raw pointers, valid for the walk.
+class Node::ChildView {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Node*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Node*;
+
+        iterator() = default;
+        Node* operator*() const { return (*slots_)[i_].get(); }
+        iterator& operator++() {
+            ++i_;
+            skipHoles();
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+    private:
+        friend class ChildView;
+        iterator(const std::vector<RefPtr<Node>>* slots, size_t i, size_t end) : slots_(slots), i_(i), end_(end) {
+            skipHoles();
+        }
+        void skipHoles() {
+            while (i_ < end_ && !(*slots_)[i_]) ++i_;
+        }
+        const std::vector<RefPtr<Node>>* slots_ = nullptr;
+        size_t i_ = 0, end_ = 0;
+    };
+
+    explicit ChildView(const Node& node);
+    ~ChildView();
+    ChildView(const ChildView&) = delete;
+    ChildView& operator=(const ChildView&) = delete;
+
+    iterator begin() const { return {slots(), 0, end_}; }
+    iterator end() const { return {slots(), end_, end_}; }
+    // Over the same children as the walk; out of range, or on an empty view, null.
+    size_t size() const;
+    bool empty() const { return size() == 0; }
+    Node* operator[](size_t i) const;
+    Node* front() const { return (*this)[0]; }
+    Node* back() const { return (*this)[size() - 1]; }
+
+private:
+    friend class Node;
+    const std::vector<RefPtr<Node>>* slots() const { return kids_ ? &kids_->slots : nullptr; }
+    bool untouched() const { return kids_ && kids_->holes == 0 && kids_->slots.size() == end_; }
+
+    const Node& node_;
+    RefPtr<Node> hold_;
+    Kids* kids_;
+    size_t end_;
 };
 
 }  // namespace engine

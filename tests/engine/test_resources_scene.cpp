@@ -82,6 +82,25 @@ TEST_F(SceneResTest, LabelMeasuresWithoutARasterizerAndDrawsWithOne) {
     EXPECT_EQ(quadsDrawn(), 1);
 }
 
+// After a lost GL context every live label is drawn again, and only the live ones.
+TEST_F(SceneResTest, RedrawAllDrawsEveryLiveLabelAgain) {
+    auto r = std::make_shared<BlockRasterizer>();
+    Label::setRasterizer(r);
+    std::vector<RefPtr<Label>> labels;
+    for (const char* text : {"a", "bb", "ccc", "dddd"}) labels.push_back(Label::create(text, "Arial", 10));
+    labels[0] = nullptr;  // the first made, the last made and one between go
+    labels[3] = nullptr;
+    labels.push_back(Label::create("eeeee", "Arial", 10));
+    labels[1] = nullptr;
+    r->calls = 0;
+    Label::redrawAll();
+    EXPECT_EQ(r->calls, 2);
+    EXPECT_EQ(labels[2]->contentSize(), Size(30, 10));
+    labels.clear();
+    Label::redrawAll();
+    EXPECT_EQ(r->calls, 2);
+}
+
 TEST_F(SceneResTest, MenuItemRunsOnlyForATouchThatBeginsAndEndsOnIt) {
     int taps = 0;
     RefPtr<MenuItem> item = MenuItem::create("png/palette.png", "png/gray16.png", "atlas/atlas.png",
@@ -280,7 +299,7 @@ TEST_F(SceneResTest, TmxMapDrawsItsTilesWithTheirRectanglesAndFlips) {
         {5, {32, 0, 32, 32}, {80, 48}, true, false, 90},   // gid 2 | H V D
     };
     for (const Want& w : wants) {
-        auto* s = dynamic_cast<Sprite*>(ground->children()[w.child].get());
+        auto* s = dynamic_cast<Sprite*>(ground->children()[w.child]);
         ASSERT_TRUE(s) << w.child;
         EXPECT_EQ(s->spriteFrame()->rect(), w.rect) << w.child;
         EXPECT_EQ(s->position(), w.pos) << w.child;
@@ -289,7 +308,7 @@ TEST_F(SceneResTest, TmxMapDrawsItsTilesWithTheirRectanglesAndFlips) {
         EXPECT_EQ(s->rotation(), w.rotation) << w.child;
     }
     // The margin-and-spacing tileset: gid 6 is its fourth tile, column 1 row 1.
-    auto* deco = dynamic_cast<Sprite*>(map->layerNode("deco")->children().back().get());
+    auto* deco = dynamic_cast<Sprite*>(map->layerNode("deco")->children().back());
     EXPECT_EQ(deco->spriteFrame()->rect(), Rect(1 + 22, 1 + 16, 20, 14));
     EXPECT_EQ(map->layerNode("deco")->opacity(), 128);
 }

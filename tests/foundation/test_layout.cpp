@@ -55,8 +55,8 @@ protected:
     // (digit shown, x of its centre relative to the number's position), left to right.
     static std::vector<std::pair<int, float>> cells(RectNumber& number) {
         std::vector<std::pair<int, float>> out;
-        for (const RefPtr<Node>& child : number.holder->children()) {
-            auto* cell = static_cast<Sprite*>(child.get());
+        for (Node* child : number.holder->children()) {
+            auto* cell = static_cast<Sprite*>(child);
             const Rect r = cell->spriteFrame()->rect();
             EXPECT_FLOAT_EQ(r.size.width, 10);
             EXPECT_FLOAT_EQ(r.size.height, 20);
@@ -96,18 +96,18 @@ TEST_F(Digits, UpdateRedrawsOnlyOnChange) {
     RefPtr<RectNumber> number = RectNumber::create();
     number->setNumber(35, "Game/digits.png", 0, false);
     std::vector<Node*> before;
-    for (auto& c : number->holder->children()) before.push_back(c.get());
-    std::vector<RefPtr<Node>> keep(number->holder->children());  // so addresses are not reused
+    for (Node* c : number->holder->children()) before.push_back(c);
+    std::vector<RefPtr<Node>> keep(before.begin(), before.end());  // so addresses are not reused
 
     number->UpdateNumber(35);
     ASSERT_EQ(number->holder->childCount(), 2u);
-    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(number->holder->children()[i].get(), before[i]);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(number->holder->children()[i], before[i]);
 
     number->UpdateNumber(350);
     EXPECT_EQ(number->value, 350);
     ASSERT_EQ(number->holder->childCount(), 3u);
-    for (auto& c : number->holder->children())
-        EXPECT_EQ(std::find(before.begin(), before.end(), c.get()), before.end());
+    for (Node* c : number->holder->children())
+        EXPECT_EQ(std::find(before.begin(), before.end(), c), before.end());
     EXPECT_EQ(cells(*number), (std::vector<std::pair<int, float>>{{3, -10}, {5, 0}, {0, 10}}));
     for (auto& old : keep) EXPECT_EQ(old->parent(), nullptr);
 }

@@ -312,13 +312,13 @@ TEST_F(Screens, TipIsAlwaysOneOfTheSixteenAndRepeatsForTheSameClock) {
     for (int seed = 0; seed < 400; ++seed) {
         setWallClock([seed] { return int64_t(seed); });
         RefPtr<Scene> scene = LoadingScene::Loading(2);
-        auto* layer = static_cast<LoadingScene*>(scene->children().front().get());
+        auto* layer = static_cast<LoadingScene*>(scene->children().front());
         ASSERT_GE(layer->tipNumber, 1) << seed;
         ASSERT_LE(layer->tipNumber, 16) << seed;
         EXPECT_NE(TextureCache::instance().textureForKey("Ex/Ex_Prompt" + std::to_string(layer->tipNumber) + ".png"), nullptr);
         seen.insert(layer->tipNumber);
         RefPtr<Scene> again = LoadingScene::Loading(2);
-        EXPECT_EQ(static_cast<LoadingScene*>(again->children().front().get())->tipNumber, layer->tipNumber);
+        EXPECT_EQ(static_cast<LoadingScene*>(again->children().front())->tipNumber, layer->tipNumber);
     }
     EXPECT_EQ(seen.size(), 16u);
     EXPECT_FALSE(logs->contains("missing"));
@@ -327,10 +327,10 @@ TEST_F(Screens, TipIsAlwaysOneOfTheSixteenAndRepeatsForTheSameClock) {
 TEST_F(Screens, StripeScrollsAndJumpsBack) {
     Director::instance().runWithScene(LoadingScene::Loading(2).get());
     host->runFrames(1);
-    Node* layer = Director::instance().runningScene()->children().front().get();
+    Node* layer = Director::instance().runningScene()->children().front();
     Node* stripe = nullptr;
-    for (auto& c : layer->children())
-        if (c->zOrder() == 2) stripe = c.get();
+    for (Node* c : layer->children())
+        if (c->zOrder() == 2) stripe = c;
     ASSERT_NE(stripe, nullptr);
     EXPECT_EQ(stripe->childCount(), 19u);
     const float startX = 568 - 443, endX = 568 - 404.1f;

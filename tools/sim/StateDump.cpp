@@ -80,8 +80,8 @@ std::string StateDump::className(const engine::Node& node) {
 std::string StateDump::sceneName() {
     engine::Scene* scene = engine::Director::instance().runningScene();
     if (!scene) return {};
-    for (const auto& child : scene->children())
-        if (dynamic_cast<engine::Layer*>(child.get())) return className(*child);
+    for (engine::Node* child : scene->children())
+        if (dynamic_cast<engine::Layer*>(child)) return className(*child);
     return className(*scene);
 }
 

@@ -6,12 +6,11 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
-#include <string_view>
 #include <vector>
 
 #include "base/Log.h"
+#include "base/Unicode.h"
 
 namespace engine {
 
@@ -26,42 +25,15 @@ struct FreeTypeRasterizer::Face {
 
 namespace {
 
-struct FontRule {
-    std::string_view fragment;  // found anywhere in the game's font name
-    const char* file;
+// The DejaVu file of each FontFace, in the enum's order.
+constexpr const char* kFaceFiles[] = {
+    "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSansMono.ttf",
 };
 
-// First match wins; the last rule catches every name.
-constexpr FontRule kFontRules[] = {
-    {"Mono", "DejaVuSansMono.ttf"},   {"Courier", "DejaVuSansMono.ttf"},
-    {"Times", "DejaVuSerif.ttf"},     {"Georgia", "DejaVuSerif.ttf"},
-    {"Bold", "DejaVuSans-Bold.ttf"},  {"", "DejaVuSans.ttf"},
-};
-
-constexpr std::string_view kKnownFamilies[] = {
-    "Thonburi", "Arial", "Helvetica", "Marker Felt", "Courier", "Times", "Georgia", "DejaVu",
-};
-
-bool isKnownFamily(const std::string& name) {
-    return std::any_of(std::begin(kKnownFamilies), std::end(kKnownFamilies),
-                       [&](std::string_view f) { return name.find(f) != std::string::npos; });
-}
-
-// Code points of UTF-8 text; a bad byte stands for itself (Latin-1) rather than failing.
+// Lines of code points, split at '\n'.
 std::vector<std::u32string> decodeLines(const std::string& text) {
     std::vector<std::u32string> lines(1);
-    for (size_t i = 0; i < text.size();) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-        char32_t cp = extra ? byte & (0x3F >> extra) : byte;
-        bool ok = i + size_t(extra) < text.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(text[i + size_t(k)]);
-            ok = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!ok) { cp = byte; extra = 0; }
-        i += size_t(extra) + 1;
+    for (char32_t cp : decodeUtf8(text)) {
         if (cp == U'\n') lines.emplace_back();
         else lines.back().push_back(cp);
     }
@@ -130,17 +102,12 @@ FreeTypeRasterizer::~FreeTypeRasterizer() {
 }
 
 const char* FreeTypeRasterizer::fontFileFor(const std::string& fontName) {
-    for (const FontRule& rule : kFontRules)
-        if (fontName.find(rule.fragment) != std::string::npos) return rule.file;
-    return kFontRules[std::size(kFontRules) - 1].file;
+    return kFaceFiles[int(fontFace(fontName))];
 }
 
 FreeTypeRasterizer::Face* FreeTypeRasterizer::face(const std::string& fontName) {
     if (!library_->ft) return nullptr;
-    if (!isKnownFamily(fontName) && warned_.insert(fontName).second)
-        log("FreeType: no font '%s' here; drawing it with %s", fontName.c_str(),
-            fontFileFor(fontName));
-    const std::string file = fontFileFor(fontName);
+    const std::string file = kFaceFiles[int(pickFace(fontName))];
     auto it = faces_.find(file);
     if (it != faces_.end()) return it->second.get();
     auto face = std::make_unique<Face>();

@@ -1,15 +1,13 @@
 // FreeTypeRasterizer: draws label text with FreeType and the DejaVu fonts of the system.
-// The game's font names (iOS families such as "Thonburi") map to the nearest DejaVu face;
-// unknown names fall back to DejaVu Sans with one log line each. Lines split at '\n'.
+// Each FontFace is a DejaVu file of the font folder. Lines split at '\n'.
 // Not thread-safe: labels are made on the main thread.
 #pragma once
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
-#include "scene/Label.h"
+#include "scene/TextRasterizer.h"
 
 namespace engine {
 
@@ -34,7 +32,6 @@ private:
     struct Library;
     std::unique_ptr<Library> library_;
     std::map<std::string, std::unique_ptr<Face>> faces_;  // by font file
-    std::set<std::string> warned_;
 };
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 // of them on the GL thread (GLSurfaceView.queueEvent for touches, keys and pause/resume) so
 // that the game runs on one thread.
 //
-// Order on a device: nativeSetPaths once (unpacked assets folder, files folder), then
-// nativeInit from onSurfaceCreated (the first call starts the game, later ones restore a
-// lost GL context), nativeRender from every onDrawFrame.
+// Order on a device (TowerdefView does it): nativeSetPaths once (the unpacked game files,
+// the files folder), then nativeInit once the surface of a new GL context has its size
+// (the first call starts the game, later ones restore a lost GL context), nativeRender
+// from every onDrawFrame. Loading the library binds the Java side's sound and text
+// classes (TowerdefAudio, TowerdefText), which the engine then calls on this thread.
 package org.towerdef;
 
 public final class TowerdefRenderer {
@@ -32,4 +34,11 @@ public final class TowerdefRenderer {
     // Diagnostics: count the posts of one engine notification from now on; -1 if unwatched.
     public static native void nativeWatchNotification(String name);
     public static native int nativeNotificationCount(String name);
+    // Diagnostics: one call of the engine's audio interface by its name ("playEffect",
+    // "stopEffect", ...), with the arguments it takes (`number` is a volume or an effect
+    // id); returns the effect id it returns, 0 for calls without one, -1 for a wrong name.
+    public static native int nativeAudioCall(String call, String file, boolean loop, float number);
+    // Diagnostics: makes a label as the game does and keeps it until the next call; returns
+    // its texture's width, height and number of pixels that are not fully transparent.
+    public static native int[] nativeLabelProbe(String text, String fontName, float size);
 }
