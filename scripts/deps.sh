@@ -36,8 +36,8 @@ fi
 native=$(dpkg --print-architecture)
 # installed P: P (no architecture) is installed for this machine's one or for all.
 installed() {
-  local name=${1%%:*} arch=${1#*:}
-  [ "$arch" = "$1" ] && arch=""
+  local arch=""
+  [[ $1 == *:* ]] && arch=${1#*:}
   dpkg-query -W -f='${db:Status-Abbrev} ${Architecture}\n' "$1" 2>/dev/null |
     grep -qE "^ii +(${arch:-$native|all})\$"
 }
@@ -51,12 +51,17 @@ SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
 if [ $want32 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
 fi
-removals=()
+displaced=()
 if [ $want32 -eq 1 ]; then
   for p in "${android32_displaces[@]}"; do
-    installed "$p" && removals+=("$p-")
+    installed "$p" && displaced+=("$p")
   done
 fi
-echo "deps.sh: installing ${missing[*]}${removals:+ (removing ${removals[*]%-})}" >&2
+echo "deps.sh: installing ${missing[*]}" >&2
 $SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" "${removals[@]}"
+# removed first, on their own: in one transaction dpkg may unpack the i386 ones before
+if [ ${#displaced[@]} -gt 0 ]; then
+  echo "deps.sh: removing ${displaced[*]}, whose paths the i386 libc++ takes" >&2
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get remove -y -qq "${displaced[@]}"
+fi
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
