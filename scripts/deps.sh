@@ -14,10 +14,12 @@ base=(cmake ninja-build g++ clang libclang-rt-14-dev
       pkg-config xvfb libsfml-dev python3)
 android32=(libc++-14-dev:i386 libc++abi-14-dev:i386 libc6-dev:i386 libgcc-12-dev:i386
            libexpat1-dev:i386 libpng-dev:i386 zlib1g-dev:i386 googletest)
-# Debian 12's libc++ runtimes of two architectures install the same paths under
+# Debian 12's libc++ packages of two architectures install the same paths under
 # /usr/lib/llvm-14, so the i386 ones take the place of the amd64 ones, which nothing here
-# links (the native builds use libstdc++; libFuzzer carries its own copy).
-android32_displaces=(libc++1-14:amd64 libc++abi1-14:amd64 libunwind-14:amd64)
+# uses (the native builds use libstdc++; libFuzzer carries its own copy). Whatever depends
+# on them (libc++-dev, libc++abi-dev) goes with them.
+android32_displaces=(libc++-14-dev:amd64 libc++abi-14-dev:amd64 libunwind-14-dev:amd64
+                     libc++1-14:amd64 libc++abi1-14:amd64 libunwind-14:amd64)
 
 list=0
 [ "${1:-}" = --list ] && { list=1; shift; }
