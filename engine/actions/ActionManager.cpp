@@ -1,12 +1,14 @@
 #include "actions/ActionManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "actions/Action.h"
+#include "base/Compaction.h"
 #include "base/Prefetch.h"
 #include "scene/Node.h"
 
@@ -80,6 +82,7 @@ struct ActionManager::Impl {
     std::vector<RefPtr<Action>> retired;
     int updating = 0;
     bool dirty = false;
+    bool compacting = false;  // no record may change meanwhile (asserted)
 
     Entry* find(const Node* t) {
         auto it = byTarget.find(t);
@@ -87,6 +90,7 @@ struct ActionManager::Impl {
     }
 
     Entry* findOrAdd(Node* t, bool paused) {
+        assert(!compacting);
         if (Entry* e = find(t)) return e;
         byTarget[t] = entries.size();
         Entry& e = entries.emplace_back();
@@ -95,12 +99,12 @@ struct ActionManager::Impl {
         return &e;
     }
 
-    // Empties one slot; the action hears stop() unless the target is going away.
-    void clearSlot(Entry& e, size_t i, bool notify) {
+    // Empties one slot and stops its action.
+    void clearSlot(Entry& e, size_t i) {
         RefPtr<Action> a = std::move(e.actions[i]);
         e.actions[i] = nullptr;
         e.holes = dirty = true;
-        if (notify && a) a->stop();  // may add or remove entries: `e` is stale afterwards
+        if (a) a->stop();  // may add or remove entries: `e` is stale afterwards
         retire(std::move(a));
     }
 
@@ -109,14 +113,18 @@ struct ActionManager::Impl {
     }
 
     void dropEntry(Entry& e) {
+        assert(!compacting);
         e.dead = true;
         byTarget.erase(e.target);
         dirty = true;
     }
 
+    // Moves records and handles only: dead records hold no actions by now, so nothing is
+    // freed that could run a callback.
     void compact() {
-        if (!dirty || updating) return;
+        if (!dirty || updating || compacting) return;
         dirty = false;
+        CompactionGuard guard(compacting);
         for (size_t i = 0; i < entries.size();) {
             Entry& e = entries[i];
             if (e.holes) {
@@ -145,7 +153,7 @@ struct ActionManager::Impl {
             a->step(dt);  // an action removed meanwhile is retired, not freed
             e = &entries[at];
             if (e->dead || i >= e->actions.size() || e->actions[i].get() != a) continue;  // stopped meanwhile
-            if (a->isDone()) clearSlot(*e, i, true);
+            if (a->isDone()) clearSlot(*e, i);
         }
     }
 };
@@ -173,7 +181,7 @@ void ActionManager::removeAction(Action* action) {
     if (!e) return;
     for (size_t i = 0; i < e->actions.size(); ++i) {
         if (e->actions[i].get() == action) {
-            impl_->clearSlot(*e, i, true);
+            impl_->clearSlot(*e, i);
             break;
         }
     }
@@ -193,8 +201,11 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::forgetTarget(Node* target) {
     Impl::Entry* e = impl_->find(target);
     if (!e) return;
-    for (size_t i = 0; i < e->actions.size(); ++i) impl_->clearSlot(*e, i, false);
+    // Out of the record before any is freed: an action's closure may hold the last
+    // reference to a node whose clean-up adds records and moves the storage.
+    std::vector<RefPtr<Action>> gone = e->actions.takeAll();
     impl_->dropEntry(*e);
+    for (auto& a : gone) impl_->retire(std::move(a));
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {

@@ -1,6 +1,7 @@
 #include "base/Geometry.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -23,7 +24,12 @@ Rect AffineTransform::applyToRect(const Rect& r) const {
 
 AffineTransform AffineTransform::inverse() const {
     float det = a * d - b * c;
-    if (det == 0) return identity();
+    // Scaled to nothing, a node covers no point: every point maps to infinity, outside
+    // every rectangle (the identity here made a button in a layer scaled to 0 take taps).
+    if (!(std::fabs(det) >= std::numeric_limits<float>::min()) || !std::isfinite(det)) {
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        return {0, 0, 0, 0, inf, inf};
+    }
     float k = 1.0f / det;
     return {k * d, -k * b, -k * c, k * a, k * (c * ty - d * tx), k * (b * tx - a * ty)};
 }

@@ -81,6 +81,8 @@ struct AffineTransform {
                 a * t.c + c * t.d,        b * t.c + d * t.d,
                 a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
     }
+    // A singular transform (a scale of 0) has none: the result sends every point to
+    // (+inf, +inf), which no rectangle contains.
     AffineTransform inverse() const;
 };
 

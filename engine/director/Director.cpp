@@ -167,7 +167,9 @@ struct Director::Impl {
     // Everything leaves the stage and is released (reset).
     void teardown() {
         fade.reset();
+        std::vector<SceneOp> dropped = std::move(pending);  // freeing a scene may ask for another
         pending.clear();
+        dropped.clear();
         while (!stack.empty()) {
             RefPtr<Scene> s = stack.back();
             stack.pop_back();

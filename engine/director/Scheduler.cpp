@@ -1,12 +1,14 @@
 #include "director/Scheduler.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "actions/ActionManager.h"
+#include "base/Compaction.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "scene/Node.h"
@@ -57,6 +59,7 @@ struct Scheduler::Impl {
     std::map<std::string, SystemHook> hooks;
     int ticking = 0;
     bool dirty = false;
+    bool compacting = false;  // no list may change meanwhile (asserted)
 
     Target* find(const Node* n) const {
         auto it = byNode.find(n);
@@ -64,6 +67,7 @@ struct Scheduler::Impl {
     }
 
     Target* findOrAdd(Node* n) {
+        assert(!compacting);
         if (Target* t = find(n)) return t;
         auto t = std::make_unique<Target>();
         t->node = n;
@@ -74,6 +78,7 @@ struct Scheduler::Impl {
     }
 
     void drop(Target& t) {
+        assert(!compacting);
         t.dead = true;
         t.wantsUpdate = false;
         for (auto& tm : t.timers) tm->dead = true;
@@ -84,22 +89,30 @@ struct Scheduler::Impl {
     // Frees what was marked dead; only between the phases of a tick, so that removing
     // stays cheap and callbacks can remove anything.
     void settle() {
-        if (ticking || !dirty) return;
+        if (ticking || compacting || !dirty) return;
         dirty = false;
-        for (auto& t : targets) {
-            if (!t->dead && !t->paused && t->empty()) {
-                t->dead = true;
-                byNode.erase(t->node);
+        std::vector<std::unique_ptr<Timer>> deadTimers;
+        std::vector<std::unique_ptr<Target>> deadTargets;
+        {
+            CompactionGuard guard(compacting);
+            for (auto& t : targets) {
+                if (!t->dead && !t->paused && t->empty()) {
+                    t->dead = true;
+                    byNode.erase(t->node);
+                }
             }
+            std::erase_if(updateOrder, [](Target* t) {
+                bool stays = !t->dead && t->wantsUpdate;
+                t->listed = stays;
+                return !stays;
+            });
+            for (auto& t : targets)
+                moveOutIf(t->timers, deadTimers, [](const std::unique_ptr<Timer>& tm) { return tm->dead; });
+            moveOutIf(targets, deadTargets, [](const std::unique_ptr<Target>& t) { return t->dead; });
         }
-        std::erase_if(updateOrder, [](Target* t) {
-            bool stays = !t->dead && t->wantsUpdate;
-            t->listed = stays;
-            return !stays;
-        });
-        for (auto& t : targets)
-            std::erase_if(t->timers, [](const std::unique_ptr<Timer>& tm) { return tm->dead; });
-        std::erase_if(targets, [](const std::unique_ptr<Target>& t) { return t->dead; });
+        // A timer's closure may hold the last reference to a node whose destructor takes
+        // another node off the stage: it runs now, on whole lists.
+        deadTimers.clear();
     }
 
     // A target left with nothing to run is freed by the next settle, not now: during a

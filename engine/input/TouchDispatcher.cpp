@@ -1,9 +1,12 @@
 #include "input/TouchDispatcher.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Ref.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
 
 namespace engine {
 
@@ -12,6 +15,22 @@ namespace {
 // A delegate that is also a Ref (a layer) is kept alive while its handler runs.
 template <class D>
 Ref* asRef(D* d) { return dynamic_cast<Ref*>(d); }
+
+using DrawRanks = std::unordered_map<const Node*, int>;
+
+// Numbers the nodes under `n` in the order Node::visit draws them: the children below
+// depth 0, the node, then the others. A higher number is drawn on top.
+void rankByDrawing(const Node* n, DrawRanks& ranks, int& next) {
+    bool drawn = false;
+    for (const Node* c : n->children()) {
+        if (!drawn && c->zOrder() >= 0) {
+            ranks[n] = next++;
+            drawn = true;
+        }
+        rankByDrawing(c, ranks, next);
+    }
+    if (!drawn) ranks[n] = next++;
+}
 
 }  // namespace
 
@@ -61,10 +80,37 @@ struct TouchDispatcher::Impl {
         pendingKeypads.clear();
     }
 
+    // The handlers in the order a touch reaches them: by priority, and among equal
+    // priorities the node drawn on top first. The handlers stay put during a dispatch, so
+    // indices into them hold.
+    std::vector<size_t> dispatchOrder() const {
+        std::vector<size_t> order;
+        bool ties = false;
+        for (size_t i = 0; i < handlers.size(); ++i) {
+            if (handlers[i].removed) continue;
+            ties = ties || (!order.empty() && handlers[order.back()].priority == handlers[i].priority);
+            order.push_back(i);
+        }
+        if (!ties) return order;
+        DrawRanks ranks;
+        int next = 0;
+        if (Scene* s = Director::instance().runningScene()) rankByDrawing(s, ranks, next);
+        auto rankOf = [&](size_t i) {
+            auto it = ranks.find(dynamic_cast<const Node*>(handlers[i].d));
+            return it == ranks.end() ? -1 : it->second;
+        };
+        std::vector<int> rank(handlers.size(), -1);
+        for (size_t i : order) rank[i] = rankOf(i);
+        std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+            if (handlers[x].priority != handlers[y].priority) return handlers[x].priority < handlers[y].priority;
+            return rank[x] > rank[y];
+        });
+        return order;
+    }
+
     void begin() {
         claimers.clear();
-        size_t n = handlers.size();
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i : dispatchOrder()) {
             if (handlers[i].removed) continue;
             TouchDelegate* d = handlers[i].d;
             bool swallows = handlers[i].swallows;
@@ -174,6 +220,15 @@ void TouchDispatcher::touchEnded(Vec2 at) {
 void TouchDispatcher::touchCancelled() {
     if (!impl_->down) return;
     impl_->finish([&](TouchDelegate* d) { d->onTouchCancelled(&impl_->touch); });
+}
+
+bool TouchDispatcher::handOver(TouchDelegate* from, TouchDelegate* to) {
+    auto& claimers = impl_->claimers;
+    auto at = std::find(claimers.begin(), claimers.end(), from);
+    if (!impl_->down || at == claimers.end() || !to || !impl_->isLive(to)) return false;
+    if (std::find(claimers.begin(), claimers.end(), to) == claimers.end()) *at = to;
+    else claimers.erase(at);
+    return true;
 }
 
 void TouchDispatcher::backKey() {

@@ -1,10 +1,13 @@
 // Targeted single-touch dispatch and the Back key.
 //
-// Touch begin goes to the delegates in order of priority (lower first; equal priorities in
-// the order they were added). A delegate that returns true from onTouchBegan claims the
-// touch and then gets its moves, end or cancel; if it swallows, later delegates never see
-// that touch. Delegates added or removed during a dispatch (a handler removing itself
-// included) take effect when the dispatch ends; a removed delegate gets no further calls.
+// Touch begin goes to the delegates in order of priority (lower first). Among equal
+// priorities the one drawn on top comes first (for delegates that are nodes of the running
+// scene; any other delegates follow them in the order they were added). A delegate that
+// returns true from onTouchBegan claims the touch and then gets its moves, end or cancel;
+// if it swallows, later delegates never see that touch. A cancel means the touch is gone
+// without a gesture: nothing may act on it. Delegates added or removed during a dispatch
+// (a handler removing itself included) take effect when the dispatch ends; a removed
+// delegate gets no further calls.
 //
 // The Back key goes to every keypad delegate in the order they were added (the same
 // add/remove rules apply).
@@ -51,6 +54,12 @@ public:
     void touchEnded(Vec2 at);
     void touchCancelled();
     void backKey();
+
+    // The touch that is down moves from one claimer to another delegate (a list taking
+    // over a drag that began on a button in it): `to` gets its further moves and its end
+    // instead of `from`. False, and nothing changes, when `from` does not hold the touch
+    // or `to` is not a registered delegate.
+    bool handOver(TouchDelegate* from, TouchDelegate* to);
 
 private:
     struct Impl;

@@ -29,7 +29,9 @@ public:
     bool onTouchBegan(Touch* touch) override { (void)touch; return false; }
     void onTouchMoved(Touch* touch) override { (void)touch; }
     void onTouchEnded(Touch* touch) override { (void)touch; }
-    void onTouchCancelled(Touch* touch) override { onTouchEnded(touch); }
+    // The system took the touch away (a call, a second finger): nothing may act on it.
+    // Screens that show a pressed button override this to put the button back.
+    void onTouchCancelled(Touch* touch) override { (void)touch; }
     void onBackKey() override {}
 
     void onEnter() override;

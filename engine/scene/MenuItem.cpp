@@ -56,24 +56,19 @@ void MenuItem::setTouchPriority(int priority) {
 }
 
 bool MenuItem::hits(const Touch* touch) const {
-    Vec2 p = convertToNodeSpace(touch->location);
-    Size s = contentSize();
-    if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height) return false;
     // In a row of a list, only the part inside the list's view can be touched.
-    for (const Node* n = parent(); n; n = n->parent())
-        if (auto* table = dynamic_cast<const TableView*>(n); table && !table->viewContains(touch->location))
-            return false;
-    return true;
+    TableView* table = enclosingTable();
+    return hitTest(touch->location) && (!table || table->viewContains(touch->location));
 }
 
-bool MenuItem::shownOnScreen() const {
-    for (const Node* n = this; n; n = n->parent())
-        if (!n->isVisible()) return false;
-    return isRunning();
+TableView* MenuItem::enclosingTable() const {
+    for (Node* n = parent(); n; n = n->parent())
+        if (auto* table = dynamic_cast<TableView*>(n)) return table;
+    return nullptr;
 }
 
 bool MenuItem::onTouchBegan(Touch* touch) {
-    if (!enabled_ || !shownOnScreen() || !hits(touch)) return false;
+    if (!enabled_ || !hits(touch)) return false;
     pressed_ = true;
     show(Look::Pressed);
     return true;
@@ -81,6 +76,12 @@ bool MenuItem::onTouchBegan(Touch* touch) {
 
 void MenuItem::onTouchMoved(Touch* touch) {
     if (!enabled_) return;
+    // A drag that starts on a row's button scrolls the list: the list takes the touch.
+    if (TableView* table = enclosingTable(); table && table->takeOverDrag(this, touch)) {
+        pressed_ = false;
+        show(Look::Normal);
+        return;
+    }
     bool inside = hits(touch);
     if (inside != pressed_) show(inside ? Look::Pressed : Look::Normal);
     pressed_ = inside;

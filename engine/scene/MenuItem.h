@@ -4,7 +4,9 @@
 // Pictures are sprite-frame names if the frame cache knows them, else image files; an empty
 // pressed or disabled name reuses the normal picture. While running, the item takes
 // touches as a targeted delegate (default priority -128, swallowing, so buttons are served
-// before the layers under them). Inside a TableView only the part in the view reacts.
+// before the layers under them); of overlapping items the one drawn on top takes the touch.
+// Nothing invisible, off stage or scaled to nothing is hit. Inside a TableView only the part
+// in the view reacts, and a drag that starts on the item scrolls the list instead.
 #pragma once
 
 #include <functional>
@@ -14,6 +16,8 @@
 #include "scene/Sprite.h"
 
 namespace engine {
+
+class TableView;
 
 class MenuItem : public Sprite, public TouchDelegate {
 public:
@@ -51,7 +55,7 @@ private:
     enum class Look { Normal, Pressed, Disabled };
     void show(Look look);
     bool hits(const Touch* touch) const;
-    bool shownOnScreen() const;
+    TableView* enclosingTable() const;
     void syncRegistration();
 
     std::string pictures_[3];

@@ -256,6 +256,13 @@ Rect Node::boundingBox() const {
     return nodeToParentTransform().applyToRect(Rect({0, 0}, contentSize_));
 }
 
+bool Node::hitTest(Vec2 screenPoint) const {
+    if (!running_ || !(contentSize_.width > 0 && contentSize_.height > 0)) return false;
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return Rect({0, 0}, contentSize_).containsPoint(convertToNodeSpace(screenPoint));
+}
+
 // --- life ---------------------------------------------------------------------------
 
 void Node::onEnter() {

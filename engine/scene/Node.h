@@ -92,6 +92,10 @@ public:
     Vec2 convertToWorldSpace(Vec2 local) const;
     // Content rectangle (0, 0, content size) mapped into the parent's space.
     Rect boundingBox() const;
+    // True when a screen point falls on the content rectangle as the player sees it: the
+    // node is on stage, it and its ancestors are visible, and it is not of zero size or
+    // scaled to nothing. Edges count as inside.
+    bool hitTest(Vec2 screenPoint) const;
 
     // --- look -----------------------------------------------------------------------
     bool isVisible() const { return visible_; }

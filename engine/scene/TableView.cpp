@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "director/Director.h"
+#include "input/TouchDispatcher.h"
 #include "render/Renderer.h"
 
 namespace engine {
@@ -96,24 +98,34 @@ void TableView::layoutCells() {
     }
 }
 
-bool TableView::viewContains(Vec2 screenPoint) const {
-    Vec2 p = convertToNodeSpace(screenPoint);
-    Size s = contentSize();
-    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
-}
+bool TableView::viewContains(Vec2 screenPoint) const { return hitTest(screenPoint); }
 
 bool TableView::onTouchBegan(Touch* touch) {
-    for (const Node* n = this; n; n = n->parent())
-        if (!n->isVisible()) return false;
     if (!viewContains(touch->location)) return false;
     tracking_ = true;
     dragged_ = 0;
     return true;
 }
 
+// How far the touch has come along the list since it began, in the list's own units.
+float TableView::dragSince(const Touch* touch) const {
+    return convertToNodeSpace(touch->location).y - convertToNodeSpace(touch->startLocation).y;
+}
+
+bool TableView::takeOverDrag(TouchDelegate* holder, Touch* touch) {
+    float dy = dragSince(touch);
+    if (!(std::fabs(dy) >= kDragThreshold)) return false;
+    if (!Director::instance().touchDispatcher().handOver(holder, this)) return false;
+    tracking_ = true;
+    dragged_ = std::fabs(dy);
+    setScrollOffset(scroll_ + dy);
+    return true;
+}
+
 void TableView::onTouchMoved(Touch* touch) {
     if (!tracking_) return;
     float dy = convertToNodeSpace(touch->location).y - convertToNodeSpace(touch->previousLocation).y;
+    if (!std::isfinite(dy)) return;  // the list was scaled to nothing meanwhile
     dragged_ += std::fabs(dy);
     if (dragged_ >= kDragThreshold) setScrollOffset(scroll_ + dy);
 }

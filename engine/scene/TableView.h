@@ -5,7 +5,8 @@
 // The data source (not owned; it must outlive the table) answers the number of rows, the
 // row size and the row node of an index. A tap (a touch that ends without dragging) on a
 // row goes to the delegate. The view takes touches in its rectangle as a targeted delegate
-// (default priority 0, swallowing).
+// (default priority 0, swallowing); a drag that starts on a button in a row (which is
+// served first) is handed over to the list once it passes the drag threshold.
 #pragma once
 
 #include <deque>
@@ -55,6 +56,10 @@ public:
     size_t shownCellCount() const { return shown_.size(); }
     // True when a screen point lies in the view rectangle (where rows can be seen).
     bool viewContains(Vec2 screenPoint) const;
+    // Called by a delegate inside the list that holds the touch: once the touch has moved
+    // past the drag threshold since it began, the list takes it over (scrolled by the whole
+    // way so far) and returns true; until then false.
+    bool takeOverDrag(TouchDelegate* holder, Touch* touch);
 
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
@@ -68,6 +73,7 @@ protected:
 
 private:
     void layoutCells();
+    float dragSince(const Touch* touch) const;
     Vec2 rowOrigin(size_t index) const;
 
     TableViewDataSource* source_ = nullptr;

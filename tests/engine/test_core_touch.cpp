@@ -45,12 +45,14 @@ using Log = std::vector<std::string>;
 
 TEST_F(TouchTest, LowerPriorityIsServedFirstAndSwallowingStopsTheRest) {
     Log log;
-    // Added out of order on purpose; equal priorities keep the order they were added in.
+    // Added out of order on purpose; of equal priorities the one drawn on top comes first:
+    // b1, a depth above b2 (the first registered would have been b2, which swallows).
     RefPtr<Probe> c = Probe::create(&log, "c", 5, true);
     RefPtr<Probe> a = Probe::create(&log, "a", -7, false);
     RefPtr<Probe> b1 = Probe::create(&log, "b1", -6, false, false);
     RefPtr<Probe> b2 = Probe::create(&log, "b2", -6, true);
-    for (Probe* p : {c.get(), a.get(), b1.get(), b2.get()}) scene()->addChild(p);
+    for (Probe* p : {c.get(), a.get(), b2.get()}) scene()->addChild(p);
+    scene()->addChild(b1.get(), 1);
     host().touchDown(10, 10);
     host().touchMove(12, 10);
     host().touchUp(12, 10);
