@@ -1,11 +1,13 @@
 // Sprite-frame cache. Every member is guarded by one mutex so that a loading-screen worker
-// may fill the cache; the frames keep their textures alive.
+// may hand atlases over; the frames keep their textures alive.
 #include "resources/SpriteFrameCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "base/Log.h"
 #include "resources/AtlasPlist.h"
@@ -34,10 +36,50 @@ struct SpriteFrameCache::Impl {
     // says what it was meant to show.
     std::map<std::string, RefPtr<SpriteFrame>> missing;
 
+    // Atlases a worker read, waiting for the owner thread to make their frames.
+    struct Staged {
+        std::string plist;
+        AtlasPlist atlas;
+        std::string texture;
+    };
+    std::vector<Staged> staged;
+    std::atomic<bool> anyStaged{false};
+    const std::thread::id owner = std::this_thread::get_id();
+
     bool addFromAtlas(const std::string& plist, const AtlasPlist& atlas, Texture2D* texture);
     bool isLoaded(const std::string& plist) const {
         std::lock_guard<std::mutex> lock(m);
-        return plists.count(plist) > 0;
+        return plists.count(plist) > 0 ||
+               std::any_of(staged.begin(), staged.end(), [&](const Staged& s) { return s.plist == plist; });
+    }
+    bool onOwner() const { return std::this_thread::get_id() == owner; }
+    // False, with a log line, off the owner thread.
+    bool ownerOnly(const char* what) const {
+        if (onOwner()) return true;
+        log("SpriteFrameCache: %s from a worker thread refused (frames belong to the main thread)", what);
+        return false;
+    }
+
+    void stage(const std::string& plist, AtlasPlist atlas, const std::string& texture) {
+        std::lock_guard<std::mutex> lock(m);
+        staged.push_back({plist, std::move(atlas), texture});
+        anyStaged.store(true, std::memory_order_release);
+    }
+
+    // On the owner thread: the frames of what workers handed over.
+    void adoptStaged() {
+        if (!anyStaged.load(std::memory_order_acquire) || !onOwner()) return;
+        std::vector<Staged> ready;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            ready.swap(staged);
+            anyStaged.store(false, std::memory_order_relaxed);
+        }
+        for (const Staged& s : ready) {
+            Texture2D* tex = TextureCache::instance().addImage(s.texture);
+            if (!tex) log("SpriteFrameCache: %s: texture \"%s\" could not be loaded", s.plist.c_str(), s.texture.c_str());
+            else addFromAtlas(s.plist, s.atlas, tex);
+        }
     }
 };
 
@@ -69,10 +111,15 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    impl_->adoptStaged();
     if (impl_->isLoaded(plist)) return true;
     auto atlas = readAtlasPlist(plist);
     if (!atlas) return false;
-    const std::string& texName = textureFile.empty() ? atlas->textureName : textureFile;
+    const std::string texName = textureFile.empty() ? atlas->textureName : textureFile;
+    if (!impl_->onOwner()) {
+        impl_->stage(plist, std::move(*atlas), texName);
+        return true;
+    }
     Texture2D* tex = TextureCache::instance().addImage(texName);
     if (!tex) {
         log("SpriteFrameCache: %s: texture \"%s\" could not be loaded", plist.c_str(), texName.c_str());
@@ -83,31 +130,44 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
     if (!texture) return addSpriteFramesWithFile(plist);
+    if (!impl_->onOwner()) {
+        // A worker hands the texture over by its name in the texture cache.
+        if (!texture->key().empty()) return addSpriteFramesWithFile(plist, texture->key());
+        log("SpriteFrameCache: %s: a texture outside the texture cache cannot be handed over from a worker thread",
+            plist.c_str());
+        return false;
+    }
+    impl_->adoptStaged();
     if (impl_->isLoaded(plist)) return true;
     auto atlas = readAtlasPlist(plist);
     return atlas && impl_->addFromAtlas(plist, *atlas, texture);
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    if (!impl_->ownerOnly("removeSpriteFramesFromFile")) return;
+    impl_->adoptStaged();
     std::lock_guard<std::mutex> lock(impl_->m);
     std::erase_if(impl_->frames, [&](const auto& kv) { return kv.second.plist == plist; });
     impl_->plists.erase(plist);
 }
 
 void SpriteFrameCache::removeAll() {
+    if (!impl_->ownerOnly("removeAll")) return;
     std::lock_guard<std::mutex> lock(impl_->m);
     impl_->frames.clear();
     impl_->plists.clear();
+    impl_->staged.clear();
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame) return;
+    if (!frame || !impl_->ownerOnly("addSpriteFrame")) return;
     frame->setName(name);
     std::lock_guard<std::mutex> lock(impl_->m);
     impl_->frames[name] = Impl::Entry{frame, {}};
 }
 
 SpriteFrame* SpriteFrameCache::findFrame(const std::string& name) const {
+    impl_->adoptStaged();
     std::lock_guard<std::mutex> lock(impl_->m);
     auto it = impl_->frames.find(name);
     return it == impl_->frames.end() ? nullptr : it->second.frame.get();
@@ -115,6 +175,7 @@ SpriteFrame* SpriteFrameCache::findFrame(const std::string& name) const {
 
 SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) {
     if (SpriteFrame* f = findFrame(name)) return f;
+    if (!impl_->ownerOnly("a placeholder for a missing frame")) return nullptr;
     Texture2D* check = TextureCache::instance().placeholder();
     std::lock_guard<std::mutex> lock(impl_->m);
     RefPtr<SpriteFrame>& stand = impl_->missing[name];
@@ -127,11 +188,13 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) {
 }
 
 std::vector<std::string> SpriteFrameCache::loadedPlists() const {
+    impl_->adoptStaged();
     std::lock_guard<std::mutex> lock(impl_->m);
     return {impl_->plists.begin(), impl_->plists.end()};
 }
 
 size_t SpriteFrameCache::frameCount() const {
+    impl_->adoptStaged();
     std::lock_guard<std::mutex> lock(impl_->m);
     return impl_->frames.size();
 }

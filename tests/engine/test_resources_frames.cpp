@@ -136,6 +136,51 @@ TEST_F(FrameCacheTest, FramesWithMissingOrMistypedKeysAreSkippedOneLineEach) {
     for (const char* n : {"norect", "badrect", "wrongtype", "badoffset"}) EXPECT_TRUE(logs.contains(n)) << n;
 }
 
+TEST_F(FrameCacheTest, AWorkerHandsAtlasesOverWithoutTouchingACountTheMainThreadUses) {
+    // The loading screens' shape: the main thread keeps making and dropping frames of a
+    // texture (its count goes up and down) while a worker registers atlases bound to that
+    // texture. ThreadSanitizer sees any count touched on both threads.
+    restest::ScratchDir dir;
+    dir.write("atlas/atlas.png", restest::readAll(restest::fixtures() + "/atlas/atlas.png"));
+    const std::string plist = restest::readAll(restest::fixtures() + "/atlas/classic.plist");
+    constexpr int kAtlases = 40;
+    for (int i = 0; i < kAtlases; ++i) dir.write("w" + std::to_string(i) + ".plist", plist);
+    FileUtils::instance().setResourceRoot(dir.path());
+    Texture2D* tex = TextureCache::instance().addImage("atlas/atlas.png");
+    ASSERT_TRUE(tex);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < kAtlases; ++i)
+            EXPECT_TRUE(frames().addSpriteFramesWithFile("w" + std::to_string(i) + ".plist", tex));
+        done.store(true, std::memory_order_release);
+    });
+    int rounds = 0;
+    while (!done.load(std::memory_order_acquire) || rounds < 200) {
+        RefPtr<SpriteFrame> shown = SpriteFrame::create(tex, Rect(0, 0, 4, 4));
+        ++rounds;
+    }
+    worker.join();
+    EXPECT_EQ(frames().loadedPlists().size(), size_t(kAtlases));
+    ASSERT_TRUE(frames().findFrame("red.png"));
+    EXPECT_EQ(frames().findFrame("red.png")->texture(), tex);
+    EXPECT_EQ(tex->referenceCount(), 1 + 2) << "the cache and the two frames of the last atlas";
+}
+
+TEST_F(FrameCacheTest, FromAWorkerOnlyAtlasesByNameAreTaken) {
+    RefPtr<Texture2D> privateTexture = Texture2D::createFromRGBA(4, 4, std::vector<uint8_t>(64, 255));
+    LogCapture log;
+    std::thread worker([&] {
+        EXPECT_FALSE(frames().addSpriteFramesWithFile("atlas/classic.plist", privateTexture.get()));
+        frames().removeAll();
+        EXPECT_EQ(frames().spriteFrameByName("nothing"), nullptr);
+    });
+    worker.join();
+    EXPECT_TRUE(log.contains("cannot be handed over"));
+    EXPECT_TRUE(log.contains("removeAll from a worker thread refused"));
+    EXPECT_EQ(privateTexture->referenceCount(), 1);
+    EXPECT_TRUE(frames().loadedPlists().empty());
+}
+
 TEST_F(FrameCacheTest, AWorkerThreadMayFillTheCacheWhileTheMainThreadDeliversLoads) {
     TextureCache& tc = TextureCache::instance();
     ASSERT_TRUE(tc.addImage("atlas/atlas.png"));
