@@ -5,7 +5,8 @@ if(TARGET sim_core)
     add_test(NAME sim_scripts
       COMMAND ${TOWERDEF_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/sim/check_sim.py
               $<TARGET_FILE:towerdef-sim> ${PROJECT_SOURCE_DIR}/Resources)
-    set_tests_properties(sim_scripts PROPERTIES LABELS foundation TIMEOUT 180)
+    math(EXPR limit "180 * ${TOWERDEF_TIMEOUT_SCALE}")
+    set_tests_properties(sim_scripts PROPERTIES LABELS foundation TIMEOUT ${limit})
     towerdef_label_needs(foundation towerdef-sim)
   endif()
 endif()
