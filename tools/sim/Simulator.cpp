@@ -17,10 +17,12 @@
 #include "render/gles/FreeTypeRasterizer.h"
 #endif
 #include "LoadingScene.h"
+#include "PlayerPath.h"
 #include "Screenshot.h"
 #include "ScriptLine.h"
 #include "StateDump.h"
 #include "StepLayer.h"
+#include "TowerCommand.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -100,8 +102,10 @@ const Simulator::Command Simulator::kCommands[] = {
     {"shot", -1, true, &Simulator::cmdShot, "shot FILE.png"},
     {"set", 2, true, &Simulator::cmdSet, "set KEY VALUE"},
     {"level", 2, true, &Simulator::cmdLevel, "level THEME LEVEL"},
+    {"menu", 0, true, &Simulator::cmdMenu, "menu"},
     {"find", 1, true, &Simulator::cmdFind, "find IMAGE"},
     {"tapon", 1, true, &Simulator::cmdTapon, "tapon IMAGE [N]", 1},
+    {"tower", 4, true, &Simulator::cmdTower, "tower TYPE LEVEL COLUMN ROW"},
 };
 
 Simulator::Simulator(const std::string& resourceRoot, std::ostream& out)
@@ -132,9 +136,12 @@ int Simulator::runScript(std::istream& in, const std::string& name, std::ostream
             err << name << ":" << number << ": " << problem << "\n";
             return kScriptError;
         }
+        if (gameEnded()) return 0;  // the player left the game (the main menu's exit)
     }
     return 0;
 }
+
+bool Simulator::gameEnded() const { return gameStarted() && Director::instance().hasEnded(); }
 
 std::string Simulator::execute(std::string_view text) {
     auto line = ScriptLine::parse(text);
@@ -287,7 +294,8 @@ std::string Simulator::cmdSet(const ScriptLine& line) {
         for (int i = 0; i < f.count; ++i) {
             if (f.key(i) != key) continue;
             std::string problem = writeSavedKey(f, key, line.args[1]);
-            if (problem.empty() && !engine::Settings::instance().flush())
+            engine::Settings& store = engine::Settings::instance();
+            if (problem.empty() && !(store.flush() && store.sync()))
                 return "the settings store could not be written";
             return problem;
         }
@@ -324,9 +332,23 @@ std::string Simulator::cmdLevel(const ScriptLine& line) {
     bool ok = theme && level &&
               ((*theme >= 1 && *theme <= 4 && *level >= 1 && *level <= 10) || (*theme == 5 && *level == 1));
     if (!ok) return "THEME LEVEL must be 1-4 and 1-10, or 5 1 for the guided first play";
-    GameData* data = GameData::sharedDate();
-    data->curTheme = int(*theme);
-    data->curLevel = int(*level);
-    Director::instance().replaceSceneWithFade(LoadingScene::Loading(3).get(), 0, engine::Color3B::white());
-    return {};
+    return PlayerPath::toLevel(int(*theme), int(*level), [this](unsigned n) { runFrames(n); });
+}
+
+std::string Simulator::cmdMenu(const ScriptLine&) {
+    return PlayerPath::toMainMenu([this](unsigned n) { runFrames(n); });
+}
+
+std::string Simulator::cmdTower(const ScriptLine& line) {
+    static constexpr std::pair<int, int> kBounds[4] = {{1, 10}, {1, 3}, {0, 13}, {0, 7}};
+    static constexpr const char* kNames[4] = {"TYPE", "LEVEL", "COLUMN", "ROW"};
+    int v[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        auto n = parseInteger(line.args[size_t(i)]);
+        if (!n || *n < kBounds[i].first || *n > kBounds[i].second)
+            return std::string(kNames[i]) + " must be a whole number from " + std::to_string(kBounds[i].first) + " to " +
+                   std::to_string(kBounds[i].second);
+        v[i] = int(*n);
+    }
+    return TowerCommand::place(v[0], v[1], v[2], v[3]);
 }
