@@ -1,7 +1,9 @@
 // FrameList: an ordered list of sprite frames, shared by reference; GameData caches one per
-// tower type and level, unit type and shot kind.
+// tower type and level, unit type and shot kind. Also the animations the game builds from
+// such lists or from frame names.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Engine.h"
@@ -18,3 +20,10 @@ public:
 private:
     FrameList() = default;
 };
+
+// Positions first ... last of `list` (as many of them as it has; none for a null list),
+// `delay` s each, once or round and round.
+engine::RefPtr<engine::Animate> animateFrames(const FrameList* list, size_t first, size_t last, float delay);
+engine::RefPtr<engine::RepeatForever> loopFrames(const FrameList* list, size_t first, size_t last, float delay);
+// Frames of the sprite-frame cache by name, `delay` s each.
+engine::RefPtr<engine::Animate> animateNames(const std::vector<std::string>& names, float delay);

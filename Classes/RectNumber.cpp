@@ -13,6 +13,9 @@ bool RectNumber::init() {
     if (!holder) return false;
     addChild(holder.get());
     setPosition(0, 0);
+    // A scaled number grows about its own position, not about the middle of the
+    // screen-sized layer it is.
+    setAnchorPoint({0, 0});
     return true;
 }
 

@@ -2,14 +2,16 @@
 
 #include <map>
 
+#include "GameScene.h"
 #include "MainScene.h"
 
 namespace {
 
-// The screens that exist; the level map (2) and the battle (3) add themselves here.
+// The screens that exist; the level map (2) adds itself here.
 std::map<int, SceneBuilders::Builder> defaultTable() {
     return {
         {1, [] { return MainScene::Main(); }},
+        {3, [] { return GameScene::Game(); }},
     };
 }
 

@@ -120,3 +120,15 @@ TEST_F(Digits, DestroyingTheNumberDropsItsStripFromTheCache) {
     }
     EXPECT_EQ(TextureCache::instance().textureForKey("Game/digits.png"), nullptr);
 }
+
+TEST_F(Digits, AScaledNumberStaysCentredOnItsPosition) {
+    RefPtr<RectNumber> number = RectNumber::create();
+    number->setNumber(10, "Game/digits.png", 0, false);
+    number->setPosition(300, 200);
+    number->setScale(2);
+    std::vector<float> xs;
+    for (Node* cell : number->holder->children()) xs.push_back(cell->convertToWorldSpace({5, 10}).x);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{290, 310}));
+    EXPECT_FLOAT_EQ(number->holder->children()[0]->convertToWorldSpace({5, 10}).y, 200);
+}

@@ -1,7 +1,7 @@
 // The logo and loading screens on the headless host with the real texture cache and its
 // loader thread: timing, what is loaded and released for every target and origin, the flags,
-// the tips. The level map and the battle do not exist yet, so a loading screen aimed at them
-// stays and says so; everything up to that point is checked.
+// the tips. The level map does not exist yet and the battle is left out, so a loading screen
+// aimed at them stays and says so; everything up to that point is checked.
 #include <chrono>
 #include <map>
 #include <thread>
@@ -22,6 +22,9 @@ protected:
         GameFixture::SetUp();
         writeScreenResources();
         data = GameData::sharedDate();
+        // These tests watch the loading screen alone: the battle it would hand over to is
+        // left out, so that a loading screen aimed at it stays and says so.
+        SceneBuilders::setBuilder(3, SceneBuilders::Builder());
     }
 
     // Shows the loading screen for `target` as if it was entered from screen `from`, and

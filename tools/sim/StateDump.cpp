@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "BattleDump.h"
 #include "Engine.h"
 #include "GameData.h"
 #include "HeadlessHost.h"
@@ -99,6 +100,7 @@ std::string StateDump::json(const engine::HeadlessHost& host, const std::vector<
     writeGameData(w, data);
     writeResources(w, data);
     writeAudio(w);
+    BattleDump::write(w);
     w.key("log").array(log);
     w.endObject();
     return w.str();
