@@ -270,7 +270,7 @@ public:
 
     iterator begin() const { return {slots(), 0, end_}; }
     iterator end() const { return {slots(), end_, end_}; }
-    // Over the same children as the walk; out of range, or on an empty view, null.
+    // The same children as the walk. Out of range (front or back of an empty view), null.
     size_t size() const;
     bool empty() const { return size() == 0; }
     Node* operator[](size_t i) const;
