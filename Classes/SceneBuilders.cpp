@@ -2,15 +2,17 @@
 
 #include <map>
 
+#include "CheckMapScene.h"
 #include "GameScene.h"
 #include "MainScene.h"
 
 namespace {
 
-// The screens that exist; the level map (2) adds itself here.
+// The screens the loading screen switches to.
 std::map<int, SceneBuilders::Builder> defaultTable() {
     return {
         {1, [] { return MainScene::Main(); }},
+        {2, [] { return CheckMapScene::CheckMap(); }},
         {3, [] { return GameScene::Game(); }},
     };
 }

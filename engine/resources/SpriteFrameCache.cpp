@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "base/BadDataLog.h"
 #include "base/Log.h"
 #include "resources/AtlasPlist.h"
 #include "resources/TextureCache.h"
@@ -83,10 +84,32 @@ struct SpriteFrameCache::Impl {
     }
 };
 
+namespace {
+
+// Whether the frame's pixels lie inside the texture (a rotated frame covers its rectangle
+// turned by a quarter). Written so that a NaN fails it.
+bool insideTexture(const AtlasFrame& f, const Texture2D& t) {
+    const float w = f.rotated ? f.rect.size.height : f.rect.size.width;
+    const float h = f.rotated ? f.rect.size.width : f.rect.size.height;
+    const float x = f.rect.origin.x, y = f.rect.origin.y;
+    return x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= float(t.width()) && y + h <= float(t.height());
+}
+
+}  // namespace
+
 bool SpriteFrameCache::Impl::addFromAtlas(const std::string& plist, const AtlasPlist& atlas,
                                           Texture2D* texture) {
     std::vector<std::pair<std::string, RefPtr<SpriteFrame>>> made;
+    BadDataLog bad("SpriteFrameCache: " + plist);
+    const std::string texName = texture->key().empty() ? "(unnamed)" : texture->key();
     for (const AtlasFrame& f : atlas.frames) {
+        if (!insideTexture(f, *texture)) {
+            bad.report("SpriteFrameCache: %s: frame \"%s\" {{%g,%g},{%g,%g}}%s lies outside its texture %s "
+                       "(%dx%d); skipped", plist.c_str(), f.name.c_str(), double(f.rect.origin.x),
+                       double(f.rect.origin.y), double(f.rect.size.width), double(f.rect.size.height),
+                       f.rotated ? " rotated" : "", texName.c_str(), texture->width(), texture->height());
+            continue;
+        }
         made.emplace_back(f.name, SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.sourceSize));
         made.back().second->setName(f.name);
     }

@@ -54,6 +54,7 @@ uint32_t GlesTextures::upload(const Texture2D& texture, Entry& entry) {
     if (entry.name) glDeleteTextures(1, &entry.name);
     entry.opaque = false;
     ++uploads_;
+    entry.texture->restorePixels();  // logs when it cannot
     const size_t expected = size_t(texture.width()) * size_t(texture.height()) * 4;
     static const uint8_t clear[4] = {0, 0, 0, 0};
     if (texture.width() <= 0 || texture.height() <= 0 || texture.pixels().size() != expected) {
@@ -69,7 +70,10 @@ uint32_t GlesTextures::upload(const Texture2D& texture, Entry& entry) {
         return makeTexture(1, 1, clear);
     }
     entry.opaque = allOpaque(texture.pixels());
-    return makeTexture(texture.width(), texture.height(), texture.pixels().data());
+    const GLuint name = makeTexture(texture.width(), texture.height(), texture.pixels().data());
+    // The GPU has the picture; the copy in memory goes if it can be made again.
+    entry.texture->releasePixels();
+    return name;
 }
 
 bool GlesTextures::isOpaque(const Texture2D* texture) const {

@@ -1,5 +1,6 @@
 // GlesTextures: the GL textures of one renderer, made from Texture2D pixels on first use and
-// made again when the pixels change (a new generation) or the context was lost.
+// made again when the pixels change (a new generation) or the context was lost. After an
+// upload the Texture2D drops its pixels if it can make them again (Texture2D::releasePixels).
 // It keeps a reference to every texture it uploaded; sweep() frees those nobody else holds.
 // A context must be current for every call except forgetAll().
 #pragma once
