@@ -10,19 +10,6 @@
 
 FILE = "file"
 
-# Tower types: colour and body shape, so each type reads at a glance.
-TOWER_LOOK = {
-    1: ((210, 50, 50), "square"),      # piercing bolt
-    2: ((235, 130, 30), "hexagon"),    # missile
-    3: ((60, 110, 230), "circle"),     # slowing shot
-    4: ((240, 210, 40), "diamond"),    # lightning
-    5: ((60, 180, 70), "octagon"),     # basic shot
-    6: ((40, 200, 210), "star"),       # stop shot
-    7: ((150, 70, 200), "ring"),       # spinning ring
-    8: ((30, 140, 120), "triangle"),   # slowing pulses
-    9: ((220, 60, 170), "cross"),      # pulses
-    10: ((200, 200, 215), "pentagon"),  # slowing pulses
-}
 TOWER_NAMES = {1: "Bolt", 2: "Missile", 3: "Frost", 4: "Spark", 5: "Gun",
                6: "Stopper", 7: "Ring", 8: "Chill", 9: "Pulse", 10: "Storm"}
 TURRETS = (1, 2, 3, 5)
@@ -33,7 +20,6 @@ FOUR_FRAME = (3, 4, 6, 7, 8, 9, 10, 11, 27, 28, 30, 31, 32)
 THREE_FRAME = (1, 2, 5, 12, 24, 25, 26, 29)
 SINGLE = tuple(range(13, 24))
 SIDE_FACES_LEFT = (14, 16, 18)
-ENEMY_SHAPES = ("circle", "square", "triangle", "diamond", "hexagon", "blob")
 
 MATERIALS = {1: ("huoyao", "Powder", (200, 60, 40), "flask"),
              2: ("jingtie", "Steel", (150, 160, 175), "ingot"),

@@ -6,12 +6,12 @@ import math
 import random
 
 import numpy as np
-from PIL import Image, ImageFilter
+from PIL import Image
 
 import art
 import sprites
 import tiles
-from art import INK, Canvas, mix, shade
+from art import Canvas, mix, shade
 from sprites import ellipse_pts, reg, star_pts
 
 TAU = 2 * math.pi
