@@ -152,7 +152,7 @@ def entries():
     add("Novice/Ch_instructionframe.png", 260, 120, FILE, ("bubble",))
     for n, text in ((1, "Free packs|in the shop"), (2, "Claim rewards|here"),
                     (3, "Make towers|here"), (4, "Start here!")):
-        add("Novice/Ch_instruction%d.png" % n, 230, 70, FILE, ("label", text, (60, 40, 30)))
+        add("Novice/Ch_instruction%d.png" % n, 230, 70, FILE, ("bubblelabel", text, (60, 40, 30)))
     add("Novice/End_framei.png", 520, 120, FILE, ("panel", (250, 240, 215), None))
     add("Novice/End_framei2.png", 480, 60, FILE, ("label", "Training complete!", (60, 40, 30)))
     add("Novice/End_framei3.png", 420, 44, FILE, ("label", "Touch to continue", (200, 60, 40)))
@@ -200,7 +200,7 @@ def entries():
 
     # ---- workshop and shop: Check/Check2 ----
     C2 = "Check/Check2"
-    add("Check/Fa_frame.png", 1000, 600, C2, ("panel", (90, 65, 45), None))
+    add("Check/Fa_frame.png", 1000, 600, C2, ("window", (90, 65, 45)))
     add("Check/Fa_frame2.png", 1040, 560, C2, ("panel", (50, 40, 30), None))
     add("Check/Fa_title.png", 300, 80, C2, ("ribbon", "Workshop", (170, 90, 50)))
     add("Check/shop.png", 300, 80, C2, ("ribbon", "Shop", (60, 160, 90)))

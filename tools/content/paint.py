@@ -50,6 +50,15 @@ def label(w, h, text, rgb):
     return c.image()
 
 
+def bubblelabel(w, h, text, rgb):
+    """A hint's words, kept to the middle of the picture: it is drawn at the screen scale
+    over a bubble drawn at 0.7 of it, whose body is only about 170 x 56 of the picture's
+    units."""
+    c = Canvas(w, h)
+    c.text(text, (w / 2 - 85, h / 2 - 27, w / 2 + 85, h / 2 + 27), rgb)
+    return c.image()
+
+
 def panel(w, h, rgb, title):
     """A framed board: a lit rim round a darker field."""
     c = Canvas(w, h)
@@ -65,6 +74,20 @@ def panel(w, h, rgb, title):
             c.lit(c.circle(x, y, max(1.5, rim * 0.32)), shade(rgb, 1.5), soft=0.45, gloss=0.8)
     if title:
         c.text(title, (rim * 2, rim, w - rim * 2, min(h, 64)), GOLD)
+    return c.image()
+
+
+def window(w, h, rgb):
+    """A frame with an open middle: the workshop, shop and achievements show their pages
+    through it (the pages lie below the frame, on the backdrop)."""
+    c = Canvas(w, h)
+    rim = 34
+    outer = c.rrect((1, 1, w - 2, h - 2), 40)
+    hole = c.rrect((rim, rim, w - rim - 1, h - rim - 1), 22)
+    c.part(art.subtract(outer, hole), shade(rgb, 1.1), line=1.6, soft=0.25, gloss=0.3)
+    c.paint(art.subtract(art.dilate(hole, 2.0 * c.ss), hole), shade(rgb, 0.4))
+    for x, y in ((rim / 2, rim / 2), (w - rim / 2, rim / 2), (rim / 2, h - rim / 2), (w - rim / 2, h - rim / 2)):
+        c.lit(c.circle(x, y, 6), shade(rgb, 1.6), soft=0.45, gloss=0.8)
     return c.image()
 
 
