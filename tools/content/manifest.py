@@ -122,7 +122,7 @@ def entries():
          "Hurt the base to win.", "A base left at full health is a loss."]))
     add("Main/He_2.png", 760, 460, M, ("help_page", "Defence levels",
         ["Build towers on the free spots.", "Kills pay gold for more towers.",
-         "Upgrade or sell a tower by tapping it.", "Ten enemies home and it is lost."]))
+         "Upgrade or sell a tower by tapping it.", "Units that reach the home cost it points."]))
     add("Main/He_3.png", 760, 460, M, ("help_page", "Boss levels",
         ["Bosses circle the map.", "Kill every wave before time runs out.",
          "The clock is top left.", "Bosses always drop materials."]))

@@ -27,7 +27,7 @@ def _plate(c, box, rgb, radius, bevel=0.10, gloss=0.35, line=1.6):
     return m
 
 
-def button(w, h, text, rgb, pressed):
+def button(w, h, text, rgb, pressed, max_size=200):
     """A rounded, lit button; the pressed form is darker and sits a little lower."""
     c = Canvas(w, h)
     dy = 2 if pressed else 0
@@ -39,7 +39,7 @@ def button(w, h, text, rgb, pressed):
     c.gradient(gloss_m, shade(base, 1.45), shade(base, 1.05), alpha=120 if not pressed else 60)
     if text:
         c.text(text, (10, 6 + dy, w - 10, h - 9 + dy), (255, 255, 255) if not pressed else (226, 226, 226),
-               stroke=0.1, stroke_rgb=shade(rgb, 0.3))
+               stroke=0.1, stroke_rgb=shade(rgb, 0.3), max_size=max_size)
     c.outline(1.2)
     return c.image()
 
@@ -214,11 +214,14 @@ def bolt_joint(w, h, rgb):
 
 
 def chevrons(w, h, rgb, period):
-    """The running strip: chevrons every 40 pixels (the strip moves on by 120)."""
+    """The running strip: chevrons every 40 pixels (the strip moves on by 120). The copies
+    the menu hangs on its left end overlap its first 34 pixels, so nothing is drawn there:
+    no chevron shows twice where the copies meet."""
     c = Canvas(w, h)
     step = period / 3
-    for x in np.arange(0, w + step, step):
-        c.part(c.polygon([(x, 3), (x + step * 0.42, h / 2), (x, h - 3), (x + step * 0.2, h / 2)]), rgb, line=0.8, soft=0.3)
+    for x in np.arange(step / 2, w, step):
+        if x >= 34:
+            c.part(c.polygon([(x, 3), (x + step * 0.42, h / 2), (x, h - 3), (x + step * 0.2, h / 2)]), rgb, line=0.8, soft=0.3)
     return c.image()
 
 
@@ -243,7 +246,8 @@ def knob(w, h):
 
 
 def tab(w, h, text, rgb, selected):
-    img = button(w, h, text, rgb if selected else shade(rgb, 0.55), False)
+    """A help tab; the three share one letter size (the one that fits the longest word)."""
+    img = button(w, h, text, rgb if selected else shade(rgb, 0.55), False, max_size=32)
     if selected:
         c = Canvas(w, h)
         c.paint(art.subtract(c.rrect((1, 1, w - 2, h - 4), min(w, h) * 0.24), c.rrect((6, 6, w - 7, h - 9), min(w, h) * 0.2)),
