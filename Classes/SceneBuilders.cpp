@@ -3,6 +3,7 @@
 #include <map>
 
 #include "CheckMapScene.h"
+#include "FactoryScene.h"
 #include "GameScene.h"
 #include "MainScene.h"
 
@@ -22,6 +23,15 @@ std::map<int, SceneBuilders::Builder>& table() {
     return t;
 }
 
+SceneBuilders::Builder defaultWorkshop() {
+    return [] { return FactoryScene::Factory(); };
+}
+
+SceneBuilders::Builder& workshopBuilder() {
+    static SceneBuilders::Builder b = defaultWorkshop();
+    return b;
+}
+
 }  // namespace
 
 SceneBuilders::Builder SceneBuilders::builder(int target) {
@@ -31,7 +41,14 @@ SceneBuilders::Builder SceneBuilders::builder(int target) {
 
 void SceneBuilders::setBuilder(int target, Builder b) { table()[target] = std::move(b); }
 
-void SceneBuilders::reset() { table() = defaultTable(); }
+void SceneBuilders::reset() {
+    table() = defaultTable();
+    workshopBuilder() = defaultWorkshop();
+}
+
+SceneBuilders::Builder SceneBuilders::workshop() { return workshopBuilder(); }
+
+void SceneBuilders::setWorkshop(Builder b) { workshopBuilder() = std::move(b); }
 
 engine::RefPtr<engine::Scene> SceneBuilders::sceneWith(engine::Node* layer) {
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();

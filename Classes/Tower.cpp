@@ -1,7 +1,9 @@
 #include "Tower.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "Bullet.h"
 #include "Enemy.h"
 #include "GameData.h"
 #include "GameScene.h"
@@ -9,7 +11,25 @@
 
 using namespace engine;
 
+namespace {
+
+// The firing sound of each tower type (type 5 shares type 2's).
+constexpr const char* kFiringSounds[10] = {"Music/t1.mp3", "Music/t2.mp3", "Music/t3.mp3", "Music/t4.mp3",
+                                           "Music/t2.mp3", "Music/t6.mp3", "Music/t7.mp3", "Music/t8.mp3",
+                                           "Music/t9.mp3", "Music/t10.mp3"};
+
+constexpr float kTurnFrameSeconds = 0.08f;
+constexpr float kIdleFrameSeconds = 0.06f;
+// Float sums of frame times land a hair short of exact reload periods.
+constexpr float kClockEpsilon = 1e-5f;
+
+}  // namespace
+
 RefPtr<Tower> Tower::create() { return RefPtr<Tower>(new Tower()); }
+
+Tower::~Tower() {
+    if (Enemy* unit = target.get()) unit->ReleaseAttacked(this);
+}
 
 const TowerInfo& Tower::info() const {
     static const TowerInfo kDefaults;
@@ -17,6 +37,12 @@ const TowerInfo& Tower::info() const {
     if (type < 1 || type > int(rows.size())) return kDefaults;
     return rows[size_t(type - 1)];
 }
+
+float Tower::rangeCells() const { return info().range[level - 1]; }
+
+float Tower::range() const { return (rangeCells() + 0.5f) * 80 * scene->mapScale(); }
+
+// --- building -----------------------------------------------------------------------------
 
 void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
     aimed = true;
@@ -32,7 +58,7 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
     const float s = scene->mapScale();
     // Turrets are built facing up (frame 4); the others show their level-1 picture.
     body = Sprite::createWithSpriteFrameName(formatName("Object/T%d/T%d_%d.png", type, type, isTurret() ? 4 : 1));
-    if (isTurret()) facing = 4;
+    if (isTurret()) facing = wantedFacing = 4;
     body->setScale(s);
     body->setPosition(position);
     addChild(body.get(), 0);
@@ -55,6 +81,8 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
         upgradeMark->runAction(RepeatForever::create(animateNames({"Game/Ga_canUp2.png", "Game/Ga_canUp1.png"}, 0.3f)).get());
         scene->addChild(upgradeMark.get(), 5);
     }
+    scheduleUpdate();
+    if (isTurret()) updatetowerAnimation();
     if (type == 6 || type == 9) startIdleLoop();
     if (type == 4) {
         base_ = Sprite::createWithSpriteFrameName("Object/B4/B4_5.png");
@@ -63,12 +91,13 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
         base_->runAction(loopFrames(GameData::sharedDate()->getBFrame(4), 4, 7, 0.3f).get());
         addChild(base_.get(), 1);
     }
+    UseBullet();
 }
 
 void Tower::startIdleLoop() {
     const FrameList* frames = GameData::sharedDate()->getTFrame(type, level);
     if (frames && frames->size() > 0) body->setSpriteFrame(frames->at(0));
-    body->runAction(loopFrames(frames, 0, frames ? frames->size() - 1 : 0, 0.06f).get());
+    body->runAction(loopFrames(frames, 0, frames ? frames->size() - 1 : 0, kIdleFrameSeconds).get());
 }
 
 void Tower::updateTower() {
@@ -95,14 +124,133 @@ void Tower::showLevelLook() {
     }
 }
 
-void Tower::removeTower() {
-    // The unit keeps a list of the towers aiming at it: leave it before going away.
-    if (target) ReleaseAttackEnemy(target);
-    RefPtr<Tower> hold(this);
-    std::erase_if(scene->towers, [this](const RefPtr<Tower>& t) { return t.get() == this; });
-    if (upgradeMark) upgradeMark->removeFromParent();
-    removeFromParent();
+// --- the tick -------------------------------------------------------------------------------
+
+void Tower::update(float dt) {
+    refreshUpgradeMark();
+    if (scene->ticksStopped()) return;
+    // The reload runs on the tower's own (scaled) clock and stands still with the battle.
+    if (reloading && (reloadLeft_ -= dt) <= kClockEpsilon) startBcallback();
+    if (isTurret()) updatetowerAnimation();
+    UseBullet();
+    chooseTarget();
 }
+
+void Tower::refreshUpgradeMark() {
+    if (!upgradeMark) return;
+    const bool affordable = level < 3 && scene->gold >= info().cost[level];
+    upgradeMark->setVisible(upgradeMarkOn && affordable);
+}
+
+bool Tower::inRange(const Enemy& unit, bool focusRule) const {
+    const float R = range(), r = unit.getMyRadius();
+    return Bullet::anyPointOf(unit, focusRule, scene->mapScale(), [&](Vec2 p) { return GameScene::circleCollision(position, R, p, r); });
+}
+
+// A marked unit in range takes over; a target that left the range is dropped (the next
+// one is picked in the next tick); an idle tower takes the first unit in range.
+void Tower::chooseTarget() {
+    Enemy* marked = scene->focusTarget.get();
+    if (Enemy* current = target.get()) {
+        if (marked && marked != current && inRange(*marked, true)) {
+            ReleaseAttackEnemy(current);
+            ForAttackEnemy(marked);
+        } else if (!inRange(*current, false)) {
+            ReleaseAttackEnemy(current);
+        }
+        return;
+    }
+    if (marked && inRange(*marked, true)) {
+        ForAttackEnemy(marked);
+        return;
+    }
+    const float R = range();
+    for (const RefPtr<Enemy>& unit : scene->enemies) {
+        if (GameScene::circleCollision(position, R, unit->position, unit->getMyRadius())) {
+            ForAttackEnemy(unit.get());
+            return;
+        }
+    }
+}
+
+// --- turning and firing -------------------------------------------------------------------
+
+void Tower::updatetowerAnimation() {
+    if (!target || scene->ticksStopped() || turning) return;
+    turning = true;
+    aimed = false;
+    wantedFacing = getframewithangle();
+    if (wantedFacing == facing) {
+        startAcallback();
+        return;
+    }
+    const TurnFrames turn = turnFrames(facing, wantedFacing);
+    const FrameList* list = GameData::sharedDate()->getTFrame(type, level);
+    std::vector<RefPtr<SpriteFrame>> frames;
+    frames.reserve(size_t(turn.count));
+    for (int k = 0; k < turn.count; ++k)
+        if (SpriteFrame* f = list ? list->at(size_t(turn.frames[k] - 1)) : nullptr) frames.emplace_back(f);
+    body->runAction(Sequence::create({Animate::create(Animation::create(std::move(frames), kTurnFrameSeconds).get()),
+                                      CallFunc::create([this] { startAcallback(); })})
+                        .get());
+    facing = wantedFacing;
+}
+
+Tower::TurnFrames Tower::turnFrames(int from, int to) {
+    TurnFrames turn;
+    auto add = [&turn](int frame) {
+        if (turn.count < 12) turn.frames[turn.count++] = frame;
+    };
+    const int d = to - from;
+    if (d >= 1 && d <= 6) {
+        for (int f = from + 1; f <= to; ++f) add(f);
+    } else if (d >= 7) {
+        for (int f = from - 1; f >= 1; --f) add(f);
+        for (int f = 12; f >= to; --f) add(f);
+    } else if (d <= -1 && d >= -6) {
+        for (int f = from - 1; f >= to; --f) add(f);
+    } else if (d <= -7) {
+        // This way round the turn starts on the frame already shown.
+        for (int f = from; f <= 12; ++f) add(f);
+        for (int f = 1; f <= to; ++f) add(f);
+    }
+    return turn;
+}
+
+float Tower::getenemyangle(Vec2 to, Vec2 from) {
+    const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+    if (dx == 0) return dy > 0 ? 90.0f : (dy < 0 ? 270.0f : 0.0f);
+    double a = std::atan(dy / dx) * 180.0 / 3.14159265358979323846;
+    if (a > 0) {
+        if (dx < 0) a += 180;
+    } else if (a < 0) {
+        a += dx < 0 ? 180 : 360;
+    } else {
+        a = dx > 0 ? 0 : 180;
+    }
+    const float degrees = float(a);
+    return degrees >= 360.0f ? 0.0f : degrees;
+}
+
+int Tower::getframewithangle() const {
+    const Enemy* unit = target.get();
+    if (!unit || unit->position == position) return facing;
+    const float a = getenemyangle(unit->position, position);
+    if (a < 15 || a >= 345) return 1;
+    return std::min(12, int((a - 15) / 30) + 2);
+}
+
+void Tower::UseBullet() {
+    Enemy* unit = target.get();
+    if (!unit || scene->ticksStopped() || !aimed || reloading) return;
+    reloading = true;
+    reloadLeft_ = info().speed[level - 1];
+    Audio::instance().playEffect(kFiringSounds[type - 1], false);
+    RefPtr<Bullet> shot = Bullet::create();
+    shot->initBullet(this, unit);
+}
+
+// --- links to units -------------------------------------------------------------------------
 
 void Tower::ForAttackEnemy(Enemy* unit) {
     target = unit;
@@ -124,3 +272,21 @@ void Tower::startAcallback() {
 }
 
 void Tower::startBcallback() { reloading = false; }
+
+// --- removal --------------------------------------------------------------------------------
+
+void Tower::removeTower() {
+    RefPtr<Tower> hold(this);
+    if (Enemy* unit = target.get()) ReleaseAttackEnemy(unit);
+    leaveEveryUnit();
+    std::erase_if(scene->towers, [this](const RefPtr<Tower>& t) { return t.get() == this; });
+    if (upgradeMark) upgradeMark->removeFromParent();
+    removeFromParent();
+}
+
+// A unit whose mark was taken away (removeAttacked) still lists the towers that aimed at
+// it; none of them may point at a tower that is gone.
+void Tower::leaveEveryUnit() {
+    for (auto* list : {&scene->enemies, &scene->obstaclesR})
+        for (const RefPtr<Enemy>& unit : *list) std::erase(unit->attackers, this);
+}

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "Bullet.h"
 #include "Engine.h"
 #include "GameData.h"
 #include "GameScene.h"
 #include "JsonWriter.h"
+#include "MenusDump.h"
 
 namespace {
 
@@ -67,17 +69,21 @@ void writeObstacles(JsonWriter& w, const char* name, const std::vector<engine::R
     w.endArray();
 }
 
-void writeFocus(JsonWriter& w, const GameScene& b) {
-    w.key("focusTarget");
-    const Enemy* marked = b.focusTarget.get();
+// A unit named by its place in the battle's lists: {"list", "index"}, or null.
+void writeUnitLink(JsonWriter& w, const GameScene& b, const Enemy* unit) {
     for (auto [name, list] : {std::pair{"enemies", &b.enemies}, std::pair{"obstaclesR", &b.obstaclesR}}) {
-        for (size_t i = 0; marked && i < list->size(); ++i) {
-            if ((*list)[i].get() != marked) continue;
+        for (size_t i = 0; unit && i < list->size(); ++i) {
+            if ((*list)[i].get() != unit) continue;
             w.beginObject().key("list").value(name).key("index").value(int(i)).endObject();
             return;
         }
     }
     w.null();
+}
+
+void writeFocus(JsonWriter& w, const GameScene& b) {
+    w.key("focusTarget");
+    writeUnitLink(w, b, b.focusTarget.get());
 }
 
 void writePeople(JsonWriter& w, const GameScene& b) {
@@ -88,7 +94,37 @@ void writePeople(JsonWriter& w, const GameScene& b) {
     w.key("pendingPeople").array(b.pendingPeople.data(), b.pendingPeople.size());
 }
 
+// --- towers and shots ---------------------------------------------------------------------
+
+void writeTowers(JsonWriter& w, const GameScene& b) {
+    w.key("towers").beginArray();
+    for (const auto& t : b.towers) {
+        int column = -1, row = -1;
+        b.cellAt(t->position, column, row);
+        w.beginObject();
+        w.key("type").value(t->type).key("level").value(t->level).key("column").value(column).key("row").value(row);
+        w.key("damage").value(t->damage).key("range").value(rounded(t->range()));
+        w.key("target");
+        writeUnitLink(w, b, t->target.get());
+        w.endObject();
+    }
+    w.endArray();
+}
+
+void writeBullets(JsonWriter& w, const GameScene& b) {
+    w.key("bullets").beginArray();
+    for (const auto& child : b.children()) {
+        const auto* shot = dynamic_cast<const Bullet*>(&*child);
+        if (!shot) continue;
+        w.beginObject().key("kind").value(shot->kind);
+        w.key("x").value(rounded(shot->position.x)).key("y").value(rounded(shot->position.y)).endObject();
+    }
+    w.endArray();
+}
+
 }  // namespace
+
+GameScene* BattleDump::runningBattle() { return ::runningBattle(); }
 
 void BattleDump::write(JsonWriter& w) {
     w.key("battle");
@@ -116,5 +152,8 @@ void BattleDump::write(JsonWriter& w) {
     w.endArray();
     writeFocus(w, b);
     if (b.isAttackLevel()) writePeople(w, b);
+    writeTowers(w, b);
+    writeBullets(w, b);
+    MenusDump::write(w, b);
     w.endObject();
 }

@@ -22,6 +22,7 @@
 #include "ScriptLine.h"
 #include "StateDump.h"
 #include "StepLayer.h"
+#include "TowerCommand.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -104,6 +105,7 @@ const Simulator::Command Simulator::kCommands[] = {
     {"menu", 0, true, &Simulator::cmdMenu, "menu"},
     {"find", 1, true, &Simulator::cmdFind, "find IMAGE"},
     {"tapon", 1, true, &Simulator::cmdTapon, "tapon IMAGE [N]", 1},
+    {"tower", 4, true, &Simulator::cmdTower, "tower TYPE LEVEL COLUMN ROW"},
 };
 
 Simulator::Simulator(const std::string& resourceRoot, std::ostream& out)
@@ -335,4 +337,18 @@ std::string Simulator::cmdLevel(const ScriptLine& line) {
 
 std::string Simulator::cmdMenu(const ScriptLine&) {
     return PlayerPath::toMainMenu([this](unsigned n) { runFrames(n); });
+}
+
+std::string Simulator::cmdTower(const ScriptLine& line) {
+    static constexpr std::pair<int, int> kBounds[4] = {{1, 10}, {1, 3}, {0, 13}, {0, 7}};
+    static constexpr const char* kNames[4] = {"TYPE", "LEVEL", "COLUMN", "ROW"};
+    int v[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        auto n = parseInteger(line.args[size_t(i)]);
+        if (!n || *n < kBounds[i].first || *n > kBounds[i].second)
+            return std::string(kNames[i]) + " must be a whole number from " + std::to_string(kBounds[i].first) + " to " +
+                   std::to_string(kBounds[i].second);
+        v[i] = int(*n);
+    }
+    return TowerCommand::place(v[0], v[1], v[2], v[3]);
 }

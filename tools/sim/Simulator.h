@@ -79,6 +79,7 @@ private:
     std::string cmdMenu(const ScriptLine& line);
     std::string cmdFind(const ScriptLine& line);
     std::string cmdTapon(const ScriptLine& line);
+    std::string cmdTower(const ScriptLine& line);
 
     engine::LogCapture log_;  // first in, last out: sees the host's and the game's last words
     std::ostream& out_;

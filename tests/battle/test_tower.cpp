@@ -1,0 +1,285 @@
+// Tower: targeting (list order, the priority mark, leaving the range, the wide obstacle's
+// halves), the turn frame sequences and angles, the reload clock, the upgrade mark, levels,
+// and removal while units still list the tower.
+#include <cmath>
+
+#include "TowerFixture.h"
+
+using namespace engine;
+
+class TowerOnField : public TowerFixture {};
+
+// Every tower has R = (1 + 0.5) x 80 = 120 at map scale 1; a unit counts 35 more.
+TEST_F(TowerOnField, TakesTheFirstUnitInListOrderThatIsInRange) {
+    Tower* t = build(4, 6, 1);  // (520, 120)
+    unitAt(t->position + Vec2(156, 0));              // just out of range
+    Enemy* first = unitAt(t->position + Vec2(155, 0));  // touching the range
+    unitAt(t->position + Vec2(0, 30));               // nearer, but later in the list
+    frames(1);
+    EXPECT_EQ(t->target.get(), first);
+    ASSERT_EQ(first->attackers.size(), 1u);
+    EXPECT_EQ(first->attackers[0], t);
+}
+
+TEST_F(TowerOnField, NeverPicksAnObstacleThatIsNotMarked) {
+    Tower* t = build(4, 2, 2);  // below the one-cell obstacle at (200, 280)
+    frames(3);
+    EXPECT_EQ(t->target.get(), nullptr);
+}
+
+TEST_F(TowerOnField, EveryTowerInRangeSwitchesToTheMarkedUnit) {
+    Enemy* first = unitAt(cell(6, 1) - Vec2(40, 0));
+    Tower* near1 = build(7, 5, 1);
+    Tower* near2 = build(4, 7, 1);
+    Tower* far = build(8, 4, 1);  // 200 from the marked unit
+    Enemy* marked = unitAt(cell(6, 1) + Vec2(40, 0));
+    frames(1);
+    for (Tower* t : {near1, near2, far}) EXPECT_EQ(t->target.get(), first);
+    battle()->focusTarget = marked;
+    frames(1);
+    EXPECT_EQ(near1->target.get(), marked);
+    EXPECT_EQ(near2->target.get(), marked);
+    EXPECT_EQ(far->target.get(), first);
+    EXPECT_EQ(marked->attackers.size(), 2u);
+    ASSERT_EQ(first->attackers.size(), 1u);
+    EXPECT_EQ(first->attackers[0], far);
+}
+
+TEST_F(TowerOnField, DropsATargetInTheTickItLeavesAndPicksTheNextOneTickLater) {
+    Tower* t = build(7, 6, 1);
+    Enemy* a = unitAt(t->position + Vec2(100, 0));
+    Enemy* b = unitAt(t->position + Vec2(-100, 0));
+    frames(1);
+    ASSERT_EQ(t->target.get(), a);
+    place(a, t->position + Vec2(200, 0));
+    frames(1);
+    EXPECT_EQ(t->target.get(), nullptr);
+    EXPECT_TRUE(a->attackers.empty());
+    frames(1);
+    EXPECT_EQ(t->target.get(), b);
+}
+
+// The wide obstacle (kind 2) stands at (480, 280); its left half at (440, 280).
+TEST_F(TowerOnField, AMarkedWideObstacleIsTakenByAHalfAndKeptOnlyByItsCentre) {
+    Enemy* wide = nullptr;
+    for (const auto& o : battle()->obstaclesR)
+        if (o->isWideObstacle()) wide = o.get();
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->position, Vec2(480, 280));
+    data->towers[3].range[0] = 1.5f;   // type 4: R 160, so 195 with the obstacle's 35
+    Tower* byHalf = build(4, 3, 3);    // (280, 280): 160 from the left half, 200 from the centre
+    Tower* byCentre = build(7, 6, 2);  // (520, 200): 89 from the centre
+    battle()->focusTarget = wide;
+    frames(1);
+    EXPECT_EQ(byHalf->target.get(), wide);
+    EXPECT_EQ(byCentre->target.get(), wide);
+    frames(1);  // the plain test keeps a target: the half does not count
+    EXPECT_EQ(byHalf->target.get(), nullptr);
+    EXPECT_EQ(byCentre->target.get(), wide);
+    frames(1);
+    EXPECT_EQ(byHalf->target.get(), wide);
+    // Unmarked, it is only an obstacle again: no single-target tower takes it.
+    wide->removeAttacked();
+    battle()->focusTarget = nullptr;
+    frames(2);
+    EXPECT_EQ(byHalf->target.get(), nullptr);
+    EXPECT_EQ(byCentre->target.get(), nullptr);
+}
+
+TEST(TowerTurn, FrameSequencesForEveryCaseOfD) {
+    struct Case {
+        int from, to;
+        std::vector<int> frames;
+    };
+    const Case cases[] = {
+        {1, 7, {2, 3, 4, 5, 6, 7}},       // d = 6: six frames counter-clockwise
+        {7, 1, {6, 5, 4, 3, 2, 1}},       // d = -6: six frames clockwise
+        {2, 9, {1, 12, 11, 10, 9}},       // d = 7: clockwise through 12
+        {1, 8, {12, 11, 10, 9, 8}},       // d = 7 from frame 1
+        {9, 2, {9, 10, 11, 12, 1, 2}},    // d = -7: starts on the frame shown
+        {12, 1, {12, 1}},                 // d = -11
+        {1, 12, {12}},                    // d = 11
+        {4, 4, {}},                       // d = 0
+    };
+    for (const Case& c : cases) {
+        const Tower::TurnFrames turn = Tower::turnFrames(c.from, c.to);
+        EXPECT_EQ(std::vector<int>(turn.frames, turn.frames + turn.count), c.frames) << c.from << " -> " << c.to;
+    }
+}
+
+TEST(TowerTurn, AngleTable) {
+    struct Case {
+        Vec2 to;
+        float degrees;
+    };
+    const Case cases[] = {{{5, 0}, 0},     {{0, 5}, 90},     {{-5, 0}, 180},  {{0, -5}, 270},  {{5, 5}, 45},
+                          {{-5, 5}, 135}, {{-5, -5}, 225}, {{5, -5}, 315}, {{0, 0}, 0},     {{-5, -0.0001f}, 180}};
+    for (const Case& c : cases) EXPECT_NEAR(Tower::getenemyangle(c.to, {0, 0}), c.degrees, 0.01) << c.to.x << "," << c.to.y;
+    for (float dy : {1e-7f, -1e-7f}) {
+        const float a = Tower::getenemyangle({1000, dy}, {0, 0});
+        EXPECT_GE(a, 0);
+        EXPECT_LT(a, 360);
+    }
+}
+
+TEST_F(TowerOnField, FacingTowardsTheTargetByThirtyDegreeSectors) {
+    struct Case {
+        float degrees;
+        int facing;
+    };
+    const Case cases[] = {{0, 1},    {14, 1},   {16, 2},    {44, 2},   {46, 3},   {90, 4},  {179, 7},
+                          {200, 8}, {226, 9}, {270, 10}, {316, 12}, {344, 12}, {346, 1}, {359, 1}};
+    Tower* t = build(4, 6, 3);
+    Enemy* u = unitAt(t->position);
+    t->ForAttackEnemy(u);
+    t->facing = 5;
+    EXPECT_EQ(t->getframewithangle(), 5);  // on the tower itself: no way to face
+    for (const Case& c : cases) {
+        const float r = c.degrees * 3.14159265f / 180;
+        place(u, t->position + Vec2(100 * std::cos(r), 100 * std::sin(r)));
+        EXPECT_EQ(t->getframewithangle(), c.facing) << c.degrees;
+    }
+}
+
+// Facing up (4), a unit to the right (1): d = -3, frames 3, 2, 1 at 0.08 s, then the shot.
+TEST_F(TowerOnField, ATurretShowsEveryFrameOfItsTurnAndFiresWhenItFacesTheTarget) {
+    Tower* t = build(1, 6, 1);
+    ASSERT_EQ(t->facing, 4);
+    const FrameList* list = data->getTFrame(1, 1);
+    ASSERT_NE(list, nullptr);
+    unitAt(t->position + Vec2(100, 0));
+    auto shown = [&] {
+        for (int f = 1; f <= 12; ++f)
+            if (t->body->isFrameDisplayed(list->at(size_t(f - 1)))) return f;
+        return 0;
+    };
+    frames(1);  // targets
+    frames(1);  // starts turning
+    EXPECT_TRUE(t->turning);
+    EXPECT_FALSE(t->aimed);
+    EXPECT_EQ(t->facing, 1);
+    std::vector<int> seen = {shown()};
+    int turnFrames = 1;
+    while (t->turning && turnFrames < 60) {
+        EXPECT_TRUE(shots().empty());
+        frames(1);
+        ++turnFrames;
+        if (shown() != seen.back()) seen.push_back(shown());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(turnFrames, 15);  // 0.24 s
+    frames(1);
+    EXPECT_EQ(shots().size(), 1u);
+}
+
+TEST_F(TowerOnField, ReloadsOnItsOwnClockWhichTheGameSpeedScalesAndThePauseHolds) {
+    data->towers[3].speed[0] = 0.5f;  // type 4 fires every 0.5 s
+    Tower* t = build(4, 6, 1);
+    unitAt(t->position + Vec2(60, 0));
+    frames(2);  // targets, fires
+    EXPECT_EQ(played("Music/t4.mp3"), 1u);
+    frames(29);
+    EXPECT_EQ(played("Music/t4.mp3"), 0u);
+    frames(1);  // 30 frames after the first shot
+    EXPECT_EQ(played("Music/t4.mp3"), 1u);
+    battle()->paused = true;
+    frames(40);
+    EXPECT_EQ(played("Music/t4.mp3"), 0u);
+    battle()->paused = false;
+    data->setGameTimeScale(2);  // 15 frames a shot
+    frames(14);
+    EXPECT_EQ(played("Music/t4.mp3"), 0u);
+    frames(1);
+    EXPECT_EQ(played("Music/t4.mp3"), 1u);
+    frames(15);
+    EXPECT_EQ(played("Music/t4.mp3"), 1u);
+}
+
+TEST_F(TowerOnField, NeverFiresWithoutATargetOrWhileTheBattleStandsStill) {
+    Tower* t = build(4, 6, 1);
+    frames(10);
+    EXPECT_TRUE(shots().empty());
+    Enemy* u = unitAt(t->position + Vec2(60, 0));
+    battle()->menuOpen = true;
+    frames(10);
+    EXPECT_TRUE(shots().empty());
+    EXPECT_EQ(t->target.get(), nullptr);
+    battle()->menuOpen = false;
+    battle()->battleWon = true;
+    frames(10);
+    EXPECT_TRUE(shots().empty());
+    battle()->battleWon = false;
+    frames(2);
+    EXPECT_EQ(shots().size(), 1u);
+    EXPECT_EQ(t->target.get(), u);
+}
+
+TEST_F(TowerOnField, TheUpgradeMarkShowsWhileTheNextLevelIsAffordable) {
+    Tower* t = build(4, 6, 1);
+    struct Case {
+        int gold, level;
+        bool markOn, shown;
+    };
+    const Case cases[] = {
+        {200, 1, true, true},  {199, 1, true, false}, {200, 1, false, false},
+        {300, 2, true, true},  {299, 2, true, false}, {5000, 3, true, false},
+    };
+    for (const Case& c : cases) {
+        battle()->gold = c.gold;
+        t->level = c.level;
+        t->upgradeMarkOn = c.markOn;
+        frames(1);
+        EXPECT_EQ(t->upgradeMark->isVisible(), c.shown) << c.gold << " gold, level " << c.level;
+    }
+    // The mark follows the gold even while the battle is paused.
+    battle()->paused = true;
+    battle()->gold = 0;
+    t->level = 1;
+    t->upgradeMarkOn = true;
+    frames(1);
+    EXPECT_FALSE(t->upgradeMark->isVisible());
+}
+
+TEST_F(TowerOnField, ALevelChangeResetsDamageAndLookAndStopsATurn) {
+    Tower* turret = build(5, 6, 1);
+    unitAt(turret->position + Vec2(-100, 0));
+    frames(2);
+    ASSERT_TRUE(turret->turning);
+    turret->level = 3;
+    turret->updateTower();
+    EXPECT_EQ(turret->damage, 3);
+    EXPECT_TRUE(turret->aimed);
+    EXPECT_FALSE(turret->turning);
+    EXPECT_TRUE(turret->body->isFrameDisplayed(data->getTFrame(5, 3)->at(size_t(turret->facing - 1))));
+    Tower* plain = build(8, 2, 0);
+    plain->level = 2;
+    plain->updateTower();
+    EXPECT_EQ(plain->body->spriteFrame()->name(), "Object/T8/T8_2.png");
+    Tower* idle = build(9, 4, 0);
+    idle->level = 3;
+    idle->updateTower();
+    EXPECT_TRUE(idle->body->isFrameDisplayed(data->getTFrame(9, 3)->at(0)));
+    EXPECT_EQ(idle->body->numberOfRunningActions(), 1u);
+}
+
+// The mark taken off an obstacle leaves the tower in its list of attackers; a tower sold
+// afterwards must not be called when the obstacle goes.
+TEST_F(TowerOnField, ARemovedTowerLeavesNoLinkInAnyUnit) {
+    Enemy* obstacle = battle()->obstaclesR.front().get();  // kind 1 at (200, 280)
+    ASSERT_EQ(obstacle->position, Vec2(200, 280));
+    Tower* t = build(4, 2, 2);
+    WeakPtr<Tower> watch(t);
+    battle()->focusTarget = obstacle;
+    frames(1);
+    ASSERT_EQ(t->target.get(), obstacle);
+    obstacle->removeAttacked();
+    battle()->focusTarget = nullptr;
+    ASSERT_EQ(obstacle->attackers.size(), 1u);
+    t->removeTower();
+    EXPECT_EQ(watch.get(), nullptr);
+    EXPECT_TRUE(obstacle->attackers.empty());
+    EXPECT_TRUE(battle()->towers.empty());
+    const WeakPtr<Enemy> standing(obstacle);
+    obstacle->getDamaged(hitter(7, 1, 5000).get());
+    EXPECT_FALSE(standing);  // gone at once, calling no tower
+}
