@@ -286,7 +286,11 @@ void GameEndLayer::showUnlocking() {
     scene->addChild(notice.get(), 25);
     notice->runAction(Sequence::create({MoveTo::create(0.7f, bottom + Vec2{0, 97 * S_}),
                                         MoveTo::create(0.1f, bottom + Vec2{0, 92 * S_}), DelayTime::create(3),
-                                        CallFunc::create([this, n = notice.get()] { removeUnlocking(n); })})
+                                        // The notice lives on the battle layer: it may outlast this layer.
+                                        CallFunc::create([self = WeakPtr<GameEndLayer>(this), n = notice.get()] {
+                                            if (GameEndLayer* end = self.get()) end->removeUnlocking(n);
+                                            else n->removeFromParent();
+                                        })})
                           .get());
 }
 
