@@ -36,6 +36,8 @@ void AppDelegate::applicationDidEnterBackground() {
     Director::instance().stopAnimation();
     Audio::instance().pauseBackgroundMusic();
     Audio::instance().pauseAllEffects();
+    // The system may end a process in the background without a word: progress goes to disk now.
+    engine::Settings::instance().sync();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -1,9 +1,11 @@
 #include "DataRows.h"
 
 #include <cctype>
-#include "base/NumberParse.h"
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+
+#include "base/NumberParse.h"
 
 namespace {
 
@@ -101,8 +103,8 @@ const std::initializer_list<TowerField> kTowerFields = {
     {"T_RA", &TowerInfo::range},
 };
 
-void logUnknown(const std::string& key, const std::string& value) {
-    engine::log("Error! %s=%s", key.c_str(), value.c_str());
+void logUnknown(const std::string& key, const std::string& value, engine::BadDataLog& bad) {
+    bad.report("Error! %s=%s", key.c_str(), value.c_str());
 }
 
 std::string trimmed(const std::string& text) {
@@ -113,35 +115,68 @@ std::string trimmed(const std::string& text) {
 }
 
 template <class T>
-void assign(T& record, const Field<T>& field, const std::string& value) {
-    if (field.i) record.*field.i = parseTableInt(value);
-    else if (field.f) record.*field.f = field.integerText ? float(parseTableInt(value)) : parseTableFloat(value);
-    else record.*field.s = trimmed(value);
+void assign(T& record, const Field<T>& field, const std::string& value, engine::BadDataLog& bad) {
+    if (field.i) record.*field.i = parseTableInt(field.key, value, bad);
+    else if (!field.f) record.*field.s = trimmed(value);
+    else if (field.integerText) record.*field.f = float(parseTableInt(field.key, value, bad));
+    else record.*field.f = parseTableFloat(field.key, value, bad);
 }
 
 template <class T>
-void applyRow(T& record, const ReadXml::Row& row, const std::string& rowElement, const Table<T>& table) {
+void applyRow(T& record, const ReadXml::Row& row, const std::string& rowElement, const Table<T>& table,
+              engine::BadDataLog& bad) {
     for (const auto& [key, value] : row.entries()) {
         if (key == rowElement) continue;
         const Field<T>* hit = nullptr;
         for (const Field<T>& f : table)
             if (key == f.key) hit = &f;
-        if (hit) assign(record, *hit, value);
-        else logUnknown(key, value);
+        if (hit) assign(record, *hit, value, bad);
+        else logUnknown(key, value, bad);
     }
 }
 
 }  // namespace
 
-int parseTableInt(const std::string& text) {
-    long v = std::strtol(text.c_str(), nullptr, 10);
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
+namespace {
+
+// The value of an integer field, and why it is bad (null when it is good).
+int tableInt(const std::string& text, const char*& why) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(begin, &end, 10);
+    why = nullptr;
+    if (end == begin) {
+        why = "not a number";
+        return 0;
+    }
+    if (errno == ERANGE || v > INT_MAX || v < INT_MIN) {
+        why = "out of range";
+        return v > 0 ? INT_MAX : INT_MIN;
+    }
     return static_cast<int>(v);
 }
 
-float parseTableFloat(const std::string& text) {
-    return engine::parseFloat(trimmed(text)).value_or(0.0f);
+}  // namespace
+
+int parseTableInt(const std::string& text) {
+    const char* why;
+    return tableInt(text, why);
+}
+
+float parseTableFloat(const std::string& text) { return engine::parseFloat(trimmed(text)).value_or(0.0f); }
+
+int parseTableInt(const std::string& key, const std::string& text, engine::BadDataLog& bad) {
+    const char* why;
+    const int v = tableInt(text, why);
+    if (why) bad.report("Error! %s=%s (%s, read as %d)", key.c_str(), text.c_str(), why, v);
+    return v;
+}
+
+float parseTableFloat(const std::string& key, const std::string& text, engine::BadDataLog& bad) {
+    if (std::optional<float> v = engine::parseFloat(trimmed(text))) return *v;
+    bad.report("Error! %s=%s (not a finite number, read as 0)", key.c_str(), text.c_str());
+    return 0.0f;
 }
 
 int LevelInfo::towerSlot(int k) const {
@@ -170,25 +205,36 @@ int PeopleInfo::peopleCount(int k) const {
     return (k >= 1 && k <= 5) ? this->*counts[k - 1] : 0;
 }
 
-void readRow(EnemyInfo& r, const ReadXml::Row& row, const std::string& el) { applyRow(r, row, el, kEnemyFields); }
-void readRow(LevelInfo& r, const ReadXml::Row& row, const std::string& el) { applyRow(r, row, el, kLevelFields); }
-void readRow(RefreshInfo& r, const ReadXml::Row& row, const std::string& el) { applyRow(r, row, el, kRefreshFields); }
-void readRow(AttackingInfo& r, const ReadXml::Row& row, const std::string& el) { applyRow(r, row, el, kAttackingFields); }
-void readRow(PeopleInfo& r, const ReadXml::Row& row, const std::string& el) { applyRow(r, row, el, kPeopleFields); }
+void readRow(EnemyInfo& r, const ReadXml::Row& row, const std::string& el, engine::BadDataLog& bad) {
+    applyRow(r, row, el, kEnemyFields, bad);
+}
+void readRow(LevelInfo& r, const ReadXml::Row& row, const std::string& el, engine::BadDataLog& bad) {
+    applyRow(r, row, el, kLevelFields, bad);
+}
+void readRow(RefreshInfo& r, const ReadXml::Row& row, const std::string& el, engine::BadDataLog& bad) {
+    applyRow(r, row, el, kRefreshFields, bad);
+}
+void readRow(AttackingInfo& r, const ReadXml::Row& row, const std::string& el, engine::BadDataLog& bad) {
+    applyRow(r, row, el, kAttackingFields, bad);
+}
+void readRow(PeopleInfo& r, const ReadXml::Row& row, const std::string& el, engine::BadDataLog& bad) {
+    applyRow(r, row, el, kPeopleFields, bad);
+}
 
-void readRow(TowerInfo& record, const ReadXml::Row& row, const std::string& rowElement, int level) {
+void readRow(TowerInfo& record, const ReadXml::Row& row, const std::string& rowElement, int level,
+             engine::BadDataLog& bad) {
     const int slot = level - 1;
     for (const auto& [key, value] : row.entries()) {
         if (key == rowElement || key == "T_LV") continue;
         if (key == "T_ID") {
-            record.id = parseTableInt(value);
+            record.id = parseTableInt(key, value, bad);
             continue;
         }
         const TowerField* hit = nullptr;
         for (const TowerField& f : kTowerFields)
             if (key == f.key) hit = &f;
-        if (!hit) logUnknown(key, value);
-        else if (hit->f) (record.*hit->f)[slot] = parseTableFloat(value);
-        else (record.*hit->i)[slot] = parseTableInt(value);
+        if (!hit) logUnknown(key, value, bad);
+        else if (hit->f) (record.*hit->f)[slot] = parseTableFloat(key, value, bad);
+        else (record.*hit->i)[slot] = parseTableInt(key, value, bad);
     }
 }

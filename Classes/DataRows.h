@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ReadXml.h"
+#include "base/BadDataLog.h"
 
 // Enemy.xml, row "EnemyDate"; vector index = enemy id - 1.
 struct EnemyInfo {
@@ -86,17 +87,24 @@ struct PeopleInfo {
     int peopleCount(int k) const;
 };
 
-// Integer values: leading digits after optional blanks and sign, 0 if none ("75.9" -> 75).
+// Integer values: leading digits after optional blanks and sign ("75.9" -> 75). A value
+// without any reads as 0 and one past int's range is held at its end.
 int parseTableInt(const std::string& text);
-// Float values: a leading decimal number, 0 if none.
+// Float values: a finite decimal number; anything else (nan and inf too) reads as 0.
 float parseTableFloat(const std::string& text);
+// The same, with a bad value logged as "Error! KEY=VALUE (why, read as ...)" on `bad`.
+int parseTableInt(const std::string& key, const std::string& text, engine::BadDataLog& bad);
+float parseTableFloat(const std::string& key, const std::string& text, engine::BadDataLog& bad);
 
 // Fill `record` from `row`: every key of the record's table is parsed into its field, the
-// row element's own key is ignored, any other key logs "Error! key=value".
-void readRow(EnemyInfo& record, const ReadXml::Row& row, const std::string& rowElement);
-void readRow(LevelInfo& record, const ReadXml::Row& row, const std::string& rowElement);
-void readRow(RefreshInfo& record, const ReadXml::Row& row, const std::string& rowElement);
-void readRow(AttackingInfo& record, const ReadXml::Row& row, const std::string& rowElement);
-void readRow(PeopleInfo& record, const ReadXml::Row& row, const std::string& rowElement);
+// row element's own key is ignored, any other key logs "Error! key=value" on `bad`, the
+// log of the row's file.
+void readRow(EnemyInfo& record, const ReadXml::Row& row, const std::string& rowElement, engine::BadDataLog& bad);
+void readRow(LevelInfo& record, const ReadXml::Row& row, const std::string& rowElement, engine::BadDataLog& bad);
+void readRow(RefreshInfo& record, const ReadXml::Row& row, const std::string& rowElement, engine::BadDataLog& bad);
+void readRow(AttackingInfo& record, const ReadXml::Row& row, const std::string& rowElement,
+             engine::BadDataLog& bad);
+void readRow(PeopleInfo& record, const ReadXml::Row& row, const std::string& rowElement, engine::BadDataLog& bad);
 // Tower rows fill the level slot `level - 1` (level 1 ... 3); T_LV itself is consumed here.
-void readRow(TowerInfo& record, const ReadXml::Row& row, const std::string& rowElement, int level);
+void readRow(TowerInfo& record, const ReadXml::Row& row, const std::string& rowElement, int level,
+             engine::BadDataLog& bad);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "ReadXml.h"
 
@@ -109,14 +110,20 @@ GameData* GameData::sharedDate() {
 
 void GameData::reset() { instanceSlot().reset(); }
 
-GameData::GameData() {
-    for (SavedField& f : savedFields()) {
-        for (int i = 0; i < f.count; ++i) {
-            if (f.ints) f.ints[i] = int(f.def);
-            else if (f.floats) f.floats[i] = f.def;
-            else f.bools[i] = f.def != 0;
-        }
+namespace {
+
+void setDefaults(const GameData::SavedField& f) {
+    for (int i = 0; i < f.count; ++i) {
+        if (f.ints) f.ints[i] = int(f.def);
+        else if (f.floats) f.floats[i] = f.def;
+        else f.bools[i] = f.def != 0;
     }
+}
+
+}  // namespace
+
+GameData::GameData() {
+    for (const SavedField& f : savedFields()) setDefaults(f);
 }
 
 GameData::~GameData() { releaseALLFrame(); }
@@ -199,6 +206,13 @@ void GameData::readData() {
                 f.floats[i] = kept;
             }
         }
+    }
+}
+
+void GameData::resetProgress() {
+    for (const SavedField& f : savedFields()) {
+        const std::string_view name = f.name;
+        if (name != "MusicVolume" && name != "SoundVolume" && name != "needNovice") setDefaults(f);
     }
 }
 
@@ -297,6 +311,9 @@ std::vector<std::string> GameData::battleEffectFiles(bool withTowerSounds) {
 
 namespace {
 
+// The log of one table's bad values: a few lines and a count, however large the file.
+engine::BadDataLog tableLog(const char* file) { return engine::BadDataLog(std::string("Error! ") + file); }
+
 // Rows of `file`, with the count line logged; empty when the file cannot be read.
 std::vector<ReadXml::Row> tableRows(const char* file, const char* rowElement, const char* countFormat) {
     RefPtr<ReadXml> reader = ReadXml::parserWithFile(file, rowElement);
@@ -311,11 +328,12 @@ template <class Info>
 void readMapRows(std::vector<Info>& into, const char* file, const char* rowElement,
                  const char* countFormat, const char* mapKey, int Info::*mapField, int mapId) {
     into.clear();
+    engine::BadDataLog bad = tableLog(file);
     for (const ReadXml::Row& row : tableRows(file, rowElement, countFormat)) {
         const std::string* id = row.find(mapKey);
-        if ((id ? parseTableInt(*id) : Info{}.*mapField) != mapId) continue;
+        if ((id ? parseTableInt(mapKey, *id, bad) : Info{}.*mapField) != mapId) continue;
         Info info;
-        readRow(info, row, rowElement);
+        readRow(info, row, rowElement, bad);
         into.push_back(info);
     }
 }
@@ -324,49 +342,60 @@ void readTowers(std::vector<TowerInfo>& towers) {
     towers.clear();
     const std::vector<ReadXml::Row> rows = tableRows("xml/Tower.xml", "TowerDate", "TowerInfo count=%d");
     if (rows.empty()) return;
+    engine::BadDataLog bad = tableLog("xml/Tower.xml");
     int type = 1;
     TowerInfo record;
     for (const ReadXml::Row& row : rows) {
         const std::string* idText = row.find("T_ID");
         const std::string* levelText = row.find("T_LV");
-        const int id = idText ? parseTableInt(*idText) : 1;
-        const int level = levelText ? parseTableInt(*levelText) : 0;
+        const int id = idText ? parseTableInt("T_ID", *idText, bad) : 1;
+        const int level = levelText ? parseTableInt("T_LV", *levelText, bad) : 0;
         if (id > type) {
-            if (id != type + 1) engine::log("Error! T_ID=%d (types must follow each other, expected %d)", id, type + 1);
+            if (id != type + 1) bad.report("Error! T_ID=%d (types must follow each other, expected %d)", id, type + 1);
             towers.push_back(record);
             ++type;
             record = TowerInfo();
         } else if (id < type) {
-            engine::log("Error! T_ID=%d (rows must be sorted by type, now at %d)", id, type);
+            bad.report("Error! T_ID=%d (rows must be sorted by type, now at %d)", id, type);
         }
         if (level < 1 || level > 3) {
-            engine::log("Error! T_LV=%s (level 1 ... 3), row skipped", levelText ? levelText->c_str() : "");
+            bad.report("Error! T_LV=%s (level 1 ... 3), row skipped", levelText ? levelText->c_str() : "");
             continue;
         }
-        readRow(record, row, "TowerDate", level);
+        readRow(record, row, "TowerDate", level, bad);
     }
     towers.push_back(record);
+}
+
+void readEnemies(std::vector<EnemyInfo>& enemies) {
+    enemies.clear();
+    engine::BadDataLog bad = tableLog("xml/Enemy.xml");
+    for (const ReadXml::Row& row : tableRows("xml/Enemy.xml", "EnemyDate", "EnemyInfo count=%d")) {
+        EnemyInfo info;
+        readRow(info, row, "EnemyDate", bad);
+        const int expected = int(enemies.size()) + 1;
+        if (info.E_ID != expected)
+            bad.report("Error! E_ID=%d (row %d of xml/Enemy.xml is enemy %d)", info.E_ID, expected, expected);
+        enemies.push_back(info);
+    }
+}
+
+void readLevels(std::vector<LevelInfo>& levels) {
+    levels.clear();
+    engine::BadDataLog bad = tableLog("xml/Level.xml");
+    for (const ReadXml::Row& row : tableRows("xml/Level.xml", "LevelDate", "Levelinfo count=%d")) {
+        LevelInfo info;
+        readRow(info, row, "LevelDate", bad);
+        levels.push_back(info);
+    }
 }
 
 }  // namespace
 
 void GameData::initXml() {
-    enemies.clear();
-    for (const ReadXml::Row& row : tableRows("xml/Enemy.xml", "EnemyDate", "EnemyInfo count=%d")) {
-        EnemyInfo info;
-        readRow(info, row, "EnemyDate");
-        if (info.E_ID != int(enemies.size()) + 1)
-            engine::log("Error! E_ID=%d (row %d of xml/Enemy.xml is enemy %d)", info.E_ID,
-                        int(enemies.size()) + 1, int(enemies.size()) + 1);
-        enemies.push_back(info);
-    }
+    readEnemies(enemies);
     readTowers(towers);
-    levels.clear();
-    for (const ReadXml::Row& row : tableRows("xml/Level.xml", "LevelDate", "Levelinfo count=%d")) {
-        LevelInfo info;
-        readRow(info, row, "LevelDate");
-        levels.push_back(info);
-    }
+    readLevels(levels);
 }
 
 void GameData::initLevel() {

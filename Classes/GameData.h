@@ -14,8 +14,8 @@
 class GameScene;
 class CheckMapScene;
 class GameEndLayer;
-class ShopLayer;
-class FactoryLayer;
+class ShopScene;
+class FactoryScene;
 
 class GameData : public engine::Ref {
 public:
@@ -54,10 +54,19 @@ public:
     int currentScreen = 1;  // 1 main menu, 2 level map, 3 battle
     CheckMapScene* checkMapLayer = nullptr;
     GameEndLayer* gameEndLayer = nullptr;
-    ShopLayer* shopLayer = nullptr;
-    FactoryLayer* factoryLayer = nullptr;
+    ShopScene* shopLayer = nullptr;        // the shop screen's layer
+    FactoryScene* factoryLayer = nullptr;  // the workshop screen's layer
     bool factoryFromBattle = false;
     bool shopFromFactory = false;
+    // Run-time flags of the front end (never saved). Which of the main menu and its options
+    // dialog has the input; a confirmation dialog of the options or the workshop is open;
+    // the level map's music is playing.
+    bool mainMenuFront = false, optionsOpen = false, confirmDialogOpen = false;
+    bool mapMusicOn = false;
+    // A carousel page's own button is held (the carousel does not scroll meanwhile); the
+    // workshop guide waits for a swipe, or shows step 1, 2 or 3.
+    bool pageButtonHeld = false;
+    bool guideSwipePending = false, guideStep1 = false, guideStep2 = false, guideStep3 = false;
 
     // --- loaded resources -----------------------------------------------------------
     bool clickSoundLoaded = false, flagSoundLoaded = false, materialSoundLoaded = false,
@@ -96,6 +105,9 @@ public:
     std::vector<SavedField> savedFields();
 
     void saveData();
+    // A new game: every saved value but the two volumes and `needNovice` back to its
+    // fresh-install value (no tower type unlocked). Saves nothing.
+    void resetProgress();
     // Values outside their valid range (a damaged or hand-edited store) are brought back
     // into it, with a log line naming key and value.
     void readData();

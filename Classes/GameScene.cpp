@@ -1,5 +1,5 @@
 // GameScene: building the battle (the level row, the map and its objects, the routes, the
-// theme, the display), the layout helpers, pausing, hints and the first touches.
+// theme, the display), the layout helpers, pausing and hints, and the per-frame refresh.
 #include "GameScene.h"
 
 #include <algorithm>
@@ -423,8 +423,7 @@ void GameScene::showHint(int hint) {
     bool* pending[3] = {&bossHintPending, &obstacleHintPending, &materialHintPending};
     bool* saved[3] = {&data->boosNovice, &data->ObNovice, &data->MaterialNovice};
     if (hint < 4 || hint > 6) return;
-    // No build or upgrade menu can be open yet: the menus come with the controls.
-    if (spotMarker) spotMarker->setVisible(false);
+    closeMenus();
     *shown[hint - 4] = true;
     paused = true;
     pauseLayer();
@@ -465,7 +464,7 @@ void GameScene::showGameEnd() {
     log("GameScene: the battle of map %d is %s", mapId_, battleWon ? "won" : "lost");
 }
 
-// --- the per-frame refresh and the first touches ------------------------------------------
+// --- the per-frame refresh ---------------------------------------------------------------
 
 void GameScene::update(float) {
     if (Enemy* marked = focusTarget.get(); marked && tagMarker) tagMarker->setPosition(marked->position);
@@ -476,50 +475,4 @@ void GameScene::update(float) {
         goldCounter->UpdateNumber(gold);
     }
     if (isBoosLevel()) timeCounter->UpdateNumber(timeLeft);
-}
-
-void GameScene::onEnter() {
-    Layer::onEnter();
-    GameData* data = GameData::sharedDate();
-    if (!data->factoryFromBattle) return;
-    pauseLayer();
-    data->factoryFromBattle = false;
-}
-
-bool GameScene::onTouchBegan(Touch* touch) {
-    // A shown hint takes every touch; closing it comes with the battle's controls.
-    if (bossHintShown || obstacleHintShown || materialHintShown) return true;
-    if (!battleStarted) {
-        startTouch();
-        return true;
-    }
-    if (battleOver() || !isAttackLevel()) return true;
-    for (int n = 0; n < peopleTypeCount; ++n)
-        if (peopleReady[n] && peopleIcons[n]->boundingBox().containsPoint(touch->location)) buttonid = 4 + n;
-    return true;
-}
-
-void GameScene::onTouchEnded(Touch* touch) {
-    if (bossHintShown || obstacleHintShown || materialHintShown) return;
-    if (!battleStarted) {
-        battleStarted = true;
-        return;
-    }
-    if (battleOver()) return;
-    const int n = buttonid - 4;
-    if (isAttackLevel() && n >= 0 && n < peopleTypeCount && peopleReady[n] &&
-        peopleIcons[n]->boundingBox().containsPoint(touch->location))
-        peopleTapped(n);
-    buttonid = -1;
-}
-
-// The touch that starts the battle (the guided first play takes it over while it runs).
-void GameScene::startTouch() {
-    Audio::instance().playEffect("Music/begin.mp3", false);
-    if (isAttackLevel()) scheduleOnce("initAttackTower", [this](float) { initAttackTower(); }, 0.3f);
-    else GameStart();
-    if (hintPopup) {
-        hintPopup->removeFromParent();
-        hintPopup.reset();
-    }
 }

@@ -148,10 +148,56 @@ public:
 
     // Per-frame refresh of the display.
     void update(float dt) override;
-    // Back from the workshop pushed over the battle: the layer stays paused under its menu.
-    void onEnter() override;
+
+    // --- the player's controls (GameSceneControls.cpp) ---------------------------------------
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
+    // A cancelled touch only lets go of the button it pressed.
+    void onTouchCancelled(engine::Touch* touch) override;
+    void onBackKey() override;
+    // Back from a scene pushed over the battle (the workshop): the layer stays paused.
+    void onEnter() override;
+    // The menu, pause and speed buttons.
+    void gameMenuCallback();
+    void gamePauseCallback();
+    void gameQuicklyCallback();
+    // Ends of short effects: remove a node with its children; hide a sprite.
+    void removecallback(engine::Node* node);
+    void removeHadmaterial(engine::Node* node);
+    void removenodeNULL(engine::Sprite* sprite);
+
+    // Open the build menu on a free spot, or the upgrade menu on the tower standing in a
+    // cell (a tower drawn over `at` from next door when none stands there).
+    void openTowerMenu(int column, int row);
+    void openTowerUpdate(engine::Vec2 at, int column, int row);
+    // Closes an open build or upgrade menu at once (the tower's upgrade mark back on) and
+    // hides the spot marker.
+    void closeMenus();
+    // The hint on screen (4 boss, 5 obstacle, 6 material), 0 for none.
+    int shownHint() const;
+    // Shows the first waiting hint of `order` unless one is on screen; true if it showed one.
+    bool showWaitingHint(const int (&order)[3]);
+    static constexpr int kHintOrderOnResume[3] = {4, 5, 6};
+    // Stops the looping alarm of a boss clock or a falling home.
+    void stopAlarm();
+    // Registers the workshop's atlas and pushes the tower workshop over the battle (the
+    // caller has stopped its touches); false, with a log line, while the game has no
+    // workshop screen.
+    bool openWorkshop();
+    // The progress a guided first play leaves: on a restart, the first-play state again; at
+    // its end (result or pause menu), no tower unlocked and two of each of the first three
+    // materials more. Both are saved.
+    static void resetToFirstPlay();
+    static void endGuidedPlay();
+
+    // --- the guided first play's side of the controls (its steps come with the guide) -------
+    // The guide's touch steps; true when the guide took the touch.
+    bool noviceTouch(engine::Touch* touch, bool began);
+    // The guide's pointer to a place on the screen.
+    void novicePoint(engine::Vec2 place);
+    // The scripted touch in the build menu (built or not) and in the upgrade menu.
+    void noviceBuildStep(bool built);
+    void noviceUpgradeStep(bool upgraded);
 
 protected:
     GameScene() = default;
@@ -177,6 +223,16 @@ private:
     void buildMarkers();
     void buildPeopleBar();
     void startTouch();
+    void closeHint();
+    bool pressButton(engine::Vec2 at);
+    void restoreButtons();
+    bool pickUpMaterial(engine::Vec2 at);
+    bool markTarget(engine::Vec2 at);
+    void unmarkTarget();
+    void touchField(engine::Vec2 at);
+    void showRefusal(engine::Vec2 at);
+    bool nearScreenEdge(engine::Vec2 at) const;
+    void noteGuideMissing();
     void refreshPeopleButtons();
     void endAttackWave();
     void replaceAttackTower(const AttackingInfo& row, const AttackingInfo* before);
@@ -189,6 +245,8 @@ private:
     LevelInfo level_;
     std::string mapFile_;
     engine::RefPtr<engine::TmxMap> map_;
+    bool entered_ = false;       // onEnter ran once: later entries are returns
+    bool guideNoted_ = false;    // the missing guide has been logged
     float s_ = 1;        // map scale
     engine::Vec2 c_;     // visible centre
 };

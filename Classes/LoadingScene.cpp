@@ -341,9 +341,11 @@ void LoadingScene::syncSheets(const bool* needed, bool* loaded, int count, const
     }
 }
 
-// Runs on the worker thread: the main thread touches neither the frame cache nor these flags
-// until `close` is set. (Flags of released atlases were cleared when they were released,
-// so a return from the battle leaves every battle-only flag clear.)
+// Runs on the worker thread: the main thread touches neither these flags nor `loaded_` until
+// `close` is set. The frame cache only reads the atlases here and makes their frames on the
+// main thread (by the textures' names), so no reference count is touched on this thread.
+// (Flags of released atlases were cleared when they were released, so a return from the
+// battle leaves every battle-only flag clear.)
 void LoadingScene::updateInfo(GameData& d) {
     for (const Loaded& atlas : loaded_) {
         if (!atlas.plist.empty()) SpriteFrameCache::instance().addSpriteFramesWithFile(atlas.plist, atlas.texture.get());

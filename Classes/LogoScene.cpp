@@ -53,10 +53,11 @@ void LogoScene::runStep() {
         advance();
         break;
     case 8: {
-        // The cache keeps the texture; no reference count is touched across threads.
-        Texture2D* texture = TextureCache::instance().textureForKey("Main/Main.png");
-        startWorker([texture] {
-            if (texture) SpriteFrameCache::instance().addSpriteFramesWithFile("Main/Main.plist", texture);
+        // Only names cross to the worker: it reads the atlas, and the frame cache makes the
+        // frames on this thread, bound to the texture of that name.
+        const bool loaded = TextureCache::instance().textureForKey("Main/Main.png") != nullptr;
+        startWorker([loaded] {
+            if (loaded) SpriteFrameCache::instance().addSpriteFramesWithFile("Main/Main.plist", "Main/Main.png");
             else log("LogoScene: Main/Main.png is not loaded; Main/Main.plist not registered");
         });
         break;

@@ -29,9 +29,17 @@ Vec2 VisibleRect::rightTop() { return {rect().maxX(), rect().maxY()}; }
 Vec2 VisibleRect::leftBottom() { return {rect().minX(), rect().minY()}; }
 Vec2 VisibleRect::rightBottom() { return {rect().maxX(), rect().minY()}; }
 
-float VisibleRect::screenScale() {
+float VisibleRect::coverScale() {
     const engine::Size f = Director::instance().frameSize();
     return std::max(f.width / 1136.0f, f.height / 800.0f);
+}
+
+// The screens place their buttons up to 300 units above and below the centre; on a screen
+// wider than 1136:600 the width-based scale would push them off it, so there the height
+// sets the scale.
+float VisibleRect::screenScale() {
+    const engine::Size f = Director::instance().frameSize();
+    return std::min(coverScale(), f.height / 600.0f);
 }
 
 float VisibleRect::mapScale() {

@@ -18,8 +18,12 @@ public:
     static engine::Vec2 leftBottom();
     static engine::Vec2 rightBottom();
 
-    // S = max(w / 1136, h / 800): everything outside the battle field.
+    // S = max(w / 1136, h / 800): everything outside the battle field. On screens wider
+    // than 1136:600 it is h / 600 instead, which keeps every button on the screen.
     static float screenScale();
+    // max(w / 1136, h / 800) on every screen: the scale at which a full-screen picture of
+    // 1136 x 800 covers the screen.
+    static float coverScale();
     // s = min(w / 1120, h / 640): the battle field and everything on it.
     static float mapScale();
 

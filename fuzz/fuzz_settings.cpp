@@ -1,5 +1,5 @@
 // The settings-file reader, through the store itself: the input is the file on disk.
-// A damaged file is moved aside, so each run starts from a fresh folder state.
+// A damaged file is copied aside, so each run starts from a fresh folder state.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,7 +12,11 @@ namespace {
 
 const std::string& folder() {
     static std::string dir = [] {
-        std::string t = (std::filesystem::temp_directory_path() / "towerdef-fuzz-settings-XXXXXX").string();
+        // Every run writes durably; in memory (where there is /dev/shm) the fsyncs cost nothing.
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string t = (base / "towerdef-fuzz-settings-XXXXXX").string();
         return std::string(::mkdtemp(t.data()));
     }();
     return dir;
@@ -38,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> before = s.keys();
     std::vector<std::string> values;
     for (const std::string& k : before) values.push_back(s.getString(k));
-    if (!s.flush()) return 0;
+    if (!s.flush() || !s.sync()) return 0;
     engine::Settings again;
     again.setDirectory(folder());
     if (again.keys() != before) __builtin_trap();

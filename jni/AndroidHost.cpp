@@ -73,8 +73,17 @@ void AndroidHost::restoreContext() {
     NotificationCenter::instance().post("event_come_to_foreground");
 }
 
+bool AndroidHost::hasEnded() const {
+    if (!Director::instance().hasEnded()) return false;
+    // The activity finishes on this answer, and the process may go with it: the game's last
+    // saves reach the disk first.
+    Settings::instance().sync();
+    return true;
+}
+
 // The director turns the real time into fixed steps and bounds what a stall may catch up.
 void AndroidHost::drawFrame() {
+    if (hasEnded()) return;
     auto now = std::chrono::steady_clock::now();
     double dt = Director::instance().animationInterval();
     if (lastFrame_) dt = std::chrono::duration<double>(now - *lastFrame_).count();

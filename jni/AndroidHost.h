@@ -39,6 +39,9 @@ public:
 
     void pause();
     void resume();
+    // True once the game has ended the application (its exit dialog): the activity should
+    // finish. Every save is on disk when it says so. Frames drawn after it do nothing.
+    bool hasEnded() const;
 
     // Android's code of the Back key (android.view.KeyEvent.KEYCODE_BACK).
     static constexpr int kKeyCodeBack = 4;

@@ -135,6 +135,10 @@ JNIEXPORT void JNICALL Java_org_towerdef_TowerdefRenderer_nativeOnResume(JNIEnv*
     AndroidHost::instance().resume();
 }
 
+JNIEXPORT jboolean JNICALL Java_org_towerdef_TowerdefRenderer_nativeHasEnded(JNIEnv*, jclass) {
+    return AndroidHost::instance().hasEnded() ? JNI_TRUE : JNI_FALSE;
+}
+
 // Starts counting the posts of one notification (counting twice is one watch).
 JNIEXPORT void JNICALL Java_org_towerdef_TowerdefRenderer_nativeWatchNotification(
     JNIEnv* env, jclass, jstring name) {

@@ -32,14 +32,16 @@ struct WeakLinks {
     static size_t liveBlocks();
 };
 
+// T may be only declared where a WeakPtr<T> member is declared (GameData's links to the
+// screens); it must be complete where the link is made or read.
 template <class T>
 class WeakPtr {
-    static_assert(std::is_base_of_v<Ref, T>, "WeakPtr links Ref-derived objects");
-
 public:
     WeakPtr() = default;
     WeakPtr(std::nullptr_t) {}
-    WeakPtr(T* p) : block_(p ? WeakLinks::acquire(p) : nullptr) {}
+    WeakPtr(T* p) : block_(p ? WeakLinks::acquire(p) : nullptr) {
+        static_assert(std::is_base_of_v<Ref, T>, "WeakPtr links Ref-derived objects");
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     WeakPtr(const RefPtr<U>& p) : WeakPtr(static_cast<T*>(p.get())) {}
     WeakPtr(const WeakPtr& o) : block_(o.block_) { if (block_) ++block_->links; }

@@ -8,6 +8,7 @@
 #include "input/TouchDispatcher.h"
 #include "render/Renderer.h"
 #include "resources/TextureCache.h"
+#include "store/Settings.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 
@@ -247,6 +248,8 @@ size_t Director::sceneStackDepth() const { return impl_->stack.size(); }
 void Director::mainLoop(double realSeconds) {
     if (!impl_->animating) return;
     for (int n = impl_->takeSteps(realSeconds); n > 0 && impl_->animating && !impl_->ended; --n) impl_->step();
+    // The frame's saves are complete now; they are written while the frame draws.
+    Settings::endFrame();
     impl_->draw();
     ++impl_->frames;
 }

@@ -31,6 +31,26 @@ RefPtr<Texture2D> Texture2D::createFromRGBA(int width, int height, std::vector<u
     return t;
 }
 
+void Texture2D::releasePixels() {
+    if (source_) std::vector<uint8_t>().swap(pixels_);
+}
+
+bool Texture2D::restorePixels() {
+    if (!pixels_.empty() || width_ == 0 || height_ == 0) return true;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!source_ || !source_(w, h, rgba) || !validPixels(w, h, rgba) || w == 0 || h == 0) {
+        log("Texture2D: %s: its pixels could not be made again", key_.empty() ? "(unnamed)" : key_.c_str());
+        return false;
+    }
+    // The file may have changed since; what it holds now is the picture.
+    premultiply(rgba);
+    width_ = w;
+    height_ = h;
+    pixels_ = std::move(rgba);
+    return true;
+}
+
 void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (!validPixels(width, height, rgba)) {
         log("Texture2D: %s: new pixels of the wrong size ignored", key_.empty() ? "(unnamed)" : key_.c_str());

@@ -5,7 +5,12 @@
 // textureRotated). Frames are bound to a texture already in the texture cache (by name),
 // or to the plist's own "textureFileName" (loaded synchronously if needed).
 //
-// Thread rule: may be filled from one worker thread while the main thread does not touch it.
+// Threads: reference counts are not atomic, so frames are made, looked up and dropped on
+// the thread that made the cache (the main thread; resetEngine makes it). A worker thread
+// (a loading screen's) may add atlases: it only reads the plist, and the frames are made on
+// the main thread the next time it uses the cache, bound to the texture of that name in the
+// texture cache (loaded then if it is not there). So no count is touched across threads.
+// From a worker, the other calls that would touch counts are refused with a log line.
 #pragma once
 
 #include <memory>

@@ -39,10 +39,21 @@ std::optional<Image> decodeImage(const std::string& path, const std::string& key
     return decodePng(bytes.data(), bytes.size(), key);
 }
 
+// A cached texture comes again from the file it was read from.
 RefPtr<Texture2D> decodeFile(const std::string& path, const std::string& key) {
     auto img = decodeImage(path, key);
     if (!img) return nullptr;
-    return Texture2D::createFromRGBA(img->width, img->height, std::move(img->rgba), key);
+    RefPtr<Texture2D> tex = Texture2D::createFromRGBA(img->width, img->height, std::move(img->rgba), key);
+    if (tex)
+        tex->setPixelSource([path, key](int& w, int& h, std::vector<uint8_t>& rgba) {
+            auto again = decodeImage(path, key);
+            if (!again) return false;
+            w = again->width;
+            h = again->height;
+            rgba = std::move(again->rgba);
+            return true;
+        });
+    return tex;
 }
 
 // The checks are 4 pixels wide; 16 x 16 is enough to be seen and costs 1 KiB.
@@ -216,22 +227,10 @@ void TextureCache::removeAllTextures() {
 }
 
 void TextureCache::reloadAllTextures() {
-    std::vector<RefPtr<Texture2D>> all;
-    {
-        std::lock_guard<std::mutex> lock(impl_->m);
-        for (auto& [key, tex] : impl_->textures) all.push_back(tex);
-    }
-    for (const RefPtr<Texture2D>& tex : all) {
-        std::string path = FileUtils::instance().fullPath(tex->key());
-        auto img = path.empty() ? std::nullopt : decodeImage(path, tex->key());
-        if (!img) {
-            // The pixels in memory still serve the next upload.
-            log("TextureCache: \"%s\": reload failed, keeping the pixels in memory",
-                tex->key().c_str());
-            continue;
-        }
-        tex->setPixels(img->width, img->height, std::move(img->rgba));
-    }
+    std::lock_guard<std::mutex> lock(impl_->m);
+    // Pixels still in memory serve as they are; dropped ones come from the file at the next
+    // upload, one texture at a time rather than all at once.
+    for (auto& [key, tex] : impl_->textures) tex->invalidate();
 }
 
 size_t TextureCache::totalBytes() const {

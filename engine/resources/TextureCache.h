@@ -4,7 +4,8 @@
 // addImageAsync decodes on the loader thread; the callback runs on the main thread from the
 // main loop, in a later frame, in request order. A missing or corrupt file gives a null
 // texture (logged) in both forms. removeAll/removeTexture do not cancel pending async loads;
-// their callbacks still arrive.
+// their callbacks still arrive. Every texture knows the file it came from, so the renderer
+// may drop its pixels once uploaded (Texture2D::releasePixels).
 #pragma once
 
 #include <functional>
@@ -27,7 +28,8 @@ public:
     void removeTextureForKey(const std::string& file);
     void removeTexture(Texture2D* texture);
     void removeAllTextures();
-    // Decodes every texture's file again (after a lost GL context).
+    // After a lost GL context: every texture uploads again, its pixels decoded from the file
+    // it came from when the renderer had dropped them.
     void reloadAllTextures();
     size_t totalBytes() const;
     std::vector<std::string> keys() const;  // sorted

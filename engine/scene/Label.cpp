@@ -75,7 +75,13 @@ void Label::render() {
         std::vector<uint8_t> rgba;
         if (r->rasterize(text_, font_, size_, w, h, rgba) && w > 0 && h > 0 &&
             rgba.size() == size_t(w) * size_t(h) * 4) {
-            setTexture(Texture2D::createFromRGBA(w, h, std::move(rgba)).get());
+            RefPtr<Texture2D> t = Texture2D::createFromRGBA(w, h, std::move(rgba));
+            // The text is drawn again when a lost GL context needs the pixels back.
+            t->setPixelSource([r = installed(), text = text_, font = font_, size = size_](
+                                  int& w, int& h, std::vector<uint8_t>& rgba) {
+                return r->rasterize(text, font, size, w, h, rgba);
+            });
+            setTexture(t.get());
             return;
         }
         log("Label: could not draw \"%s\" in font \"%s\" size %g; measuring only", text_.c_str(),

@@ -1,8 +1,9 @@
 // Label: a line of text in a named system font and size, drawn as a texture.
 //
 // The pixels come from the installed TextRasterizer (FreeType on the desktop, the Java
-// side on a device). Without one, the label still measures itself (an estimate from the font size) and
-// draws nothing, which is all a headless run needs.
+// side on a device). Without one, the label still measures itself (an estimate from the font
+// size) and draws nothing, which is all a headless run needs. A label's texture asks the
+// rasterizer again when the renderer dropped its pixels and a lost GL context needs them.
 #pragma once
 
 #include <cstdint>

@@ -47,7 +47,8 @@ void MenuItem::setEnabled(bool on) {
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
     RefPtr<MenuItem> keep(this);  // the callback may remove the item
-    callback_(this);
+    Callback run = callback_;     // and may set another callback in its place
+    run(this);
 }
 
 void MenuItem::setTouchPriority(int priority) {

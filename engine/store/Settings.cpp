@@ -6,31 +6,37 @@
 //   b needNovice 1
 //   s playerName Ann\sLee
 //
-// type letter, key, value; in keys and strings "\\" "\s" "\t" "\n" "\r" stand for
-// backslash, space, tab, newline and carriage return. Anything else makes the file damaged.
+// type letter, key, value, one space apart; in keys and strings "\\" "\s" "\t" "\n" "\r"
+// stand for backslash, space, tab, newline and carriage return, and "\e" alone for the empty
+// text. A byte-order mark, CR line ends and spaces around a line are accepted; any other
+// line is bad and only that line is lost.
 #include "store/Settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/BadDataLog.h"
 #include "base/Log.h"
+#include "base/NumberParse.h"
 #include "resources/FileUtils.h"
+#include "store/SaveWriter.h"
 
 namespace engine {
 
 namespace {
 
 constexpr const char* kFileName = "settings.txt";
-constexpr const char* kHeader = "towerdef-settings 1";
+constexpr std::string_view kHeader = "towerdef-settings 1";
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::unique_ptr<Settings>& slot() {
     static std::unique_ptr<Settings> p;
@@ -43,6 +49,7 @@ struct Escape {
 constexpr Escape kEscapes[] = {{'\\', '\\'}, {' ', 's'}, {'\t', 't'}, {'\n', 'n'}, {'\r', 'r'}};
 
 std::string escape(const std::string& s) {
+    if (s.empty()) return "\\e";
     std::string out;
     for (char c : s) {
         const Escape* e = nullptr;
@@ -58,8 +65,9 @@ std::string escape(const std::string& s) {
     return out;
 }
 
-bool unescape(const std::string& s, std::string& out) {
+bool unescape(std::string_view s, std::string& out) {
     out.clear();
+    if (s == "\\e") return true;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '\\') {
             out += s[i];
@@ -75,24 +83,82 @@ bool unescape(const std::string& s, std::string& out) {
     return true;
 }
 
-bool parseLong(const std::string& s, long& v) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    v = std::strtol(s.c_str(), &end, 10);
-    return errno == 0 && *end == '\0' && v >= INT32_MIN && v <= INT32_MAX;
+std::string_view trimmed(std::string_view s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
 }
 
-bool parseFloat(const std::string& s, float& v) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    v = std::strtof(s.c_str(), &end);
-    return *end == '\0';
+std::vector<std::string_view> splitOnSpaces(std::string_view line) {
+    std::vector<std::string_view> out;
+    for (size_t at = 0;;) {
+        size_t sp = line.find(' ', at);
+        out.push_back(line.substr(at, sp == std::string_view::npos ? sp : sp - at));
+        if (sp == std::string_view::npos) return out;
+        at = sp + 1;
+    }
+}
+
+// Empty when `text` is a good value of `type`, else why not.
+const char* badValue(char type, std::string_view text) {
+    switch (type) {
+        case 'i': return parseInt(text) ? nullptr : "not a whole number in int range";
+        case 'f': return parseFloat(text) ? nullptr : "not a finite number in float range";
+        case 'b': return text == "0" || text == "1" ? nullptr : "not 0 or 1";
+        case 's': return nullptr;
+        default: return "unknown type";
+    }
 }
 
 bool exists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
+}
+
+struct FileRead {
+    enum Outcome { kMissing, kFailed, kRead, kTooLarge } outcome;
+    std::string text;  // at most kMaxFileBytes
+    std::string why;   // for kFailed
+    long long size = 0;
+};
+
+FileRead readFile(const std::string& path) {
+    // Non-blocking, so that a pipe in the file's place cannot hang the start.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return {FileRead::kMissing, {}, {}};
+        return {FileRead::kFailed, {}, std::strerror(errno)};
+    }
+    FileRead r{FileRead::kRead, {}, {}};
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        r = {FileRead::kFailed, {}, std::strerror(errno)};
+    } else if (!S_ISREG(st.st_mode)) {
+        r = {FileRead::kFailed, {}, "not a regular file"};
+    } else {
+        r.size = st.st_size;
+        // Never more than one byte past the limit, however large the file says it is.
+        const size_t most = Settings::kMaxFileBytes + 1;
+        r.text.reserve(std::min<size_t>(size_t(std::max<off_t>(st.st_size, 0)) + 1, most));
+        char buf[16384];
+        while (r.text.size() < most) {
+            ssize_t n = ::read(fd, buf, std::min(sizeof buf, most - r.text.size()));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                r = {FileRead::kFailed, {}, std::strerror(errno)};
+                break;
+            }
+            if (n == 0) break;
+            r.text.append(buf, size_t(n));
+        }
+        if (r.outcome == FileRead::kRead && r.text.size() > Settings::kMaxFileBytes) {
+            r.outcome = FileRead::kTooLarge;
+            r.text.resize(Settings::kMaxFileBytes);
+        }
+    }
+    ::close(fd);
+    return r;
 }
 
 }  // namespace
@@ -102,22 +168,34 @@ struct Settings::Impl {
         char type;  // 'i', 'f', 'b', 's'
         std::string text;
     };
-    std::mutex m;
+    // Whether this store may read and write its file.
+    enum class Access { kOpen, kNoFolder, kUnreadable };
+
+    std::mutex m;  // guards everything here; the writer has its own
     std::string dir;
     bool dirSet = false;
     bool loaded = false;
+    Access access = Access::kOpen;
+    bool refusalLogged = false;
+    bool dirty = false;        // a save was asked for since the last hand-over
+    bool refusedSave = false;  // a save was refused since the last sync
     std::map<std::string, Value> values;
+    SaveWriter writer;
 
     std::string folder() const { return dirSet ? dir : FileUtils::instance().writableDir(); }
     std::string path() const {
         std::string f = folder();
-        return f.empty() ? kFileName : (f.back() == '/' ? f : f + "/") + kFileName;
+        return f.empty() || f.back() == '/' ? f + kFileName : f + "/" + kFileName;
     }
 
-    // Empty on success, else the reason the text is damaged.
-    std::string parse(const std::string& text, std::map<std::string, Value>& out) const;
     void load();
-    void moveAside(const std::string& p, const std::string& why);
+    size_t parse(std::string_view text, bool cutShort, const std::string& p);
+    void keepAside(const std::string& p, const FileRead& file, size_t badLines);
+    bool mayWrite();
+    // The text of the save asked for, if there is one the store may write; empty otherwise.
+    std::optional<std::string> takeSave();
+    std::string serialised() const;
+
     const Value* get(const std::string& key) {
         load();
         auto it = values.find(key);
@@ -127,103 +205,155 @@ struct Settings::Impl {
         load();
         values[key] = Value{type, std::move(text)};
     }
-    bool write(const std::string& text) const;
 };
-
-std::string Settings::Impl::parse(const std::string& text, std::map<std::string, Value>& out) const {
-    std::istringstream in(text);
-    std::string line;
-    if (!std::getline(in, line) || line != kHeader) return "first line is not \"" + std::string(kHeader) + "\"";
-    int lineNo = 1;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (line.empty()) continue;
-        size_t a = line.find(' '), b = a == std::string::npos ? a : line.find(' ', a + 1);
-        std::string key, value;
-        if (a != 1 || b == std::string::npos || line.find(' ', b + 1) != std::string::npos ||
-            !unescape(line.substr(a + 1, b - a - 1), key) ||
-            !unescape(line.substr(b + 1), value))
-            return "line " + std::to_string(lineNo) + " is not \"type key value\"";
-        char type = line[0];
-        long l;
-        float f;
-        bool ok = (type == 'i' && parseLong(value, l)) || (type == 'f' && parseFloat(value, f)) ||
-                  (type == 'b' && (value == "0" || value == "1")) || type == 's';
-        if (!ok) return "line " + std::to_string(lineNo) + ": bad value for \"" + key + "\"";
-        out[key] = Value{type, value};
-    }
-    return {};
-}
 
 void Settings::Impl::load() {
     if (loaded) return;
     loaded = true;
     values.clear();
-    std::string p = path();
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return;  // a fresh start
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::map<std::string, Value> read;
-    std::string why = parse(ss.str(), read);
-    if (why.empty()) {
-        values = std::move(read);
+    access = Access::kOpen;
+    refusalLogged = false;
+    if (folder().empty()) {
+        access = Access::kNoFolder;
+        log("Settings: no folder is set yet; nothing is read or saved until one is");
         return;
     }
-    moveAside(p, why);
+    const std::string p = path();
+    FileRead file = readFile(p);
+    switch (file.outcome) {
+        case FileRead::kMissing: return;  // a fresh start
+        case FileRead::kFailed:
+            access = Access::kUnreadable;
+            log("Settings: %s cannot be read (%s); playing on defaults, and the file is never "
+                "saved over", p.c_str(), file.why.c_str());
+            return;
+        case FileRead::kRead:
+        case FileRead::kTooLarge: break;
+    }
+    const bool cutShort = file.outcome == FileRead::kTooLarge;
+    const size_t badLines = parse(file.text, cutShort, p);
+    if (badLines > 0 || cutShort) keepAside(p, file, badLines);
 }
 
-void Settings::Impl::moveAside(const std::string& p, const std::string& why) {
+// Reads every good line into `values`; returns how many lines were bad.
+size_t Settings::Impl::parse(std::string_view text, bool cutShort, const std::string& p) {
+    BadDataLog bad("Settings: " + p);
+    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    size_t lineNo = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) {
+            if (cutShort) break;  // the cut ran through this line
+            end = text.size();
+        }
+        std::string_view line = trimmed(text.substr(at, end - at));
+        at = end + 1;
+        if (++lineNo == 1) {
+            if (line == kHeader) continue;
+            bad.report("Settings: %s line 1: not \"%s\"", p.c_str(), kHeader.data());
+        }
+        if (line.empty()) continue;
+        std::vector<std::string_view> f = splitOnSpaces(line);
+        // "s key" is a string that was written empty and lost its trailing space.
+        if (f.size() == 2 && f[0] == "s") f.push_back({});
+        std::string key, value;
+        const char* why = nullptr;
+        if (f.size() != 3 || f[0].size() != 1) why = "not \"type key value\"";
+        else if (!unescape(f[1], key)) why = "bad escape in the key";
+        else if (!unescape(f[2], value)) why = "bad escape in the value";
+        else why = badValue(f[0][0], value);
+        if (why) {
+            if (lineNo > 1)  // a first line that is neither header nor value was named above
+                bad.report("Settings: %s line %zu: %s%s%s", p.c_str(), lineNo, why, key.empty() ? "" : " for ",
+                       key.c_str());
+            continue;
+        }
+        values[key] = Value{f[0][0], std::move(value)};
+    }
+    if (lineNo == 0) bad.report("Settings: %s is empty", p.c_str());
+    return bad.count();
+}
+
+void Settings::Impl::keepAside(const std::string& p, const FileRead& file, size_t badLines) {
     std::string aside = p + ".damaged";
     for (int n = 1; exists(aside); ++n) aside = p + ".damaged." + std::to_string(n);
-    if (std::rename(p.c_str(), aside.c_str()) == 0)
-        log("Settings: %s is damaged (%s); kept as %s, using defaults", p.c_str(), why.c_str(), aside.c_str());
+    // A file too large to copy cheaply is moved instead; the good lines are saved back.
+    const bool kept = file.outcome == FileRead::kTooLarge ? std::rename(p.c_str(), aside.c_str()) == 0
+                                                          : writeFileDurably(aside, file.text);
+    if (file.outcome == FileRead::kTooLarge)
+        log("Settings: %s is damaged: %lld bytes, far more than a settings file holds; %s %s, "
+            "%zu keys read from its first %zu bytes", p.c_str(), file.size, kept ? "moved to" : "could not move it to",
+            aside.c_str(), values.size(), kMaxFileBytes);
     else
-        log("Settings: %s is damaged (%s) and could not be moved aside; using defaults", p.c_str(), why.c_str());
+        log("Settings: %s is damaged (%zu bad line%s); %s %s, %zu keys read, defaults for the rest",
+            p.c_str(), badLines, badLines == 1 ? "" : "s", kept ? "a copy is kept as" : "could not keep a copy as", aside.c_str(),
+            values.size());
+    dirty = true;  // the repaired file replaces the damaged one at the next hand-over
 }
 
-bool Settings::Impl::write(const std::string& text) const {
-    std::string p = path(), tmp = p + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("Settings: %s: cannot create (%s)", tmp.c_str(), std::strerror(errno));
-        return false;
+bool Settings::Impl::mayWrite() {
+    load();
+    if (access == Access::kOpen) return true;
+    if (refusalLogged) return false;
+    if (access == Access::kNoFolder) log("Settings: not saved: no folder is set");
+    else log("Settings: not saved: %s could not be read at start", path().c_str());
+    refusalLogged = true;
+    return false;
+}
+
+std::string Settings::Impl::serialised() const {
+    std::string text(kHeader);
+    text += '\n';
+    for (const auto& [key, v] : values) {
+        text += v.type;
+        text += ' ';
+        text += escape(key);
+        text += ' ';
+        text += escape(v.text);
+        text += '\n';
     }
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
+    return text;
+}
+
+std::optional<std::string> Settings::Impl::takeSave() {
+    if (!dirty) return std::nullopt;
+    dirty = false;
+    if (!mayWrite()) {
+        refusedSave = true;
+        return std::nullopt;
     }
-    bool ok = done == text.size() && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), p.c_str()) != 0) {
-        log("Settings: %s: write failed (%s)", p.c_str(), std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
+    std::string text = serialised();
+    if (text.size() > kMaxFileBytes) {
+        log("Settings: %s: the values take %zu bytes, more than a settings file may hold; not saved",
+            path().c_str(), text.size());
+        refusedSave = true;
+        return std::nullopt;
     }
-    // The rename itself is durable only once the folder is synced.
-    std::string f = folder();
-    int dfd = ::open(f.empty() ? "." : f.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    return text;
 }
 
 Settings::Settings() : impl_(std::make_unique<Impl>()) {}
-Settings::~Settings() = default;
+Settings::~Settings() { sync(); }
 
 Settings& Settings::instance() {
     if (!slot()) slot() = std::make_unique<Settings>();
     return *slot();
 }
 
-void Settings::reset() { slot() = std::make_unique<Settings>(); }
+void Settings::reset() {
+    slot().reset();
+    slot() = std::make_unique<Settings>();
+}
+
+void Settings::endFrame() {
+    if (!slot()) return;
+    Impl& d = *slot()->impl_;
+    std::lock_guard<std::mutex> lock(d.m);
+    if (std::optional<std::string> text = d.takeSave()) d.writer.post(d.path(), std::move(*text));
+}
 
 void Settings::setDirectory(const std::string& dir) {
+    sync();
     std::lock_guard<std::mutex> lock(impl_->m);
     impl_->dir = dir;
     impl_->dirSet = true;
@@ -239,24 +369,25 @@ int Settings::getInt(const std::string& key, int def) {
     std::lock_guard<std::mutex> lock(impl_->m);
     const Impl::Value* v = impl_->get(key);
     if (!v) return def;
-    long l;
-    float f;
-    if (parseLong(v->text, l)) return int(l);
-    return parseFloat(v->text, f) ? int(f) : def;
+    if (std::optional<int> i = parseInt(v->text)) return *i;
+    std::optional<double> d = parseDouble(v->text);
+    if (d && *d > -2147483649.0 && *d < 2147483648.0) return int(*d);
+    if (d) log("Settings: \"%s\" = %s is out of int range; using %d", key.c_str(), v->text.c_str(), def);
+    return def;
 }
 
 float Settings::getFloat(const std::string& key, float def) {
     std::lock_guard<std::mutex> lock(impl_->m);
     const Impl::Value* v = impl_->get(key);
-    float f;
-    return v && parseFloat(v->text, f) ? f : def;
+    std::optional<float> f = v ? parseFloat(v->text) : std::nullopt;
+    return f ? *f : def;
 }
 
 bool Settings::getBool(const std::string& key, bool def) {
     std::lock_guard<std::mutex> lock(impl_->m);
     const Impl::Value* v = impl_->get(key);
-    float f;
-    return v && parseFloat(v->text, f) ? f != 0 : def;
+    std::optional<double> d = v ? parseDouble(v->text) : std::nullopt;
+    return d ? *d != 0 : def;
 }
 
 std::string Settings::getString(const std::string& key, const std::string& def) {
@@ -274,6 +405,11 @@ void Settings::setFloat(const std::string& key, float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", double(v));
     std::lock_guard<std::mutex> lock(impl_->m);
+    // Infinity and NaN would not read back; they are not values a store can keep.
+    if (!parseFloat(buf)) {
+        log("Settings: \"%s\" = %s is not a finite number; not stored", key.c_str(), buf);
+        return;
+    }
     impl_->set(key, 'f', buf);
 }
 
@@ -302,14 +438,24 @@ std::vector<std::string> Settings::keys() {
 
 bool Settings::flush() {
     std::lock_guard<std::mutex> lock(impl_->m);
-    impl_->load();
-    std::string text = std::string(kHeader) + "\n";
-    for (const auto& [key, v] : impl_->values)
-        text += std::string(1, v.type) + " " + escape(key) + " " + escape(v.text) + "\n";
-    return impl_->write(text);
+    if (!impl_->mayWrite()) return false;
+    impl_->dirty = true;
+    return true;
+}
+
+bool Settings::sync() {
+    // Held throughout, so that no newer save can be handed over while this one is written.
+    std::lock_guard<std::mutex> lock(impl_->m);
+    bool ok = true;
+    // The caller waits anyway: the save is written here rather than handed to the writer.
+    if (std::optional<std::string> text = impl_->takeSave()) ok = impl_->writer.writeNow(impl_->path(), *text);
+    ok = impl_->writer.wait() && ok && !impl_->refusedSave;
+    impl_->refusedSave = false;
+    return ok;
 }
 
 void Settings::reload() {
+    sync();
     std::lock_guard<std::mutex> lock(impl_->m);
     impl_->loaded = false;
 }

@@ -1,8 +1,13 @@
 // Key-value settings store: int, float, bool and string values; every read names a default.
-// Values live in memory; flush() writes them durably (temporary file, fsync, rename) to
-// "settings.txt" in the folder set with setDirectory (FileUtils' writable folder by default).
-// A missing file is a fresh start; a damaged file is logged, moved aside (never deleted)
-// and reads fall back to their defaults.
+// Values live in memory in "settings.txt" in the folder set with setDirectory (FileUtils'
+// writable folder by default). flush() asks for a durable save; the saves asked for within
+// one frame are written once, at the frame's end, by a background writer (temporary file,
+// fsync, rename). sync() waits until they are on disk; hosts call it when the game goes to
+// the background or ends.
+//
+// What the store never does: write without a folder (a fresh start before the paths are
+// set); replace a file it could not read (any failure but a missing file); lose a good line
+// to a bad one (bad lines are logged, the file is copied aside, the other keys are read).
 #pragma once
 
 #include <memory>
@@ -13,9 +18,17 @@ namespace engine {
 
 class Settings {
 public:
-    static Settings& instance();
-    static void reset();
+    // A settings file larger than this is damaged; the store never writes one.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
+    static Settings& instance();
+    // Writes what is pending, then starts a fresh store.
+    static void reset();
+    // Hands the saves asked for during this frame to the writer; the director calls it once
+    // per frame.
+    static void endFrame();
+
+    // Writes what is pending to the old folder first; the next read loads the new one.
     void setDirectory(const std::string& dir);
     const std::string& directory() const;
 
@@ -29,9 +42,13 @@ public:
     void setString(const std::string& key, const std::string& v);
     bool hasKey(const std::string& key);
     std::vector<std::string> keys();
-    // False (logged) if the file could not be written; the values stay in memory.
+    // Asks for the values as they stand at the end of this frame to be saved. False (logged
+    // once) when this store may not write: no folder, or a file it could not read.
     bool flush();
-    // Forgets the in-memory values; the next read loads the file again.
+    // Writes every save asked for and waits until it is on disk; false (logged) if one failed
+    // or the store may not write.
+    bool sync();
+    // Writes what is pending, then forgets the in-memory values; the next read loads the file.
     void reload();
 
     Settings();

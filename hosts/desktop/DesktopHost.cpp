@@ -14,6 +14,7 @@
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
 #include "scene/Label.h"
+#include "store/Settings.h"
 
 namespace engine {
 namespace {
@@ -118,6 +119,7 @@ int DesktopHost::run(Application& app) {
     }
     saveShot();
     app_ = nullptr;
+    Settings::instance().sync();  // the last saves are on disk before the process ends
     return 0;
 }
 

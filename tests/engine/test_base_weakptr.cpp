@@ -7,6 +7,13 @@
 namespace coretest {
 namespace {
 
+// A link may be declared to a type that is only named so far.
+struct Later;
+struct Holder {
+    WeakPtr<Later> link;
+};
+struct Later : Node {};
+
 class WeakPtrTest : public CoreTest {
 protected:
     void TearDown() override {
@@ -99,6 +106,15 @@ TEST_F(WeakPtrTest, LinksOutlivingTheirObjectAreFreedWithTheLastLink) {
     EXPECT_EQ(WeakLinks::liveBlocks(), blocksBefore_ + 1);
     w.reset();
     EXPECT_EQ(WeakLinks::liveBlocks(), blocksBefore_);
+}
+
+TEST_F(WeakPtrTest, ALinkDeclaredBeforeItsTypeWorksOnceTheTypeIsKnown) {
+    RefPtr<Later> later(new Later());
+    Holder h;
+    h.link = later.get();
+    EXPECT_EQ(h.link.get(), later.get());
+    later.reset();
+    EXPECT_FALSE(h.link);
 }
 
 TEST_F(WeakPtrTest, ALinkToAChildReadsNullWhenItsParentLetsGo) {

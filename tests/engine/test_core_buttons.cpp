@@ -136,6 +136,24 @@ TEST_F(ButtonTest, ACancelledTouchNeverActs) {
     EXPECT_EQ(screen->acted, 1);
 }
 
+TEST_F(ButtonTest, ACallbackMayPutAnotherInItsPlace) {
+    // A two-state button (sound on / off) swaps its callback when tapped.
+    Taps taps;
+    RefPtr<MenuItem> b = button(taps, "unused");
+    scene()->addChild(b.get());
+    auto state = std::make_shared<std::string>("on");
+    std::function<void(MenuItem*)> turnOff;
+    b->setCallback([&taps, state, &turnOff](MenuItem* m) {
+        m->setCallback(turnOff);      // frees this closure's copy in the item
+        taps.push_back(*state);      // still reads its own capture
+    });
+    turnOff = [&taps](MenuItem*) { taps.push_back("off"); };
+    state.reset();
+    host().tap(110, 110);
+    host().tap(110, 110);
+    EXPECT_EQ(taps, (Taps{"on", "off"}));
+}
+
 class ButtonRows : public TableViewDataSource {
 public:
     explicit ButtonRows(Taps& taps) : taps_(taps) {}

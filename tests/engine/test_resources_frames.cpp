@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "base/BadDataLog.h"
 #include "base/Log.h"
 #include "resources/AtlasPlist.h"
 #include "test_resources_util.h"
@@ -41,12 +42,47 @@ TEST_F(FrameCacheTest, BothPackerLayoutsGiveTheSameFacts) {
 }
 
 TEST_F(FrameCacheTest, FramesBindToAGivenTextureOrTextureName) {
-    Texture2D* tex = TextureCache::instance().addImage("png/palette.png");
-    ASSERT_TRUE(frames().addSpriteFramesWithFile("atlas/classic.plist", tex));
-    EXPECT_EQ(frames().findFrame("red.png")->texture(), tex);
-    ASSERT_TRUE(frames().addSpriteFramesWithFile("atlas/packer3.plist", "png/gray16.png"));
+    RefPtr<Texture2D> tex = Texture2D::createFromRGBA(64, 32, std::vector<uint8_t>(64 * 32 * 4, 255));
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("atlas/classic.plist", tex.get()));
+    EXPECT_EQ(frames().findFrame("red.png")->texture(), tex.get());
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("atlas/packer3.plist", "png/orange64.png"));
     EXPECT_EQ(frames().findFrame("hero_1.png")->texture(),
-              TextureCache::instance().textureForKey("png/gray16.png"));
+              TextureCache::instance().textureForKey("png/orange64.png"));
+}
+
+// A frame must lie inside its texture, or it draws whatever memory follows: such frames are
+// logged and left out, the others of the atlas kept. A 1 x 1 stand-in where the atlas
+// belongs loses them all, with a few lines and a count.
+TEST_F(FrameCacheTest, FramesOutsideTheirTextureAreLoggedAndSkipped) {
+    restest::ScratchDir dir;
+    auto frame = [](const std::string& name, const std::string& rect, bool rotated = false) {
+        return "<key>" + name + "</key><dict><key>frame</key><string>" + rect + "</string><key>rotated</key>" +
+               (rotated ? "<true/>" : "<false/>") + "</dict>";
+    };
+    dir.write("t.plist", "<plist><dict><key>frames</key><dict>" + frame("whole", "{{0,0},{64,64}}") +
+                             frame("corner", "{{60,60},{4,4}}") + frame("rotated", "{{0,0},{64,10}}", true) +
+                             frame("right", "{{60,0},{5,4}}") + frame("below", "{{0,61},{4,4}}") +
+                             frame("left", "{{-1,0},{4,4}}") + frame("turned", "{{0,0},{10,65}}", true) +
+                             frame("far", "{{5000,5000},{4,4}}") + "</dict></dict></plist>");
+    FileUtils::instance().setResourceRoot(dir.path());
+    dir.write("t.png", restest::readAll(restest::fixtures() + "/png/orange64.png"));
+    LogCapture logs;
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("t.plist"));
+    std::vector<std::string> kept;
+    for (const char* n : {"whole", "corner", "rotated", "right", "below", "left", "turned", "far"})
+        if (frames().findFrame(n)) kept.push_back(n);
+    EXPECT_EQ(kept, (std::vector<std::string>{"whole", "corner", "rotated"}));
+    EXPECT_EQ(logs.count("outside its texture t.png (64x64); skipped"), 5u);
+    EXPECT_TRUE(logs.contains("t.plist: frame \"far\" {{5000,5000},{4,4}}"));
+
+    frames().removeAll();
+    dir.write("t.png", restest::readAll(restest::fixtures() + "/png/palette.png"));
+    TextureCache::instance().removeAllTextures();
+    LogCapture tiny;
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("t.plist"));
+    EXPECT_EQ(frames().frameCount(), 0u);
+    EXPECT_EQ(tiny.lines().size(), BadDataLog::kShown + 1);
+    EXPECT_TRUE(tiny.contains("3 more bad entries not shown (8 in all)"));
 }
 
 TEST_F(FrameCacheTest, RemovingOnePlistKeepsTheFramesOfOthers) {
@@ -136,6 +172,52 @@ TEST_F(FrameCacheTest, FramesWithMissingOrMistypedKeysAreSkippedOneLineEach) {
     for (const char* n : {"norect", "badrect", "wrongtype", "badoffset"}) EXPECT_TRUE(logs.contains(n)) << n;
 }
 
+TEST_F(FrameCacheTest, AWorkerHandsAtlasesOverWithoutTouchingACountTheMainThreadUses) {
+    // The loading screens' shape: the main thread keeps making and dropping frames of a
+    // texture (its count goes up and down) while a worker registers atlases bound to that
+    // texture. ThreadSanitizer sees any count touched on both threads.
+    restest::ScratchDir dir;
+    dir.write("atlas/atlas.png", restest::readAll(restest::fixtures() + "/atlas/atlas.png"));
+    const std::string plist = restest::readAll(restest::fixtures() + "/atlas/classic.plist");
+    constexpr int kAtlases = 40;
+    auto atlasName = [](int i) { return std::string("w").append(std::to_string(i)).append(".plist"); };
+    for (int i = 0; i < kAtlases; ++i) dir.write(atlasName(i), plist);
+    FileUtils::instance().setResourceRoot(dir.path());
+    Texture2D* tex = TextureCache::instance().addImage("atlas/atlas.png");
+    ASSERT_TRUE(tex);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < kAtlases; ++i)
+            EXPECT_TRUE(frames().addSpriteFramesWithFile(atlasName(i), tex));
+        done.store(true, std::memory_order_release);
+    });
+    int rounds = 0;
+    while (!done.load(std::memory_order_acquire) || rounds < 200) {
+        RefPtr<SpriteFrame> shown = SpriteFrame::create(tex, Rect(0, 0, 4, 4));
+        ++rounds;
+    }
+    worker.join();
+    EXPECT_EQ(frames().loadedPlists().size(), size_t(kAtlases));
+    ASSERT_TRUE(frames().findFrame("red.png"));
+    EXPECT_EQ(frames().findFrame("red.png")->texture(), tex);
+    EXPECT_EQ(tex->referenceCount(), 1 + 2) << "the cache and the two frames of the last atlas";
+}
+
+TEST_F(FrameCacheTest, FromAWorkerOnlyAtlasesByNameAreTaken) {
+    RefPtr<Texture2D> privateTexture = Texture2D::createFromRGBA(4, 4, std::vector<uint8_t>(64, 255));
+    LogCapture log;
+    std::thread worker([&] {
+        EXPECT_FALSE(frames().addSpriteFramesWithFile("atlas/classic.plist", privateTexture.get()));
+        frames().removeAll();
+        EXPECT_EQ(frames().spriteFrameByName("nothing"), nullptr);
+    });
+    worker.join();
+    EXPECT_TRUE(log.contains("cannot be handed over"));
+    EXPECT_TRUE(log.contains("removeAll from a worker thread refused"));
+    EXPECT_EQ(privateTexture->referenceCount(), 1);
+    EXPECT_TRUE(frames().loadedPlists().empty());
+}
+
 TEST_F(FrameCacheTest, AWorkerThreadMayFillTheCacheWhileTheMainThreadDeliversLoads) {
     TextureCache& tc = TextureCache::instance();
     ASSERT_TRUE(tc.addImage("atlas/atlas.png"));
@@ -143,7 +225,7 @@ TEST_F(FrameCacheTest, AWorkerThreadMayFillTheCacheWhileTheMainThreadDeliversLoa
     std::atomic<bool> done{false};
     std::thread worker([&] {
         frames().addSpriteFramesWithFile("atlas/classic.plist", "atlas/atlas.png");
-        frames().addSpriteFramesWithFile("atlas/packer3.plist", "png/gray16.png");
+        frames().addSpriteFramesWithFile("atlas/packer3.plist", "png/orange64.png");
         frames().spriteFrameByName("missing-from-worker");
         done.store(true, std::memory_order_release);
     });

@@ -116,24 +116,62 @@ TEST_F(TextureCacheTest, RemoveAllDoesNotCancelPendingLoads) {
     EXPECT_EQ(cache().keys(), (std::vector<std::string>{"atlas/atlas.png", "png/palette.png"}));
 }
 
-TEST_F(TextureCacheTest, ReloadDecodesAgainAndBumpsTheGeneration) {
+// The renderer drops a texture's pixels once the GPU has them; the cache's textures make
+// them again from the file they came from. A reload (after a lost GL context) has every
+// texture upload again: pixels still in memory serve as they are, dropped ones are decoded
+// at their next upload, from what the file holds then.
+TEST_F(TextureCacheTest, TexturesMakeTheirPixelsAgainFromTheirFile) {
     restest::ScratchDir dir;
-    std::string png = restest::readAll(restest::fixtures() + "/png/palette.png");
-    dir.write("p.png", png);
+    const std::string palette = restest::readAll(restest::fixtures() + "/png/palette.png");
+    dir.write("p.png", palette);
+    dir.write("q.png", palette);
     FileUtils::instance().setResourceRoot(dir.path());
     Texture2D* t = cache().addImage("p.png");
-    ASSERT_TRUE(t);
-    uint32_t gen = t->generation();
+    Texture2D* kept = cache().addImage("q.png");
+    ASSERT_TRUE(t && kept);
+    t->releasePixels();  // as after an upload
+    EXPECT_TRUE(t->pixels().empty());
+    EXPECT_EQ(t->width(), 2);
+    EXPECT_EQ(cache().totalBytes(), size_t(2 * 2 * 4));
+
     dir.write("p.png", restest::readAll(restest::fixtures() + "/png/gray16.png"));
+    std::filesystem::remove(dir.file("q.png"));
+    const uint32_t gen = t->generation(), keptGen = kept->generation();
     cache().reloadAllTextures();
     EXPECT_GT(t->generation(), gen);
+    EXPECT_GT(kept->generation(), keptGen);
+    ASSERT_TRUE(t->restorePixels());
     EXPECT_EQ(t->width(), 3);
-    // A file gone since keeps the pixels in memory, with a line.
+    EXPECT_EQ(t->pixels().size(), size_t(3 * 1 * 4));
+    ASSERT_TRUE(kept->restorePixels()) << "pixels in memory need no file";
+    EXPECT_EQ(kept->pixels().size(), size_t(2 * 2 * 4));
+
+    // A file gone since can give nothing back: said once, with its name.
+    t->releasePixels();
     std::filesystem::remove(dir.file("p.png"));
     LogCapture logs;
-    cache().reloadAllTextures();
-    EXPECT_EQ(t->width(), 3);
-    EXPECT_TRUE(logs.contains("p.png"));
+    EXPECT_FALSE(t->restorePixels());
+    EXPECT_EQ(logs.lines().size(), 2u);  // the cache's "cannot open" and the texture's own
+    EXPECT_TRUE(logs.contains("p.png: its pixels could not be made again"));
+}
+
+TEST(Texture2DPixels, ATextureWithoutASourceKeepsItsPixels) {
+    auto t = Texture2D::createFromRGBA(1, 1, {10, 20, 30, 255});
+    t->releasePixels();
+    EXPECT_EQ(t->pixels().size(), 4u);
+    int calls = 0;
+    t->setPixelSource([&](int& w, int& h, std::vector<uint8_t>& rgba) {
+        ++calls;
+        w = h = 1;
+        rgba = {255, 255, 255, 128};
+        return true;
+    });
+    t->releasePixels();
+    EXPECT_TRUE(t->pixels().empty());
+    ASSERT_TRUE(t->restorePixels());
+    ASSERT_TRUE(t->restorePixels());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(t->pixels(), (std::vector<uint8_t>{128, 128, 128, 128}));  // premultiplied like the first
 }
 
 TEST_F(TextureCacheTest, PlaceholderIsASmallVisibleCheck) {

@@ -210,7 +210,58 @@ TEST_F(DataTables, ValuesThatAreNotNumbersReadAsZero) {
     ASSERT_EQ(d->enemies.size(), 1u);
     EXPECT_EQ(d->enemies[0].E_TY, 0);
     EXPECT_FLOAT_EQ(d->enemies[0].E_SP, 0.0f);
-    EXPECT_EQ(d->enemies[0].E_MO, 12);
+    EXPECT_EQ(d->enemies[0].E_MO, 12);  // leading digits are a number
+    EXPECT_TRUE(logs->contains("Error! E_TY=abc (not a number, read as 0)"));
+    EXPECT_TRUE(logs->contains("Error! E_SP=fast (not a finite number, read as 0)"));
+    EXPECT_FALSE(logs->contains("E_MO"));
+}
+
+// A nan spawn interval or an infinite speed would reach the battle: they are bad values.
+TEST_F(DataTables, NonFiniteAndOutOfRangeValuesAreBadValues) {
+    struct Case {
+        const char* value;
+        float read;
+        const char* line;  // "" when the value is good
+    };
+    const Case cases[] = {
+        {"nan", 0, "Error! R_T=nan (not a finite number, read as 0)"},
+        {"NaN", 0, "Error! R_T=NaN (not a finite"},
+        {"inf", 0, "Error! R_T=inf (not a finite"},
+        {"-inf", 0, "Error! R_T=-inf (not a finite"},
+        {"infinity", 0, "Error! R_T=infinity (not a finite"},
+        {"1e39", 0, "Error! R_T=1e39 (not a finite"},
+        {" 2.5 ", 2.5f, ""},
+        {"1e-3", 0.001f, ""},
+    };
+    for (const Case& c : cases) {
+        writeResource("xml/Refresh.xml", std::string("<R><RefreshDate R_MID=\"1\" R_T=\"") + c.value +
+                                             "\" R_EN1=\"99999999999\"/></R>");
+        markLog();
+        GameData* d = GameData::sharedDate();
+        d->initLevel();
+        ASSERT_EQ(d->refreshes.size(), 1u) << c.value;
+        EXPECT_FLOAT_EQ(d->refreshes[0].R_T, c.read) << c.value;
+        EXPECT_EQ(d->refreshes[0].R_EN1, 2147483647) << c.value;
+        EXPECT_EQ(loggedSince("Error! R_EN1=99999999999 (out of range, read as 2147483647)"), 1u);
+        EXPECT_EQ(loggedSince("Error! R_T="), *c.line ? 1u : 0u) << c.value;
+        if (*c.line) {
+            EXPECT_EQ(loggedSince(c.line), 1u) << c.value;
+        }
+    }
+}
+
+// A table with a bad value in every one of its 20,000 rows says a few of them and a count.
+TEST_F(DataTables, AHugeTableOfBadRowsLogsAFewAndACount) {
+    std::string xml = "<R>";
+    for (int i = 0; i < 20000; ++i) xml += "<RefreshDate R_MID=\"1\" R_T=\"nan\"/>";
+    writeResource("xml/Refresh.xml", xml + "</R>");
+    GameData* d = GameData::sharedDate();
+    markLog();
+    d->initLevel();
+    EXPECT_EQ(d->refreshes.size(), 20000u);
+    EXPECT_EQ(loggedSince("Error! R_T=nan"), engine::BadDataLog::kShown);
+    EXPECT_EQ(loggedSince("Error! xml/Refresh.xml: 19995 more bad entries not shown (20000 in all)"), 1u);
+    EXPECT_EQ(loggedSince("Error!"), engine::BadDataLog::kShown + 1);
 }
 
 TEST_F(DataTables, MissingOrBrokenFilesGiveEmptyTablesAndZeroCounts) {

@@ -19,11 +19,15 @@ TEST_F(Layout, ScalesFollowTheFrameSize) {
         {2272, 1600, 2.0f, std::min(2272.0f / 1120, 1600.0f / 640)},
         {1280, 720, 1280.0f / 1136, 1.125f},
         {800, 480, 0.7042254f, 0.7142857f},
+        // Wider than 1136:600 the height sets the screen scale, so the buttons stay on it.
+        {2340, 1080, 1.8f, 1080.0f / 640},
+        {2400, 1080, 1.8f, 1080.0f / 640},
     };
     for (const Case& c : cases) {
         Director::instance().setFrameSize({c.w, c.h});
         EXPECT_NEAR(VisibleRect::screenScale(), c.S, 1e-5) << c.w << "x" << c.h;
         EXPECT_NEAR(VisibleRect::mapScale(), c.s, 1e-5) << c.w << "x" << c.h;
+        EXPECT_NEAR(VisibleRect::coverScale(), std::max(c.w / 1136, c.h / 800), 1e-5) << c.w << "x" << c.h;
     }
     Director::instance().setFrameSize({1280, 720});
     EXPECT_NEAR(VisibleRect::screenScale(), 1.127, 1e-3);

@@ -2,7 +2,9 @@
 // partial savers, the level kinds and the small tables.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
+#include "AppDelegate.h"
 #include "GameData.h"
 #include "GameFixture.h"
 
@@ -260,4 +262,56 @@ TEST_F(ProgressStore, BattleEffectListHonoursTheTowerSoundSwitch) {
     EXPECT_EQ(all.front(), "Music/hadenemy.mp3");
     EXPECT_EQ(all.back(), "Music/tag.mp3");
     EXPECT_EQ(std::count(quiet.begin(), quiet.end(), "Music/t1.mp3"), 0);
+}
+
+// A kill's save waits for the end of the frame, but going to the background (after which
+// the system may end the process unasked) puts it on disk at once.
+TEST_F(ProgressStore, GoingToTheBackgroundPutsEverySaveOnDisk) {
+    GameData* d = GameData::sharedDate();
+    d->deadenemy = 41;
+    d->saveEdead();
+    EXPECT_FALSE(fs::exists(settings / "settings.txt"));
+    AppDelegate app;
+    app.applicationDidEnterBackground();
+    EXPECT_NE(readText((settings / "settings.txt").string()).find("i deadenemy 41\n"), std::string::npos);
+}
+
+// The store's file as an editor or a failing disk leaves it: a byte-order mark, CRLF line
+// ends, one value out of range and the last line cut short. Only the two damaged keys fall
+// back to their defaults; the other 153 keep the player's progress.
+TEST_F(ProgressStore, ADamagedLineCostsOnlyItsOwnKey) {
+    GameData* d = GameData::sharedDate();
+    d->maxLevel = 4;
+    d->maxTheme = 3;
+    d->starcount[7] = 2;
+    d->Material[2] = 17;
+    d->isTower[4] = true;
+    d->needNovice = false;
+    d->failcount = 6;
+    d->saveData();
+    ASSERT_TRUE(Settings::instance().sync());
+    std::string text = readText((settings / "settings.txt").string());
+    const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+    ASSERT_EQ(last, "i starcount9 0\n") << "the keys are written sorted";
+    text.replace(text.find("i maxLevel 4\n"), 13, "i maxLevel 99999999999\n");
+    text.resize(text.size() - 3);  // the last line becomes "i starcount9"
+    std::string damaged = "\xEF\xBB\xBF";
+    for (char c : text) damaged += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    Settings::reset();
+    std::ofstream(settings / "settings.txt", std::ios::binary) << damaged;
+    Settings::instance().setDirectory(settings.string());
+    GameData::reset();
+    d = GameData::sharedDate();
+    d->readData();
+    EXPECT_EQ(d->maxLevel, 1);
+    EXPECT_FALSE(Settings::instance().hasKey("starcount9"));
+    EXPECT_EQ(d->maxTheme, 3);
+    EXPECT_EQ(d->starcount[7], 2);
+    EXPECT_EQ(d->Material[2], 17);
+    EXPECT_TRUE(d->isTower[4]);
+    EXPECT_FALSE(d->needNovice);
+    EXPECT_EQ(d->failcount, 6);
+    EXPECT_EQ(Settings::instance().keys().size(), 153u);
+    EXPECT_TRUE(logs->contains("damaged (2 bad lines)"));
+    EXPECT_EQ(readText((settings / "settings.txt.damaged").string()), damaged);
 }

@@ -1,7 +1,7 @@
 // The logo and loading screens on the headless host with the real texture cache and its
 // loader thread: timing, what is loaded and released for every target and origin, the flags,
-// the tips. The level map does not exist yet and the battle is left out, so a loading screen
-// aimed at them stays and says so; everything up to that point is checked.
+// the tips. The battle is left out (its builder removed), so a loading screen aimed at it
+// stays and says so; everything up to that point is checked.
 #include <chrono>
 #include <map>
 #include <thread>
@@ -28,7 +28,8 @@ protected:
     }
 
     // Shows the loading screen for `target` as if it was entered from screen `from`, and
-    // runs until it has handed over (the target's screen is absent) or 5 s passed.
+    // runs until it has handed over (to the target's screen, or saying that it is absent)
+    // or 5 s passed.
     void enterLoading(int target, int from) {
         data->currentScreen = from;
         markLog();
@@ -36,8 +37,9 @@ protected:
         RefPtr<Scene> loading = LoadingScene::Loading(target);
         if (Director::instance().runningScene()) Director::instance().replaceScene(loading.get());
         else Director::instance().runWithScene(loading.get());
-        if (target == 1) {
-            ASSERT_TRUE(runUntil([&] { return runningLayerName() == "MainScene"; }, 5.0));
+        if (target == 1 || target == 2) {
+            const char* screen = target == 1 ? "MainScene" : "CheckMapScene";
+            ASSERT_TRUE(runUntil([&] { return runningLayerName() == screen; }, 5.0)) << screen;
             return;
         }
         const std::string line = "the screen of target " + std::to_string(target) + " is not available";

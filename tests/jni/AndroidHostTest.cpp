@@ -1,6 +1,10 @@
 // What the Java renderer's natives do to the engine, without a JVM in between.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <vector>
 
 #include "AndroidHost.h"
@@ -94,4 +98,46 @@ TEST_F(AndroidHostTest, FramesUseTheRealElapsedTime) {
     // The first frame after a start counts one animation interval, the next the real gap.
     EXPECT_GE(Director::instance().totalTime(), Director::instance().animationInterval());
     EXPECT_LT(Director::instance().totalTime(), Director::instance().animationInterval() + 1.0);
+}
+
+// nativeInit may come before nativeSetPaths: the game starts, but its store writes nowhere
+// (above all not into the process's working folder) until it is told where, and says so.
+TEST_F(AndroidHostTest, AStartBeforeThePathsWritesNoStore) {
+    namespace fs = std::filesystem;
+    resetEngine();  // no view yet: a cold start
+    const fs::path cwd = fs::current_path();
+    std::string scratch = (fs::temp_directory_path() / "towerdef-jni-cwd-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(scratch.data()));
+    fs::current_path(scratch);
+    LogCapture logs;
+    host.setResourceRoot(TOWERDEF_SOURCE_DIR "/Resources");
+    host.rendererStarted(1136, 800);
+    for (int i = 0; i < 3000 && !logs.contains("not saved: no folder is set"); ++i) {
+        host.drawFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(logs.contains("Settings: no folder is set yet"));
+    EXPECT_TRUE(logs.contains("not saved: no folder is set")) << "the logo screen saved";
+    Settings::instance().sync();
+    EXPECT_TRUE(fs::is_empty(scratch));
+    fs::current_path(cwd);
+    fs::remove_all(scratch);
+}
+
+// The exit dialog saves and ends the game in one go; the activity finishes (and the process
+// may end) as soon as it hears of the end, so the save is on disk by then.
+TEST_F(AndroidHostTest, TheEndIsAnsweredOnlyOnceTheLastSaveIsOnDisk) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "towerdef-jni-end-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(dir.data()));
+    host.setWritableDir(dir);
+    Settings::instance().setInt("deadenemy", 12);
+    Settings::instance().flush();
+    Director::instance().end();
+    EXPECT_FALSE(fs::exists(fs::path(dir) / "settings.txt"));
+    ASSERT_TRUE(host.hasEnded());
+    std::ifstream in(fs::path(dir) / "settings.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("i deadenemy 12\n"), std::string::npos);
+    fs::remove_all(dir);
 }

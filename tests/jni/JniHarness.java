@@ -115,6 +115,25 @@ public final class JniHarness {
         TowerdefRenderer.nativeRender();
         TowerdefRenderer.nativeInit(1136, 800);
         check(foregroundPosts() == 2, "every later renderer start posts it again");
+        check(!TowerdefRenderer.nativeHasEnded(), "the game runs on");
+        check(exitThroughTheMainMenu(), "Back and OK in the main menu's exit dialog end the game");
+    }
+
+    // Once the main menu takes input, Back opens its exit dialog and OK (at centre + (-110, -81),
+    // in view pixels from the top-left) ends the game. Tried every half second of real time.
+    private static boolean exitThroughTheMainMenu() throws InterruptedException {
+        for (int i = 0; i < 1500 && !TowerdefRenderer.nativeHasEnded(); i++) {
+            TowerdefRenderer.nativeRender();
+            if (i % 50 == 49) {
+                TowerdefRenderer.nativeKeyDown(4);
+                TowerdefRenderer.nativeRender();
+                TowerdefRenderer.nativeTouchesBegin(0, 458f, 481f);
+                TowerdefRenderer.nativeRender();
+                TowerdefRenderer.nativeTouchesEnd(0, 458f, 481f);
+            }
+            Thread.sleep(10);
+        }
+        return TowerdefRenderer.nativeHasEnded();
     }
 
     // --- Unpacking the game's files -------------------------------------------------------

@@ -99,8 +99,10 @@ TEST(Simulator, NothingAfterTheBadLineRuns) {
 
 // `set` writes the store as a hand edit would; the game reads it with its own rules.
 TEST(Simulator, SetWritesTheStoreTheGameReads) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "towerdef-sim-set-test";
-    std::filesystem::remove_all(dir);
+    // A folder of its own: test runs of other checkouts on this machine share the temp folder.
+    std::string made = (std::filesystem::temp_directory_path() / "towerdef-sim-set-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(made.data()));
+    const std::filesystem::path dir = std::filesystem::path(made) / "store";  // made by `settings`
     {
         std::ostringstream out, err;
         Simulator sim(TOWERDEF_SOURCE_DIR "/Resources", out);
@@ -113,7 +115,7 @@ TEST(Simulator, SetWritesTheStoreTheGameReads) {
         EXPECT_FALSE(GameData::sharedDate()->needNovice);
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "settings.txt"));
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(made);
 }
 
 TEST(Simulator, ItsOwnTemporarySettingsFolderGoesAwayAfterTheRun) {

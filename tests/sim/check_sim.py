@@ -65,12 +65,15 @@ class Dump(unittest.TestCase):
 
 
 class Demo(unittest.TestCase):
-    def test_demo_plays_the_logo_then_the_menu(self):
+    def test_demo_plays_the_logo_the_menu_and_the_map(self):
         demo = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "sim", "demo.txt")
         r = subprocess.run([SIM, "--resources", RESOURCES, demo], capture_output=True, text=True,
                            timeout=60)
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual([d["scene"] for d in dumps(r)], ["LogoScene", "MainScene", "MainScene"])
+        lines = dumps(r)
+        self.assertEqual([d["scene"] for d in lines if "scene" in d],
+                         ["LogoScene", "MainScene", "MainScene", "CheckMapScene"])
+        self.assertEqual(len([d for d in lines if "find" in d][0]["sprites"]), 1)
 
 
 class ScriptErrors(unittest.TestCase):
@@ -88,8 +91,10 @@ class ScriptErrors(unittest.TestCase):
         self.assertEqual(r.stdout, "")
 
     def test_missing_script_or_resources_exit_2(self):
-        self.assertEqual(subprocess.run([SIM, "--resources", RESOURCES, "/nonexistent/s.txt"],
-                                        capture_output=True).returncode, 2)
+        for script in ("/nonexistent/s.txt", tempfile.gettempdir()):  # a folder is no script
+            r = subprocess.run([SIM, "--resources", RESOURCES, script], capture_output=True, text=True)
+            self.assertEqual(r.returncode, 2, script)
+            self.assertIn("cannot read " + script, r.stderr)
         self.assertEqual(subprocess.run([SIM, "--resources", "/nonexistent"], input=b"dump\n",
                                         capture_output=True).returncode, 2)
 
@@ -131,6 +136,63 @@ class Seed(unittest.TestCase):
         self.assertNotIn(None, tips)
         self.assertTrue(all(1 <= t <= 16 for t in tips), tips)
         self.assertGreater(len(tips), 1, "eight seeds all gave the same tip")
+
+
+class PlayerPath(unittest.TestCase):
+    def test_level_goes_through_the_level_map_and_menu_comes_back(self):
+        r = sim("level 1 3\nrun 0.5\ndump\n")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        battle = dumps(r)[0]
+        self.assertEqual(battle["scene"], "LoadingScene")
+        self.assertEqual((battle["gameData"]["curTheme"], battle["gameData"]["curLevel"]), (1, 3))
+        self.assertFalse(battle["gameData"]["needNovice"])
+        # The map's loading screen ran: its shared atlas stays for the battle.
+        self.assertIn("MapGame.plist", battle["resources"]["atlases"])
+        self.assertIn("Music/flagok.mp3", battle["audio"]["effects"])
+
+        # From the battle back through the level map.
+        r = sim("level 1 1\nrun 3\ndump\nmenu\ndump\n")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        battle, menu = dumps(r)
+        self.assertEqual(battle["scene"], "GameScene")
+        self.assertIsNotNone(battle["battle"])
+        self.assertEqual(menu["scene"], "MainScene")
+        self.assertIsNone(menu["battle"])
+        self.assertNotIn("MapGame.plist", menu["resources"]["atlases"])  # the map's loading ran
+
+    def test_menu_from_the_level_map_and_the_map_in_the_dump(self):
+        r = sim("set needNovice false\nmenu\ntapon Main/Ma_play.png\nrun 2.5\ndump\n"
+                "menu\ndump\n")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        on_map, back = dumps(r)
+        self.assertEqual(on_map["scene"], "CheckMapScene")
+        front = on_map["frontEnd"]
+        self.assertEqual(front["screen"], "levelMap")
+        self.assertEqual([(f["label"], f["state"]) for f in front["flags"]],
+                         [("1-1", "current"), ("1-2", "locked")])
+        self.assertEqual(front["regionShown"], 1)
+        self.assertEqual(back["scene"], "MainScene")
+        self.assertTrue(back["frontEnd"]["panelArrived"])
+        self.assertIsNone(back["frontEnd"]["options"])
+
+    def test_workshop_dump_says_the_page_and_the_carousel_offset(self):
+        r = sim("set needNovice false\nmenu\ntapon Main/Ma_play.png\nrun 2.5\n"
+                "tapon Check/Ch_factory.png\nframes 1\ndown 700 400\nmove 650 400\nmove 600 400\n"
+                "dump\nup 420 400\nrun 0.5\ndump\nmenu\ndump\n")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        dragging, turned, menu = [d["frontEnd"] for d in dumps(r)]
+        self.assertEqual(dragging["screen"], "workshop")
+        self.assertEqual(dragging["page"], 0)
+        self.assertLess(dragging["offset"], 0)
+        self.assertLess(dragging["frontScale"], 1)
+        self.assertEqual((turned["page"], turned["offset"], turned["towerType"]), (1, 0, 5))
+        self.assertEqual(menu["screen"], "mainMenu")
+
+    def test_exit_ends_the_run(self):
+        r = sim("run 3\ntapon Check/Fa_exit.png\ndump\ntapon TS_ok.png\ndump\nbogus\n")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(dumps(r)), 1)  # nothing runs after the game has ended
+        self.assertTrue(dumps(r)[0]["frontEnd"]["exitDialogOpen"])
 
 
 class SetKey(unittest.TestCase):

@@ -7,6 +7,7 @@
 #include "GameData.h"
 #include "GameScene.h"
 #include "JsonWriter.h"
+#include "MenusDump.h"
 
 namespace {
 
@@ -153,5 +154,6 @@ void BattleDump::write(JsonWriter& w) {
     if (b.isAttackLevel()) writePeople(w, b);
     writeTowers(w, b);
     writeBullets(w, b);
+    MenusDump::write(w, b);
     w.endObject();
 }

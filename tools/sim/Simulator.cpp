@@ -17,6 +17,7 @@
 #include "render/gles/FreeTypeRasterizer.h"
 #endif
 #include "LoadingScene.h"
+#include "PlayerPath.h"
 #include "Screenshot.h"
 #include "ScriptLine.h"
 #include "StateDump.h"
@@ -101,6 +102,7 @@ const Simulator::Command Simulator::kCommands[] = {
     {"shot", -1, true, &Simulator::cmdShot, "shot FILE.png"},
     {"set", 2, true, &Simulator::cmdSet, "set KEY VALUE"},
     {"level", 2, true, &Simulator::cmdLevel, "level THEME LEVEL"},
+    {"menu", 0, true, &Simulator::cmdMenu, "menu"},
     {"find", 1, true, &Simulator::cmdFind, "find IMAGE"},
     {"tapon", 1, true, &Simulator::cmdTapon, "tapon IMAGE [N]", 1},
     {"tower", 4, true, &Simulator::cmdTower, "tower TYPE LEVEL COLUMN ROW"},
@@ -134,9 +136,12 @@ int Simulator::runScript(std::istream& in, const std::string& name, std::ostream
             err << name << ":" << number << ": " << problem << "\n";
             return kScriptError;
         }
+        if (gameEnded()) return 0;  // the player left the game (the main menu's exit)
     }
     return 0;
 }
+
+bool Simulator::gameEnded() const { return gameStarted() && Director::instance().hasEnded(); }
 
 std::string Simulator::execute(std::string_view text) {
     auto line = ScriptLine::parse(text);
@@ -289,7 +294,8 @@ std::string Simulator::cmdSet(const ScriptLine& line) {
         for (int i = 0; i < f.count; ++i) {
             if (f.key(i) != key) continue;
             std::string problem = writeSavedKey(f, key, line.args[1]);
-            if (problem.empty() && !engine::Settings::instance().flush())
+            engine::Settings& store = engine::Settings::instance();
+            if (problem.empty() && !(store.flush() && store.sync()))
                 return "the settings store could not be written";
             return problem;
         }
@@ -326,11 +332,11 @@ std::string Simulator::cmdLevel(const ScriptLine& line) {
     bool ok = theme && level &&
               ((*theme >= 1 && *theme <= 4 && *level >= 1 && *level <= 10) || (*theme == 5 && *level == 1));
     if (!ok) return "THEME LEVEL must be 1-4 and 1-10, or 5 1 for the guided first play";
-    GameData* data = GameData::sharedDate();
-    data->curTheme = int(*theme);
-    data->curLevel = int(*level);
-    Director::instance().replaceSceneWithFade(LoadingScene::Loading(3).get(), 0, engine::Color3B::white());
-    return {};
+    return PlayerPath::toLevel(int(*theme), int(*level), [this](unsigned n) { runFrames(n); });
+}
+
+std::string Simulator::cmdMenu(const ScriptLine&) {
+    return PlayerPath::toMainMenu([this](unsigned n) { runFrames(n); });
 }
 
 std::string Simulator::cmdTower(const ScriptLine& line) {

@@ -38,6 +38,8 @@ public:
     int runScript(std::istream& in, const std::string& name, std::ostream& err);
 
     bool gameStarted() const { return app_ != nullptr; }
+    // The game has ended the application; no further command runs.
+    bool gameEnded() const;
     const std::string& settingsDir() const { return settingsDir_; }
 
 private:
@@ -74,6 +76,7 @@ private:
     std::string cmdShot(const ScriptLine& line);
     std::string cmdSet(const ScriptLine& line);
     std::string cmdLevel(const ScriptLine& line);
+    std::string cmdMenu(const ScriptLine& line);
     std::string cmdFind(const ScriptLine& line);
     std::string cmdTapon(const ScriptLine& line);
     std::string cmdTower(const ScriptLine& line);

@@ -9,6 +9,7 @@
 
 #include "BattleDump.h"
 #include "Engine.h"
+#include "FrontEndDump.h"
 #include "GameData.h"
 #include "HeadlessHost.h"
 #include "JsonWriter.h"
@@ -78,6 +79,11 @@ std::string StateDump::className(const engine::Node& node) {
     return status == 0 && plain ? plain.get() : mangled;
 }
 
+engine::Node* StateDump::runningLayer() {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    return scene && !scene->children().empty() ? scene->children().front() : nullptr;
+}
+
 std::string StateDump::sceneName() {
     engine::Scene* scene = engine::Director::instance().runningScene();
     if (!scene) return {};
@@ -100,6 +106,7 @@ std::string StateDump::json(const engine::HeadlessHost& host, const std::vector<
     writeGameData(w, data);
     writeResources(w, data);
     writeAudio(w);
+    FrontEndDump::write(w);
     BattleDump::write(w);
     w.key("log").array(log);
     w.endObject();

@@ -17,4 +17,10 @@ public:
     // The class name of the running screen's layer ("LogoScene"), empty without one.
     static std::string sceneName();
     static std::string className(const engine::Node& node);
+    // The running scene's first child (a screen's layer), or null.
+    static engine::Node* runningLayer();
+    template <class T>
+    static T* running() {
+        return dynamic_cast<T*>(runningLayer());
+    }
 };

@@ -64,9 +64,11 @@ int main(int argc, char** argv) {
 
     std::ifstream file;
     if (!script.empty() && script != "-") {
-        file.open(script);
-        if (!file) {
-            std::cerr << "towerdef-sim: cannot read " << script << "\n";
+        // A folder opens like a file and then reads as an empty script.
+        const bool folder = fs::is_directory(script, ec);
+        if (!folder) file.open(script);
+        if (folder || !file) {
+            std::cerr << "towerdef-sim: cannot read " << script << (folder ? " (a folder)" : "") << "\n";
             return Simulator::kScriptError;
         }
     }

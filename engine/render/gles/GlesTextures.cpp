@@ -94,6 +94,7 @@ const TexturePlace& GlesTextures::white(uint32_t near) const {
 void GlesTextures::upload(const Texture2D& texture, Entry& entry) {
     ++uploads_;
     if (!limit_) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit_);
+    entry.texture->restorePixels();  // logs when it cannot
     const size_t expected = size_t(texture.width()) * size_t(texture.height()) * 4;
     static const uint8_t clear[4] = {0, 0, 0, 0};
     const bool usable = texture.width() > 0 && texture.height() > 0 && texture.pixels().size() == expected;
@@ -112,11 +113,13 @@ void GlesTextures::upload(const Texture2D& texture, Entry& entry) {
     const bool opaque = allOpaque(texture.pixels());
     if (putOnPage(texture, entry)) {
         entry.place.opaque = opaque;
-        return;
+    } else {
+        leavePage(entry);
+        dropOwnTexture(entry);
+        entry.place = {makeTexture(texture.width(), texture.height(), texture.pixels().data()), 0, 0, 1, 1, opaque};
     }
-    leavePage(entry);
-    dropOwnTexture(entry);
-    entry.place = {makeTexture(texture.width(), texture.height(), texture.pixels().data()), 0, 0, 1, 1, opaque};
+    // The GPU has the picture; the copy in memory goes if it can be made again.
+    entry.texture->releasePixels();
 }
 
 bool GlesTextures::putOnPage(const Texture2D& texture, Entry& entry) {

@@ -1,5 +1,6 @@
 // GlesTextures: the GL textures of one renderer, made from Texture2D pixels on first use and
-// made again when the pixels change (a new generation) or the context was lost.
+// made again when the pixels change (a new generation) or the context was lost. After an
+// upload the Texture2D drops its pixels if it can make them again (Texture2D::releasePixels).
 //
 // Textures share pages: square GL textures that hold many pictures side by side, each with
 // a border of its own edge pixels so that filtering never reaches a neighbour, so that

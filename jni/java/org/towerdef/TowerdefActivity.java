@@ -1,5 +1,5 @@
 // The game's activity: one TowerdefView, the volume keys on the music stream, the Back key
-// to the game. Apps declare it (or a subclass) as their launcher activity.
+// to the game; it finishes when the player ends the game. Apps declare it (or a subclass) as their launcher activity.
 package org.towerdef;
 
 import android.app.Activity;
@@ -15,6 +15,12 @@ public class TowerdefActivity extends Activity {
         super.onCreate(savedInstanceState);
         setVolumeControlStream(AudioManager.STREAM_MUSIC);
         view = new TowerdefView(this);
+        view.setOnEnded(new Runnable() {
+            @Override
+            public void run() {
+                finish();
+            }
+        });
         setContentView(view);
     }
 

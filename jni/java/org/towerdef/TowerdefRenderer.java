@@ -30,6 +30,9 @@ public final class TowerdefRenderer {
 
     public static native void nativeOnPause();
     public static native void nativeOnResume();
+    // True once the player has left the game (the main menu's exit dialog): poll it after
+    // every nativeRender and finish the activity when it says so.
+    public static native boolean nativeHasEnded();
 
     // Diagnostics: count the posts of one engine notification from now on; -1 if unwatched.
     public static native void nativeWatchNotification(String name);

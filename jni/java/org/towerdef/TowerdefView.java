@@ -21,7 +21,19 @@ public class TowerdefView extends GLSurfaceView {
         super(context);
         setEGLContextClientVersion(2);
         setPreserveEGLContextOnPause(true);  // most pauses then keep every texture
-        setRenderer(new SurfaceRenderer(context.getApplicationContext()));
+        setRenderer(new SurfaceRenderer(context.getApplicationContext(), this));
+    }
+
+    // Runs on the UI thread once the player has ended the game (the activity finishes).
+    private Runnable onEnded;
+
+    public void setOnEnded(Runnable action) {
+        onEnded = action;
+    }
+
+    // On the GL thread, once.
+    private void gameEnded() {
+        if (onEnded != null) post(onEnded);
     }
 
     // From the activity's onPause: the game goes to the background, then the GL thread stops.
@@ -99,10 +111,13 @@ public class TowerdefView extends GLSurfaceView {
         // Once a process: the game outlives the activities that show it.
         private static boolean pathsSet;
         private final Context context;
+        private final TowerdefView view;
         private boolean surfaceNew;
+        private boolean ended;
 
-        SurfaceRenderer(Context context) {
+        SurfaceRenderer(Context context, TowerdefView view) {
             this.context = context;
+            this.view = view;
         }
 
         @Override
@@ -125,7 +140,12 @@ public class TowerdefView extends GLSurfaceView {
 
         @Override
         public void onDrawFrame(GL10 gl) {
-            if (!surfaceNew) TowerdefRenderer.nativeRender();
+            if (surfaceNew || ended) return;
+            TowerdefRenderer.nativeRender();
+            if (TowerdefRenderer.nativeHasEnded()) {
+                ended = true;
+                view.gameEnded();
+            }
         }
     }
 }

@@ -11,6 +11,7 @@ public class Activity extends Context {
     protected void onResume() { throw new UnsupportedOperationException(); }
     public boolean onKeyDown(int keyCode, KeyEvent event) { throw new UnsupportedOperationException(); }
     public void setContentView(View view) { throw new UnsupportedOperationException(); }
+    public void finish() { throw new UnsupportedOperationException(); }
     public final void setVolumeControlStream(int streamType) { throw new UnsupportedOperationException(); }
     @Override public android.content.res.AssetManager getAssets() { throw new UnsupportedOperationException(); }
     @Override public java.io.File getFilesDir() { throw new UnsupportedOperationException(); }

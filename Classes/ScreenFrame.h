@@ -1,0 +1,20 @@
+// ScreenFrame: the frame the workshop, the shop and the achievements share: the two panels
+// around the centre, the title on top, the side ornaments and the close button in the
+// top-right corner. The screen owns the sprites.
+#pragma once
+
+#include "Engine.h"
+
+class ScreenFrame {
+public:
+    // Adds the frame with `title` to `screen`; returns the close button.
+    static engine::Sprite* build(engine::Node* screen, const char* title);
+    // The highlight dot and `count` page dots (the first at centre + S·(-x0, -224)).
+    static engine::Sprite* pageDots(engine::Node* screen, int count, float x0);
+
+    // The close button's press: on it, the pressed picture, the click and `buttonid` 1.
+    static bool pressClose(engine::Sprite* close, engine::Vec2 p, int& buttonid);
+    // Its release: the normal picture, `buttonid` -1; true when the release acts (on the
+    // button, after a press on it). A cancelled touch releases nowhere.
+    static bool releaseClose(engine::Sprite* close, const engine::Vec2* p, int& buttonid);
+};

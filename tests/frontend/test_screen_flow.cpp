@@ -1,0 +1,67 @@
+// The routes between the screens: every screen code a screen can switch to through the
+// loading screen has a scene builder, and that builder shows the screen of that code.
+#include "FrontEndFixture.h"
+#include "LoadingScene.h"
+#include "SceneBuilders.h"
+
+using namespace engine;
+
+namespace {
+
+class ScreenFlow : public FrontEnd {};
+
+// The main menu switches to 2 (Play) and 3 (the first run's Play), the level map to 1
+// (return) and 3 (a flag); the battle's menus and result to 2 and 3. Each target has its
+// builder, and the loading screen hands over to that screen with its code.
+TEST_F(ScreenFlow, EveryTargetAScreenCanSwitchToHasItsBuilder) {
+    struct Target {
+        int code;
+        int from;
+        const char* screen;
+    };
+    const Target targets[] = {{2, 1, "CheckMapScene"}, {3, 2, "GameScene"}, {2, 3, "CheckMapScene"}, {1, 2, "MainScene"}};
+    data->needNovice = false;
+    data->curTheme = 1;
+    data->curLevel = 1;
+    for (const Target& t : targets) {
+        SCOPED_TRACE(std::to_string(t.from) + " -> " + std::to_string(t.code));
+        ASSERT_TRUE(SceneBuilders::builder(t.code)) << "no scene builder for screen code " << t.code;
+        ASSERT_EQ(data->currentScreen, t.from);
+        Director::instance().replaceScene(LoadingScene::Loading(t.code).get());
+        ASSERT_TRUE(waitForScreen(t.screen));
+        EXPECT_EQ(data->currentScreen, t.code);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every button a player needs can be tapped at the usual phone shapes, the wide ones too.
+TEST_F(ScreenFlow, EveryButtonLiesOnTheScreenAtEveryPhoneShape) {
+    for (Size frame : {Size(1136, 800), Size(1136, 640), Size(1280, 720), Size(2340, 1080), Size(2400, 1080)}) {
+        SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
+        launch(frame);
+        auto onScreen = [&](const char* picture) {
+            const std::vector<FoundSprite> all = findSprites(Director::instance().runningScene(), picture);
+            ASSERT_FALSE(all.empty()) << picture;
+            const Rect& r = all.front().rect;
+            EXPECT_TRUE(Rect({0, 0}, frame).containsPoint({r.midX(), r.midY()})) << picture;
+        };
+        for (const char* b : {"Main/Ma_play.png", "Main/Ma_huodong.png", "Main/Ma_info.png", "Check/Fa_exit.png"}) onScreen(b);
+        tapOn("Main/Ma_huodong.png");
+        for (const char* b : {"Main/Op_reset.png", "Main/Op_menu.png"}) onScreen(b);
+        tapOn("Check/Fa_exit.png");
+        tapOn("Main/Ma_info.png");
+        frames(1);
+        for (const char* b : {"Check/Fa_exit.png", "Main/He_putongF.png", "Main/He_tuji.png", "Main/He_boos.png"}) onScreen(b);
+        tapOn("Check/Fa_exit.png");
+        toMainMenu();
+        toLevelMap();
+        for (const char* b : {"Check/Ch_return.png", "Check/Ch_acha.png", "Check/Ch_factory.png", "Check/Ch_shop.png",
+                              "Check/Ch_qi2.png"})
+            onScreen(b);
+    }
+}
+
+}  // namespace
