@@ -93,8 +93,8 @@ const TexturePlace& GlesTextures::white(uint32_t near) const {
 
 void GlesTextures::upload(const Texture2D& texture, Entry& entry) {
     ++uploads_;
-    entry.texture->restorePixels();  // logs when it cannot
     if (!limit_) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit_);
+    entry.texture->restorePixels();  // logs when it cannot
     const size_t expected = size_t(texture.width()) * size_t(texture.height()) * 4;
     static const uint8_t clear[4] = {0, 0, 0, 0};
     const bool usable = texture.width() > 0 && texture.height() > 0 && texture.pixels().size() == expected;
