@@ -46,7 +46,7 @@ TEST_F(GuidedPlay, FromTheGreetingToTheTouchThatEndsIt) {
     EXPECT_EQ(b->waveIndex, -1);
     EXPECT_FALSE(b->startShown);
     // Only the guided spot answers, and the pause and menu buttons do not.
-    tapAt(b->cellCentre(0, 4));
+    tapAt(b->cellCentre(3, 4));
     tapAt(b->menuButton->position());
     EXPECT_FALSE(b->towerMenuOpen);
     EXPECT_FALSE(b->menuOpen);
@@ -160,14 +160,14 @@ TEST_F(GuidedPlay, ATouchClosesMessageThreeEarlyAndActsOnNothingElse) {
     run(1);
     effects();
     // A touch on a free build spot: it closes the message, it opens no menu.
-    tapAt(b->cellCentre(0, 4));
+    tapAt(b->cellCentre(3, 4));
     EXPECT_EQ(b->guideMessageShown(), 0);
     EXPECT_FALSE(b->noviceActive);
     EXPECT_FALSE(b->closingMessageShown);
     EXPECT_EQ(effects(), std::vector<std::string>{"Music/click.mp3"});
     EXPECT_FALSE(b->towerMenuOpen);
     // The next touch is the battle's.
-    tapAt(b->cellCentre(0, 4));
+    tapAt(b->cellCentre(3, 4));
     EXPECT_TRUE(b->towerMenuOpen);
 }
 
