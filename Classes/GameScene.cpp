@@ -226,7 +226,9 @@ void GameScene::startSounds() {
 
 void GameScene::initTheme() {
     const ThemeLook& look = themeLook(GameData::sharedDate()->curTheme);
-    const float S = VisibleRect::screenScale();
+    // The ground fills the screen: on wide screens, where the screen scale is held back to
+    // keep buttons on screen, it takes the covering scale.
+    const float S = VisibleRect::coverScale();
     const float s = s_;
     const Vec2 c = c_;
     auto background = [&] {
