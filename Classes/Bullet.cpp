@@ -92,6 +92,7 @@ void Bullet::initBullet(Tower* from, Enemy* unit) {
     targetPoint = unit->position;
     const float s = scene_->mapScale();
     makeSprite(*from);
+    if (kind == 1) hitList.reserve(8);  // made with the shot, so that a hit allocates nothing
     if (kind == 1 || isHoming(kind)) {
         setDirection();
         aim();
@@ -297,9 +298,12 @@ void Bullet::fly(float dt) {
         return;
     }
     const Vec2 a = position, b = position + heading * (130 * s);
+    const Vec2 middle = position + heading * (65 * s);
+    const float reach = 65 * s + Bullet::largestRadius(s);
     Struck struck;
     for (const RefPtr<Enemy>& unit : scene_->enemies) {
-        if (pointlineCollision(unit->position, a, b, unit->getMyRadius() - 10 * s) && !isKnown(hitList, unit.get()))
+        if (roughlyWithin(middle, unit->position, reach) &&
+            pointlineCollision(unit->position, a, b, unit->getMyRadius() - 10 * s) && !isKnown(hitList, unit.get()))
             struck.add(unit.get());
     }
     for (const RefPtr<Enemy>& obstacle : scene_->obstaclesR) {
@@ -342,8 +346,11 @@ void Bullet::bulletcallback(float) {
     const float R = from->range();
     const Vec2 centre = from->position;
     Struck struck;
+    const float reach = R + largestRadius(s);
     for (const RefPtr<Enemy>& unit : scene_->enemies)
-        if (GameScene::circleCollision(centre, R, unit->position, unit->getMyRadius())) struck.add(unit.get());
+        if (roughlyWithin(centre, unit->position, reach) &&
+            GameScene::circleCollision(centre, R, unit->position, unit->getMyRadius()))
+            struck.add(unit.get());
     for (const RefPtr<Enemy>& obstacle : scene_->obstaclesR) {
         const float r = obstacle->getMyRadius();
         if (anyPointOf(*obstacle, true, s, [&](Vec2 p) { return GameScene::circleCollision(centre, R, p, r); }))

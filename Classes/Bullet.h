@@ -69,6 +69,15 @@ public:
         return test(unit.position);
     }
 
+    // A first look for the scans over every unit: false only when b lies clearly farther than
+    // `distance` from a, so that the exact tests, run on the rest, decide every close case.
+    static bool roughlyWithin(engine::Vec2 a, engine::Vec2 b, float distance) {
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        return dx * dx + dy * dy <= distance * distance * 1.0001f;
+    }
+    // The largest radius of a unit or obstacle, 70 s.
+    static float largestRadius(float s) { return 70 * s; }
+
 protected:
     Bullet() = default;
     ~Bullet() override;

@@ -113,9 +113,8 @@ void Tower::showLevelLook() {
     if (isTurret()) {
         body->stopAllActions();
         aimed = true;
-        turning = false;
-        const FrameList* frames = GameData::sharedDate()->getTFrame(type, level);
-        if (frames && frames->at(size_t(facing - 1))) body->setSpriteFrame(frames->at(size_t(facing - 1)));
+        turning = false;  // a turn under way ends here
+        showTurretFrame(facing);
     } else if (type == 6 || type == 9) {
         body->stopAllActions();
         startIdleLoop();
@@ -134,6 +133,9 @@ void Tower::update(float dt) {
     if (isTurret()) updatetowerAnimation();
     UseBullet();
     chooseTarget();
+    // Last, as an animation steps after the ticks: a turn begun this tick has had this
+    // frame's time too.
+    if (turning) stepTurn(dt);
 }
 
 void Tower::refreshUpgradeMark() {
@@ -164,9 +166,10 @@ void Tower::chooseTarget() {
         ForAttackEnemy(marked);
         return;
     }
-    const float R = range();
+    const float R = range(), reach = R + Bullet::largestRadius(scene->mapScale());
     for (const RefPtr<Enemy>& unit : scene->enemies) {
-        if (GameScene::circleCollision(position, R, unit->position, unit->getMyRadius())) {
+        if (Bullet::roughlyWithin(position, unit->position, reach) &&
+            GameScene::circleCollision(position, R, unit->position, unit->getMyRadius())) {
             ForAttackEnemy(unit.get());
             return;
         }
@@ -184,16 +187,28 @@ void Tower::updatetowerAnimation() {
         startAcallback();
         return;
     }
-    const TurnFrames turn = turnFrames(facing, wantedFacing);
-    const FrameList* list = GameData::sharedDate()->getTFrame(type, level);
-    std::vector<RefPtr<SpriteFrame>> frames;
-    frames.reserve(size_t(turn.count));
-    for (int k = 0; k < turn.count; ++k)
-        if (SpriteFrame* f = list ? list->at(size_t(turn.frames[k] - 1)) : nullptr) frames.emplace_back(f);
-    body->runAction(Sequence::create({Animate::create(Animation::create(std::move(frames), kTurnFrameSeconds).get()),
-                                      CallFunc::create([this] { startAcallback(); })})
-                        .get());
+    turn_ = turnFrames(facing, wantedFacing);
+    turnTime_ = 0;
+    showTurretFrame(turn_.frames[0]);
     facing = wantedFacing;
+}
+
+// Frame k of the turn shows from k x 0.08 s on; the turn ends once all have had their time.
+void Tower::stepTurn(float dt) {
+    turnTime_ += dt;
+    const int shown = int(std::floor(turnTime_ / kTurnFrameSeconds + 1e-3f));
+    if (shown >= turn_.count) {
+        showTurretFrame(turn_.frames[turn_.count - 1]);
+        startAcallback();
+        return;
+    }
+    showTurretFrame(turn_.frames[shown]);
+}
+
+void Tower::showTurretFrame(int frame) {
+    const FrameList* list = GameData::sharedDate()->getTFrame(type, level);
+    SpriteFrame* picture = list ? list->at(size_t(frame - 1)) : nullptr;
+    if (picture && !body->isFrameDisplayed(picture)) body->setSpriteFrame(picture);
 }
 
 Tower::TurnFrames Tower::turnFrames(int from, int to) {

@@ -41,6 +41,8 @@ public:
     // Applies a level the caller has just set (1 ... 3; others are brought into range).
     void updateTower();
     // Turrets: starts the turn towards the target (or ends it at once when already facing).
+    // The turn's frames then play on `body`, 0.08 s each, on the tower's own clock, which
+    // stands still with the battle.
     void updatetowerAnimation();
     // Fires one shot at the target when aimed and reloaded.
     void UseBullet();
@@ -84,10 +86,15 @@ protected:
 
 private:
     void chooseTarget();
+    void stepTurn(float dt);
+    void showTurretFrame(int frame);
     void showLevelLook();
     void startIdleLoop();
     void refreshUpgradeMark();
     void leaveEveryUnit();
     engine::RefPtr<engine::Sprite> base_;  // type 1's base, type 4's base loop
     float reloadLeft_ = 0;                 // game seconds until `reloading` clears
+    // The turn under way: its frames, shown 0.08 s each on the tower's own clock.
+    TurnFrames turn_;
+    float turnTime_ = 0;
 };

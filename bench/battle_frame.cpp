@@ -10,48 +10,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "Controller.h"
-#include "Engine.h"
-#include "GameData.h"
-#include "GameScene.h"
-#include "HeadlessHost.h"
-#include "LoadingScene.h"
-#include "StepLayer.h"
+#include "BattleSetup.h"
 
 using namespace engine;
 
 namespace {
-
-GameScene* runningBattle() {
-    Scene* scene = Director::instance().runningScene();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->children())
-        if (auto* b = dynamic_cast<GameScene*>(child)) return b;
-    return nullptr;
-}
-
-// The battle of map 6 entered as from the level map, through the real loading screen.
-GameScene* openBattle(HeadlessHost& host, const std::string& settings) {
-    Controller::resetGame();
-    auto& files = FileUtils::instance();
-    files.setResourceRoot(std::string(TOWERDEF_SOURCE_DIR) + "/Resources");
-    files.setWritableDir(settings);
-    Settings::instance().setDirectory(settings);
-    Controller::sharedController();
-    GameData* data = GameData::sharedDate();
-    data->needNovice = false;
-    data->boosNovice = data->ObNovice = data->MaterialNovice = true;
-    data->curTheme = 1;
-    data->curLevel = 6;
-    data->currentScreen = 2;
-    SpriteFrameCache::instance().addSpriteFramesWithFile("MapGame.plist");
-    Director::instance().runWithScene(LoadingScene::Loading(3).get());
-    for (int i = 0; i < 600 && !runningBattle(); ++i) {
-        StepLayer::settle();
-        host.runFrames(1);
-    }
-    return runningBattle();
-}
 
 void BM_BattleFrame(benchmark::State& state) {
     const int units = int(state.range(0));
@@ -60,7 +23,7 @@ void BM_BattleFrame(benchmark::State& state) {
     if (!mkdtemp(pattern)) return state.SkipWithError("no temporary folder");
     {
         HeadlessHost host;
-        GameScene* battle = openBattle(host, pattern);
+        GameScene* battle = bench::openBattle(host, pattern, 1, 6);
         if (!battle) return state.SkipWithError("the battle of map 6 was not built");
         // The level's own unit types, entering one every other frame so that they spread
         // along the loop.

@@ -46,10 +46,21 @@ struct ActionManager::Impl {
             size_ = kept;
             if (more_) more_->resize(kept > 0 ? kept - 1 : 0);
         }
-        std::vector<RefPtr<Action>> takeAll() {
-            std::vector<RefPtr<Action>> all;
-            all.reserve(size_);
-            for (uint32_t i = 0; i < size_; ++i) all.push_back(std::move((*this)[i]));
+        // Every action, out of the record: the first on its own, so that a node of one
+        // action (nearly all) leaving the stage allocates nothing.
+        struct Taken {
+            RefPtr<Action> first;
+            std::unique_ptr<std::vector<RefPtr<Action>>> more;
+            template <class F>
+            void each(F&& f) {
+                if (first) f(first);
+                if (more)
+                    for (auto& a : *more)
+                        if (a) f(a);
+            }
+        };
+        Taken takeAll() {
+            Taken all{std::move(first_), size_ > 1 ? std::move(more_) : nullptr};
             more_.reset();
             size_ = 0;
             return all;
@@ -190,12 +201,11 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Impl::Entry* e = impl_->find(target);
     if (!e) return;
-    std::vector<RefPtr<Action>> stopped = e->actions.takeAll();
+    Impl::Slots::Taken stopped = e->actions.takeAll();
     // A paused, empty record keeps the pause for actions run later.
     if (!e->paused) impl_->dropEntry(*e);
-    for (auto& a : stopped)
-        if (a) a->stop();
-    for (auto& a : stopped) impl_->retire(std::move(a));
+    stopped.each([](RefPtr<Action>& a) { a->stop(); });
+    stopped.each([this](RefPtr<Action>& a) { impl_->retire(std::move(a)); });
 }
 
 void ActionManager::forgetTarget(Node* target) {
@@ -203,9 +213,9 @@ void ActionManager::forgetTarget(Node* target) {
     if (!e) return;
     // Out of the record before any is freed: an action's closure may hold the last
     // reference to a node whose clean-up adds records and moves the storage.
-    std::vector<RefPtr<Action>> gone = e->actions.takeAll();
+    Impl::Slots::Taken gone = e->actions.takeAll();
     impl_->dropEntry(*e);
-    for (auto& a : gone) impl_->retire(std::move(a));
+    gone.each([this](RefPtr<Action>& a) { impl_->retire(std::move(a)); });
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -230,6 +240,10 @@ size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
 
 void ActionManager::pauseTarget(Node* target) {
     if (target) impl_->findOrAdd(target, true)->paused = true;
+}
+
+void ActionManager::suspendTarget(Node* target) {
+    if (Impl::Entry* e = impl_->find(target)) e->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
@@ -261,6 +275,9 @@ void ActionManager::update(float dt) {
     if (!impl_->updating) {
         std::vector<RefPtr<Action>> done;
         done.swap(impl_->retired);
+        done.clear();
+        // The emptied list goes back, so that retiring allocates nothing once warm.
+        if (impl_->retired.empty()) impl_->retired.swap(done);
     }
     impl_->compact();
 }

@@ -27,6 +27,9 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     size_t numberOfRunningActionsInTarget(const Node* target) const;
     void pauseTarget(Node* target);
+    // Pauses the target's actions if it has any (or a kept pause); makes no record for a
+    // target without: what a node leaving the stage runs later starts paused anyway.
+    void suspendTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
 

@@ -33,13 +33,14 @@ void Animate::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     shown_ = -1;
     auto* sprite = dynamic_cast<Sprite*>(target);
+    onSprite_ = sprite != nullptr;
     if (!sprite) log("Animate: the target is not a sprite; nothing to animate");
     original_ = sprite ? sprite->spriteFrame() : nullptr;
     update(0);
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
+    auto* sprite = onSprite_ ? static_cast<Sprite*>(target_) : nullptr;
     const auto& frames = animation_->frames();
     if (!sprite || frames.empty() || animation_->loops() == 0) return;
     size_t n = frames.size();
@@ -57,7 +58,7 @@ void Animate::update(float t) {
 }
 
 void Animate::stop() {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
+    auto* sprite = onSprite_ ? static_cast<Sprite*>(target_) : nullptr;
     if (sprite && animation_->restoresOriginalFrame() && original_) sprite->setSpriteFrame(original_.get());
     original_ = nullptr;
     FiniteTimeAction::stop();

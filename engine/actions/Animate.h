@@ -44,6 +44,8 @@ protected:
     RefPtr<Animation> animation_;
     RefPtr<SpriteFrame> original_;
     int shown_ = -1;
+    // Looked up once at the start: a frame of a battle steps thousands of animations.
+    bool onSprite_ = false;
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ struct Timer {
     double elapsed = 0;
     bool waitingForDelay = false;
     bool dead = false;
+    bool firing = false;  // its callback runs right now
 
     bool exhausted() const { return repeat != Node::kRepeatForever && fired > repeat; }
 };
@@ -58,6 +59,7 @@ struct Scheduler::Impl {
     std::vector<Target*> updateOrder;  // in the order scheduleUpdate was called
     std::map<std::string, SystemHook> hooks;
     int ticking = 0;
+    const Target* advancing = nullptr;  // whose timers runTimers is going through
     bool dirty = false;
     bool compacting = false;  // no list may change meanwhile (asserted)
 
@@ -88,11 +90,16 @@ struct Scheduler::Impl {
 
     // Frees what was marked dead; only between the phases of a tick, so that removing
     // stays cheap and callbacks can remove anything.
+    // Where settle() puts what it frees; kept between settles so that freeing allocates
+    // nothing once warm.
+    std::vector<std::unique_ptr<Timer>> spareTimers;
+    std::vector<std::unique_ptr<Target>> spareTargets;
+
     void settle() {
         if (ticking || compacting || !dirty) return;
         dirty = false;
-        std::vector<std::unique_ptr<Timer>> deadTimers;
-        std::vector<std::unique_ptr<Target>> deadTargets;
+        std::vector<std::unique_ptr<Timer>> deadTimers = std::move(spareTimers);
+        std::vector<std::unique_ptr<Target>> deadTargets = std::move(spareTargets);
         {
             CompactionGuard guard(compacting);
             for (auto& t : targets) {
@@ -113,6 +120,9 @@ struct Scheduler::Impl {
         // A timer's closure may hold the last reference to a node whose destructor takes
         // another node off the stage: it runs now, on whole lists.
         deadTimers.clear();
+        deadTargets.clear();
+        spareTimers = std::move(deadTimers);
+        spareTargets = std::move(deadTargets);
     }
 
     // A target left with nothing to run is freed by the next settle, not now: during a
@@ -139,8 +149,10 @@ struct Scheduler::Impl {
             Target& t = *targets[i];
             if (!live(t) || t.timers.empty()) continue;
             RefPtr<Node> hold(t.node);
+            advancing = &t;
             size_t m = t.timers.size();
             for (size_t k = 0; k < m && live(t); ++k) advance(t, *t.timers[k], dt);
+            advancing = nullptr;
         }
     }
 
@@ -176,7 +188,9 @@ struct Scheduler::Impl {
             tm.dead = true;
             dirty = true;
         }
+        tm.firing = true;
         tm.fn(float(dt));
+        tm.firing = false;
     }
 };
 
@@ -232,22 +246,36 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
                          float interval, unsigned repeat, float delay) {
     if (!target || !callback) return;
     Target* t = impl_->findOrAdd(target);
-    // Scheduling a key again restarts it. The old timer is retired rather than refilled:
-    // this may run inside its own callback, which must not be destroyed under it.
-    for (auto& tm : t->timers) {
-        if (!tm->dead && tm->key == key) {
-            tm->dead = true;
-            impl_->dirty = true;
+    // Scheduling a key again restarts it. A unit's hit timers restart with every hit, so
+    // the timer is refilled where it stands, allocating nothing. It is retired instead
+    // (and a new one made) when that could change what runs: inside its own callback,
+    // which must not be destroyed under it, or among its target's timers being run, where
+    // a timer made now waits for the next frame.
+    auto& timers = t->timers;
+    auto reuse = timers.end();
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+        Timer& tm = **it;
+        if (tm.dead || tm.key != key) continue;
+        if (reuse == timers.end() && !tm.firing && impl_->advancing != t) {
+            reuse = it;
+            continue;
         }
+        tm.dead = true;
+        impl_->dirty = true;
     }
-    auto tm = std::make_unique<Timer>();
-    tm->key = key;
-    tm->fn = std::move(callback);
-    tm->interval = interval > 0 ? interval : 0;
-    tm->repeat = repeat;
-    tm->delay = delay > 0 ? delay : 0;
-    tm->waitingForDelay = delay > 0;
-    t->timers.push_back(std::move(tm));
+    // Either way the restarted timer comes last among its target's, as a new one would.
+    if (reuse != timers.end()) std::rotate(reuse, reuse + 1, timers.end());
+    else timers.push_back(std::make_unique<Timer>());
+    Timer* refill = timers.back().get();
+    refill->key = key;
+    // The old closure goes last: it may hold the last reference to a node.
+    std::function<void(float)> old = std::exchange(refill->fn, std::move(callback));
+    refill->interval = interval > 0 ? interval : 0;
+    refill->repeat = repeat;
+    refill->fired = 0;
+    refill->elapsed = 0;
+    refill->delay = delay > 0 ? delay : 0;
+    refill->waitingForDelay = delay > 0;
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
@@ -286,6 +314,11 @@ void Scheduler::pauseTarget(Node* target) {
     if (!target) return;
     impl_->findOrAdd(target)->paused = true;
     impl_->actions.pauseTarget(target);
+}
+
+void Scheduler::suspendTarget(Node* target) {
+    if (Target* t = impl_->find(target)) t->paused = true;
+    impl_->actions.suspendTarget(target);
 }
 
 void Scheduler::resumeTarget(Node* target) {

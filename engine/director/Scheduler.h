@@ -44,6 +44,10 @@ public:
     // Pausing is counted per target only as on/off (pausing twice needs one resume). It
     // covers the target's actions too, and outlasts unscheduleAll.
     void pauseTarget(Node* target);
+    // Pauses the target (with its actions) only where there is something to pause: a node
+    // leaving the stage. Whatever it schedules or runs while off the stage starts paused,
+    // so a node without timers or actions needs no record.
+    void suspendTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
 

@@ -71,7 +71,10 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 // A new arrival goes last; the list is sorted when next drawn or walked.
 void Node::appendChild(Node* child) {
     Kids& k = kids();
-    if (!k.slots.empty() && (!k.slots.back() || k.slots.back()->zOrder_ > child->zOrder_)) k.unsorted = true;
+    if (!k.unsorted && !k.slots.empty() && (!k.slots.back() || k.slots.back()->zOrder_ > child->zOrder_)) {
+        k.unsorted = true;
+        k.sortedCount = uint32_t(k.slots.size());
+    }
     child->slot_ = uint32_t(k.slots.size());
     k.slots.emplace_back(child);
 }
@@ -152,26 +155,68 @@ void Node::setZOrder(int z) {
 // A child whose depth changed arrives anew: after the others of its depth once sorted.
 void Node::moveChildToEnd(Node* child) {
     Kids& k = *children_;
-    k.unsorted = true;
-    if (child->slot_ + 1 == k.slots.size()) return;
+    if (!k.unsorted) {
+        k.unsorted = true;
+        k.sortedCount = uint32_t(k.slots.size());
+    }
+    if (child->slot_ + 1 == k.slots.size()) {
+        k.sortedCount = std::min(k.sortedCount, child->slot_);
+        return;
+    }
     RefPtr<Node> keep = std::move(k.slots[child->slot_]);
     child->slot_ = uint32_t(k.slots.size());
     k.slots.push_back(std::move(keep));
     addHole();
 }
 
+// A frame of a battle adds and re-sorts a few children of a layer of thousands: the
+// settled ones are neither compared nor sorted again, only moved up to make room, and only
+// the slots from the first change on learn their new place. No callbacks run in here:
+// moving handles neither retains nor frees anything.
 void Node::settleChildren() const {
     if (!children_) return;
     Kids& k = *children_;
     if (k.walks || (k.holes == 0 && !k.unsorted)) return;
-    // No callbacks run in here: moving handles neither retains nor frees anything.
-    if (k.holes) std::erase_if(k.slots, [](const RefPtr<Node>& c) { return !c; });
-    if (k.unsorted)
-        std::stable_sort(k.slots.begin(), k.slots.end(),
-                         [](const RefPtr<Node>& a, const RefPtr<Node>& b) { return a->zOrder_ < b->zOrder_; });
-    for (size_t i = 0; i < k.slots.size(); ++i) k.slots[i]->slot_ = uint32_t(i);
+    const size_t sorted = k.unsorted ? k.sortedCount : k.slots.size();
+    size_t kept = 0, settled = 0, firstChange = k.slots.size();
+    for (size_t i = 0; i < k.slots.size(); ++i) {
+        if (i == sorted) settled = kept;
+        if (!k.slots[i]) {
+            firstChange = std::min(firstChange, kept);
+            continue;
+        }
+        if (kept != i) k.slots[kept] = std::move(k.slots[i]);
+        ++kept;
+    }
+    if (sorted >= k.slots.size()) settled = kept;
+    k.slots.resize(kept);
+    if (k.unsorted && settled < kept) firstChange = std::min(firstChange, mergeArrivals(k.slots, settled));
+    for (size_t i = firstChange; i < k.slots.size(); ++i) k.slots[i]->slot_ = uint32_t(i);
     k.holes = 0;
     k.unsorted = false;
+}
+
+size_t Node::mergeArrivals(std::vector<RefPtr<Node>>& slots, size_t first) {
+    auto byDepth = [](const RefPtr<Node>& a, const RefPtr<Node>& b) { return a->zOrder_ < b->zOrder_; };
+    // Kept between calls (its room only), so that settling allocates nothing once warm.
+    thread_local std::vector<RefPtr<Node>> arrivals;
+    arrivals.assign(std::make_move_iterator(slots.begin() + long(first)), std::make_move_iterator(slots.end()));
+    // A frame brings few: sorted by insertion, which is stable and needs no buffer.
+    if (arrivals.size() > 64) std::stable_sort(arrivals.begin(), arrivals.end(), byDepth);
+    for (size_t i = 1; i < arrivals.size() && arrivals.size() <= 64; ++i)
+        for (size_t j = i; j > 0 && byDepth(arrivals[j], arrivals[j - 1]); --j) std::swap(arrivals[j], arrivals[j - 1]);
+    // From the back: each arrival goes after every settled child of its depth or less.
+    size_t settled = first, to = slots.size();
+    for (size_t j = arrivals.size(); j-- > 0;) {
+        const int z = arrivals[j]->zOrder_;
+        const size_t at = size_t(std::upper_bound(slots.begin(), slots.begin() + long(settled), z,
+                                                  [](int depth, const RefPtr<Node>& c) { return depth < c->zOrder_; }) -
+                                 slots.begin());
+        while (settled > at) slots[--to] = std::move(slots[--settled]);
+        slots[--to] = std::move(arrivals[j]);
+    }
+    arrivals.clear();
+    return to;
 }
 
 // The last walk is over: what waited for it happens now. Releasing the children that left
@@ -273,7 +318,8 @@ void Node::onEnter() {
 }
 
 void Node::onExit() {
-    pauseSchedulerAndActions();
+    // Only what there is: timers and actions made while off the stage start paused.
+    scheduler().suspendTarget(this);
     running_ = false;
     for (Node* c : children())
         if (c->running_) c->onExit();

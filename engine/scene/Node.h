@@ -166,12 +166,15 @@ private:
     // is open (`walks` > 0) the slots hold still: children removed are kept alive in
     // `leaving`, and children whose depth changed wait in `moving`, until the last walk
     // ends.
+    // Slots before `sortedCount` are in order (holes aside) while `unsorted`: only the
+    // arrivals after them need placing, each after the settled children of its depth.
     struct Kids {
         std::vector<RefPtr<Node>> slots;
         std::vector<RefPtr<Node>> leaving;
         std::vector<RefPtr<Node>> moving;
         uint32_t holes = 0;
         uint32_t walks = 0;
+        uint32_t sortedCount = 0;
         bool unsorted = false;
     };
     const AffineTransform& computeNodeToParent() const;
@@ -182,6 +185,9 @@ private:
     void moveChildToEnd(Node* child);
     // Compacts and sorts the list unless a walk holds it still.
     void settleChildren() const;
+    // Places the arrivals from `first` on among the settled children before them; returns
+    // the first slot that changed.
+    static size_t mergeArrivals(std::vector<RefPtr<Node>>& slots, size_t first);
     void endWalk() const;
     [[gnu::noinline]] void visitWithChildren(Renderer& renderer, const AffineTransform& toWorld,
                                              uint8_t shownOpacity, Color3B shownColor);

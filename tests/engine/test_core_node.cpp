@@ -24,6 +24,60 @@ TEST_F(NodeTest, ChildrenSortByDepthAndKeepArrivalOrderAmongEquals) {
     EXPECT_EQ(p->getChildByTag(42), nullptr);
 }
 
+// Arrivals, removals and depth changes in every mix, settled by walks in between, as a
+// battle layer sees them: the walk order is always depth, then arrival (a depth change is
+// an arrival), and every child can still be removed by its own slot.
+TEST_F(NodeTest, ChildrenStayInDepthThenArrivalOrderThroughAnyMixOfChanges) {
+    struct Entry {
+        Node* node;
+        int depth;
+        long seq;
+    };
+    RefPtr<Node> p = Node::create();
+    std::vector<Entry> model;
+    long seq = 0;
+    uint32_t rng = 12345;
+    auto roll = [&](uint32_t n) {
+        rng = rng * 1664525u + 1013904223u;
+        return (rng >> 8) % n;
+    };
+    auto expected = [&] {
+        std::vector<Entry> e = model;
+        std::sort(e.begin(), e.end(), [](const Entry& a, const Entry& b) {
+            return a.depth != b.depth ? a.depth < b.depth : a.seq < b.seq;
+        });
+        std::vector<Node*> out;
+        for (const Entry& x : e) out.push_back(x.node);
+        return out;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const uint32_t ops = 1 + roll(12);
+        for (uint32_t o = 0; o < ops; ++o) {
+            const uint32_t what = model.empty() ? 0 : roll(10);
+            if (what < 5) {
+                RefPtr<Node> c = Node::create();
+                const int depth = int(roll(7)) - 1;
+                p->addChild(c.get(), depth);
+                model.push_back({c.get(), depth, seq++});
+            } else if (what < 8) {
+                const size_t i = roll(uint32_t(model.size()));
+                model[i].node->removeFromParent();
+                model.erase(model.begin() + long(i));
+            } else {
+                Entry& e = model[roll(uint32_t(model.size()))];
+                e.depth = int(roll(7)) - 1;
+                e.seq = seq++;
+                e.node->setZOrder(e.depth);
+            }
+        }
+        if (roll(3) == 0) continue;  // changes pile up over several rounds too
+        std::vector<Node*> walked;
+        for (Node* c : p->children()) walked.push_back(c);
+        ASSERT_EQ(walked, expected()) << "round " << round;
+    }
+    EXPECT_EQ(p->childCount(), model.size());
+}
+
 TEST_F(NodeTest, TransformsPlaceTheContentRectangle) {
     struct Case {
         const char* what;

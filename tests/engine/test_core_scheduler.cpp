@@ -110,6 +110,78 @@ TEST_F(SchedulerTest, ATimerMayRestartItselfFromItsOwnCallback) {
     n->removeFromParent();
 }
 
+// A restart counts its time from the phase of the frame it happens in, wherever that is:
+// a timer restarted before its target's timers run this frame is advanced this frame, one
+// restarted by a timer of its own target (or after them) from the next frame. Among its
+// target's timers a restarted one comes last, as a new one would.
+TEST_F(SchedulerTest, ARestartCountsFromThePhaseOfTheFrameItHappensIn) {
+    struct Case {
+        const char* what;
+        int from;  // 0 the node's update, 1 a timer of a node before it, 2 of a node after
+                   // it, 3 another timer of the node itself
+        unsigned fires;
+    };
+    const Case cases[] = {{"from an update", 0, 15}, {"from an earlier node's timer", 1, 15},
+                          {"from a later node's timer", 2, 16}, {"from its own node's timer", 3, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Host : Node {
+            std::function<void()> onUpdate;
+            void update(float) override { if (onUpdate) onUpdate(); }
+        };
+        RefPtr<Node> before = Node::create();
+        RefPtr<Host> n(new Host());
+        RefPtr<Node> after = Node::create();
+        for (Node* x : {before.get(), static_cast<Node*>(n.get()), after.get()}) scene()->addChild(x);
+        // Timers run node by node in the order the nodes were first scheduled.
+        before->schedule("idle", [](float) {});
+        n->scheduleUpdate();
+        const unsigned long start = host().frames();
+        std::vector<unsigned long> fires;
+        auto restart = [&] {
+            n->scheduleOnce("t", [&](float) { fires.push_back(host().frames() - start); }, 0.1f);
+        };
+        // "t" first, then "other": restarted, "t" runs after "other" in a frame.
+        n->scheduleOnce("t", [&](float) { fires.push_back(1000); }, 0.5f);
+        n->schedule("other", [](float) {});
+        after->schedule("idle", [](float) {});
+        Node* by[3] = {before.get(), after.get(), n.get()};
+        host().runFrames(10);
+        if (c.from == 0) n->onUpdate = [&] { restart(); n->onUpdate = nullptr; };
+        else by[c.from - 1]->scheduleOnce("restart", [&](float) { restart(); }, 0);
+        host().runFrames(20);
+        EXPECT_EQ(fires, std::vector<unsigned long>{c.fires});
+        EXPECT_TRUE(n->isScheduled("other"));
+        for (Node* x : {before.get(), static_cast<Node*>(n.get()), after.get()}) x->removeFromParent();
+    }
+}
+
+// Off the stage nothing of a node runs: what it had stands still, and what it schedules
+// or runs meanwhile starts once it is back.
+TEST_F(SchedulerTest, OffTheStageANodesTimersAndActionsWaitForItsReturn) {
+    for (bool hadTimer : {false, true}) {
+        SCOPED_TRACE(hadTimer ? "with a timer before it left" : "with nothing before it left");
+        RefPtr<Node> n = Node::create();
+        scene()->addChild(n.get());
+        int before = 0, meanwhile = 0;
+        if (hadTimer) n->schedule("before", [&](float) { ++before; });
+        host().runFrames(2);
+        n->removeFromParent(false);
+        const int ran = before;
+        n->schedule("meanwhile", [&](float) { ++meanwhile; });
+        n->runAction(MoveBy::create(1, {60, 0}).get());
+        host().runFrames(10);
+        EXPECT_EQ(before, ran);
+        EXPECT_EQ(meanwhile, 0);
+        EXPECT_EQ(n->position(), Vec2(0, 0));
+        scene()->addChild(n.get());
+        host().runFrames(30);
+        EXPECT_EQ(meanwhile, 30);
+        EXPECT_NEAR(n->position().x, 30, 1e-3);
+        n->removeFromParent();
+    }
+}
+
 TEST_F(SchedulerTest, ANodeRemovingItselfFromItsTimerIsSafe) {
     Node* n = Node::create().detach();
     scene()->addChild(n);

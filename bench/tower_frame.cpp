@@ -1,0 +1,276 @@
+// One battle frame with a tower on every one of the 112 cells (the ten types, levels 1 to
+// 3, mixed) firing at 50, 100 or 300 units on the closed route of a real boss map (map 6,
+// theme 1), entered through the real loading screen with the real content. Every unit that
+// dies is replaced at the route's entrance before the next frame, as the waves would, so
+// shots, hits, deaths and spawns come and go every frame while the count stays.
+//
+//   BM_TowerFrame      null renderer; target under 0.5 ms a frame, linear in the units
+//   BM_TowerFrameGL    the OpenGL ES 2 renderer offscreen (glFinish every frame) with its
+//                      texture pages, and beside it every quad from one texture
+//                      (OneTexture); run with LP_NUM_THREADS=0 on Mesa's software GL so
+//                      that all drawing is on the timed thread
+//
+// Counters: shots, deaths and spawns per frame, quads and draw calls of the last frame, and
+// allocations (operator new) per frame, all frames and the frames in which nothing was
+// made or went away.
+//
+//   ./build/release/bench/bench_towers
+//   TOWERDEF_BENCH_FRAMES=200 valgrind --tool=callgrind --toggle-collect='*TowerBattle::frame*'
+//       ./build/release/bench/bench_towers --benchmark_filter=BM_TowerFrame/300
+//   (the instructions of exactly 200 frames)
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <unordered_map>
+
+#include "BattleSetup.h"
+#include "render/gles/OffscreenGL.h"
+
+using namespace engine;
+
+// Allocations of the whole program, counted; the benchmark reads the count around frames.
+static std::atomic<unsigned long> g_allocations{0};
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t bytes) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(bytes ? bytes : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Plays nothing and counts the shots by their firing sounds (the explosion's is not one).
+class ShotCounter : public AudioBackend {
+public:
+    unsigned long shots = 0;
+    void playBackgroundMusic(const std::string&, bool) override {}
+    void stopBackgroundMusic(bool) override {}
+    void pauseBackgroundMusic() override {}
+    void resumeBackgroundMusic() override {}
+    void setBackgroundMusicVolume(float) override {}
+    float backgroundMusicVolume() const override { return 1; }
+    void preloadEffect(const std::string&) override {}
+    void unloadEffect(const std::string&) override {}
+    unsigned playEffect(const std::string& file, bool) override {
+        shots += file.rfind("Music/t", 0) == 0 && file != "Music/t2_1.mp3";
+        return 1;
+    }
+    void stopEffect(unsigned) override {}
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
+    void setEffectsVolume(float) override {}
+    float effectsVolume() const override { return 1; }
+};
+
+// The figure batching could reach at best: every quad drawn from one texture of 4,096
+// pixels a side, at its own texture's density (a picture of w x h pixels samples w x h of
+// it), so that filling costs what it does with the game's textures and only the switches
+// between textures are gone. One of two such textures in truth, opaque or not as the quad's
+// own is, so that blending is decided as for the game's. The pictures come out wrong; the
+// work is the same.
+class OneTexture : public Renderer {
+public:
+    static constexpr int kSide = 4096;
+    explicit OneTexture(Renderer& inner) : inner_(inner) {
+        opaque_ = Texture2D::createFromRGBA(kSide, kSide, std::vector<uint8_t>(size_t(kSide) * kSide * 4, 255));
+        std::vector<uint8_t> mixed(size_t(kSide) * kSide * 4, 255);
+        for (size_t i = 3; i < mixed.size(); i += 8) mixed[i] = 128;
+        translucent_ = Texture2D::createFromRGBA(kSide, kSide, std::move(mixed));
+    }
+    void beginFrame(Size frame, Color4B clear) override { inner_.beginFrame(frame, clear); }
+    void drawQuad(const Texture2D* texture, const QuadVertex corners[4]) override {
+        if (!texture) return inner_.drawQuad(nullptr, corners);
+        QuadVertex q[4];
+        const float su = float(texture->width()) / kSide, sv = float(texture->height()) / kSide;
+        for (int i = 0; i < 4; ++i) {
+            q[i] = corners[i];
+            q[i].u *= su;
+            q[i].v *= sv;
+        }
+        inner_.drawQuad(isOpaque(texture) ? opaque_.get() : translucent_.get(), q);
+    }
+    void endFrame() override {
+        inner_.endFrame();
+        last_ = inner_.lastFrameStats();
+    }
+
+private:
+    bool isOpaque(const Texture2D* texture) {
+        auto [it, added] = opacity_.try_emplace(texture, true);
+        if (added)
+            for (size_t i = 3; i < texture->pixels().size() && it->second; i += 4) it->second = texture->pixels()[i] == 255;
+        return it->second;
+    }
+    Renderer& inner_;
+    RefPtr<Texture2D> opaque_, translucent_;
+    std::unordered_map<const Texture2D*, bool> opacity_;
+};
+
+// A unit as sturdy as the benchmark needs: with the field full of towers the level's own
+// units would die at the entrance; these live long enough to spread along the loop and
+// still fall at about one a frame.
+constexpr float kUnitHp = 3200;
+
+class TowerBattle {
+public:
+    explicit TowerBattle(int units) : units_(units) {}
+    ~TowerBattle() {
+        Controller::resetGame();
+        std::error_code ec;
+        if (!settings_.empty()) std::filesystem::remove_all(settings_, ec);
+    }
+
+    // False (with the reason) when the battle could not be set up.
+    bool open(HeadlessHost& host, std::string& why) {
+        // On a memory file system: every kill saves the progress with a synced write, which
+        // on this machine's disk costs more than a frame (see bench/towers.md).
+        char pattern[] = "/dev/shm/towerdef-bench-XXXXXX";
+        if (!mkdtemp(pattern)) return why = "no temporary folder", false;
+        settings_ = pattern;
+        host_ = &host;
+        battle_ = bench::openBattle(host, settings_, 1, 6, [](GameData& d) {
+            for (bool& unlocked : d.isTower) unlocked = true;  // every tower atlas
+        });
+        if (!battle_) return why = "the battle of map 6 was not built", false;
+        auto audio = std::make_unique<ShotCounter>();
+        counter_ = audio.get();
+        Audio::setBackend(std::move(audio));
+        for (RefreshInfo wave : GameData::sharedDate()->refreshes)
+            for (int g = 1; g <= 3; ++g)
+                if (wave.enemyCount(g) > 0 && wave.enemyId(g) < 25) types_.push_back(wave.enemyId(g));
+        if (types_.empty()) return why = "map 6 has no unit types", false;
+        // The units walk in first, spread along the loop, then the towers go up.
+        for (int i = 0; i < units_; ++i) {
+            spawn();
+            host.runFrames(2);
+        }
+        buildEveryCell();
+        battle_->gold = 300;
+        host.runFrames(180);  // shots, deaths and spawns settle into their rhythm
+        return true;
+    }
+
+    // One frame, then the units that died are replaced. Not inlined, so that a profiler
+    // can count this alone (callgrind --toggle-collect='*TowerBattle::frame*').
+    [[gnu::noinline]] void frame() {
+        host_->runFrames(1);
+        topUp();
+    }
+
+    GameScene* battle() const { return battle_; }
+    unsigned long shots() const { return counter_->shots; }
+    unsigned long deaths() const { return GameData::sharedDate()->deadenemy; }
+    unsigned long spawns() const { return spawns_; }
+
+private:
+    void buildEveryCell() {
+        for (int row = 0; row < 8; ++row) {
+            for (int column = 0; column < 14; ++column) {
+                battle_->gold = 100000;
+                RefPtr<Tower> tower = Tower::create();
+                tower->initTower(battle_, (column + 3 * row) % 10 + 1, battle_->cellCentre(column, row));
+                tower->level = (column + row) % 3 + 1;
+                tower->updateTower();
+                battle_->towers.push_back(tower);
+            }
+        }
+    }
+
+    void spawn() {
+        RefPtr<Enemy> unit = Enemy::create();
+        unit->initEnemy(battle_, types_[spawns_++ % types_.size()]);
+        unit->maxHp = unit->hp = kUnitHp;
+        battle_->enemies.push_back(unit);
+    }
+
+    void topUp() {
+        while (int(battle_->enemies.size()) < units_) spawn();
+    }
+
+    int units_;
+    std::string settings_;
+    HeadlessHost* host_ = nullptr;
+    GameScene* battle_ = nullptr;
+    ShotCounter* counter_ = nullptr;
+    std::vector<int> types_;
+    unsigned long spawns_ = 0;
+};
+
+// Runs the timed frames and reports the rates and allocations per frame.
+void timeFrames(benchmark::State& state, TowerBattle& b, Renderer& renderer, bool finish) {
+    const unsigned long shots0 = b.shots(), deaths0 = b.deaths(), spawns0 = b.spawns();
+    unsigned long allocations = 0, quietAllocations = 0, quietFrames = 0;
+    for (auto _ : state) {
+        const unsigned long before = g_allocations.load(std::memory_order_relaxed);
+        const unsigned long events = b.shots() + b.deaths() + b.spawns();
+        b.frame();
+        if (finish) glFinish();
+        const unsigned long made = g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += made;
+        if (b.shots() + b.deaths() + b.spawns() == events) {
+            quietAllocations += made;
+            ++quietFrames;
+        }
+    }
+    const double frames = double(state.iterations());
+    state.counters["shots/frame"] = double(b.shots() - shots0) / frames;
+    state.counters["deaths/frame"] = double(b.deaths() - deaths0) / frames;
+    state.counters["spawns/frame"] = double(b.spawns() - spawns0) / frames;
+    state.counters["allocs/frame"] = double(allocations) / frames;
+    state.counters["quietFrames"] = double(quietFrames);
+    state.counters["allocs/quietFrame"] = quietFrames ? double(quietAllocations) / double(quietFrames) : 0;
+    state.counters["units"] = double(b.battle()->enemies.size());
+    state.counters["children"] = double(b.battle()->childCount());
+    state.counters["quads"] = double(renderer.lastFrameStats().quads);
+    state.counters["drawCalls"] = double(renderer.lastFrameStats().drawCalls);
+}
+
+void BM_TowerFrame(benchmark::State& state) {
+    LogCapture quiet;
+    HeadlessHost host;
+    TowerBattle b(int(state.range(0)));
+    std::string why;
+    if (!b.open(host, why)) return state.SkipWithError(why.c_str());
+    timeFrames(state, b, host.renderer(), false);
+}
+
+// Arg 1 = 0: the game's textures, on the renderer's pages. Arg 1 = 1: the same frames
+// through OneTexture, beside them in the same run.
+void BM_TowerFrameGL(benchmark::State& state) {
+    LogCapture quiet;
+    std::unique_ptr<OffscreenGL> gl = OffscreenGL::create(1136, 800);
+    if (!gl) return state.SkipWithError("no OpenGL ES 2 context here");
+    // Own textures for the two big ones: pages of their size would hold nothing else.
+    if (state.range(1)) gl->renderer().setTexturePageSize(OneTexture::kSide);
+    OneTexture one(gl->renderer());
+    Renderer& renderer = state.range(1) ? static_cast<Renderer&>(one) : gl->renderer();
+    HeadlessHost::Options options;
+    options.renderer = &renderer;
+    HeadlessHost host(options);
+    TowerBattle b(int(state.range(0)));
+    std::string why;
+    if (!b.open(host, why)) return state.SkipWithError(why.c_str());
+    timeFrames(state, b, renderer, true);
+    state.counters["pages"] = double(gl->renderer().texturePageCount());
+    state.counters["glTextures"] = double(gl->renderer().textureCount());
+}
+
+// TOWERDEF_BENCH_FRAMES=N runs exactly N timed frames, once: for instruction counts.
+void fixedFrames(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("TOWERDEF_BENCH_FRAMES")) b->Iterations(std::atoi(n));
+}
+
+}  // namespace
+
+BENCHMARK(BM_TowerFrame)->Arg(50)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
+BENCHMARK(BM_TowerFrameGL)->Args({300, 0})->Args({300, 1})->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
+BENCHMARK_MAIN();
