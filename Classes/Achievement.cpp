@@ -8,15 +8,20 @@
 using namespace engine;
 
 void Achievement::grant(int k) {
+    if (!reach(k)) return;
+    GameData::sharedDate()->saveData();
+    showPrompt(k + 1);
+}
+
+bool Achievement::reach(int k) {
     if (k < 0 || k >= 24) {
         log("Error! achievement %d does not exist (0 ... 23)", k);
-        return;
+        return false;
     }
     GameData* data = GameData::sharedDate();
-    if (data->isAchieve[k] != 0) return;
+    if (data->isAchieve[k] != 0) return false;
     data->isAchieve[k] = 1;
-    data->saveData();
-    showPrompt(k + 1);
+    return true;
 }
 
 void Achievement::showPrompt(int number) {

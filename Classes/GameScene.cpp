@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "GameData.h"
+#include "GameEndLayer.h"
 #include "LoadingScene.h"
 #include "Names.h"
 #include "SceneBuilders.h"
@@ -106,7 +107,7 @@ bool GameScene::init() {
     if (isAttackLevel()) waveIndex = 0;  // the first wave's people are on the bar from the start
     if (isAttackLevel()) buildPeopleBar();
     else buildMarkers();
-    // The start prompt and the guided first play hang on here (initbeginning).
+    initbeginning();
     setTouchMode(-6, true);
     setTouchEnabled(true);
     setKeypadEnabled(true);
@@ -225,7 +226,9 @@ void GameScene::startSounds() {
 
 void GameScene::initTheme() {
     const ThemeLook& look = themeLook(GameData::sharedDate()->curTheme);
-    const float S = VisibleRect::screenScale();
+    // The ground fills the screen: on wide screens, where the screen scale is held back to
+    // keep buttons on screen, it takes the covering scale.
+    const float S = VisibleRect::coverScale();
     const float s = s_;
     const Vec2 c = c_;
     auto background = [&] {
@@ -433,35 +436,24 @@ void GameScene::showHint(int hint) {
     *pending[hint - 4] = false;
 }
 
-void GameScene::initbeginning2(int message) {
-    const float S = VisibleRect::screenScale();
+void GameScene::closeShownHint() {
+    if (!shownHint()) return;
+    bossHintShown = obstacleHintShown = materialHintShown = false;
+    hintTouchDown = false;
     if (hintPopup) hintPopup->removeFromParent();
-    hintPopup = Layer::create();
-    addChild(hintPopup.get(), 22);
-    hintPopup->addChild(ColorLayer::create(Color4B{0, 0, 0, 150}).get(), 1);
-    RefPtr<Sprite> frame = Sprite::create("Novice/No_girlframe.png");
-    frame->setAnchorPoint({0.5f, 0});
-    frame->setScale(S);
-    frame->setPosition(VisibleRect::bottom());
-    hintPopup->addChild(frame.get(), 3);
-    RefPtr<Sprite> guide = Sprite::create("Novice/No_girl.png");
-    guide->setAnchorPoint({0, 0});
-    guide->setScale(S);
-    const Vec2 corner = VisibleRect::rightBottom();
-    guide->setPosition(corner);
-    guide->runAction(Sequence::create({MoveTo::create(0.4f, corner + Vec2{-381 * S, 0}),
-                                       MoveTo::create(0.1f, corner + Vec2{-361 * S, 0})}).get());
-    hintPopup->addChild(guide.get(), 3);
-    RefPtr<Sprite> text = Sprite::create(formatName("Novice/No_girl%d.png", message));
-    text->setScale(S);
-    text->setPosition((VisibleRect::right().x - 317 * S) / 2, 135 * S);
-    hintPopup->addChild(text.get(), 3);
+    hintPopup.reset();
 }
 
 void GameScene::showGameEnd() {
     unschedule("MakeWave");
     unschedule("AddWave");
+    // One result per battle: it records the outcome.
+    for (Node* child : children())
+        if (dynamic_cast<GameEndLayer*>(child)) return;
     log("GameScene: the battle of map %d is %s", mapId_, battleWon ? "won" : "lost");
+    RefPtr<GameEndLayer> end = GameEndLayer::create();
+    end->initGameEnd(this);
+    addChild(end.get(), 20);
 }
 
 // --- the per-frame refresh ---------------------------------------------------------------

@@ -145,6 +145,8 @@ public:
 
     // Where every battle ends, once battleWon or battleLost is set: the result layer.
     void showGameEnd();
+    // Takes a first-time hint on screen away without showing the next (the battle is over).
+    void closeShownHint();
 
     // Per-frame refresh of the display.
     void update(float dt) override;
@@ -190,14 +192,36 @@ public:
     static void resetToFirstPlay();
     static void endGuidedPlay();
 
-    // --- the guided first play's side of the controls (its steps come with the guide) -------
+    // --- the start overlay and the guided first play (GameSceneGuide.cpp) ---------------------
+    // The start overlay: the level's briefing, or in guided play the guide's greeting; the
+    // blinking free build spots under it.
+    void initbeginning();
+    // Removes the guide dialog of message 3 when it closes: the guided part is over.
+    void removebeginning2(engine::Node* node);
+    // The number of the level's briefing picture "Game/Ga_beginning%d.png".
+    static int getbeginningCheck();
     // The guide's touch steps; true when the guide took the touch.
     bool noviceTouch(engine::Touch* touch, bool began);
-    // The guide's pointer to a place on the screen.
+    // Points the guide (highlight and hand, both shown) at a place on the screen.
     void novicePoint(engine::Vec2 place);
     // The scripted touch in the build menu (built or not) and in the upgrade menu.
     void noviceBuildStep(bool built);
     void noviceUpgradeStep(bool upgraded);
+    // Where the guided play stands, for tools: "intro", "intro2", "build", "buildMenu",
+    // "upgrade", "upgradeMenu", "battle" (message 3 up) or "done".
+    const char* guideStep() const;
+    // The guide message on screen (1 ... 6), 0 for none.
+    int guideMessageShown() const;
+    // The cell the guide points at; false when the pointer is not shown.
+    bool guidePointerCell(int& column, int& row) const;
+    // The guided spot, where the guided play builds and upgrades its tower.
+    static constexpr int kGuideColumn = 5, kGuideRow = 4;
+
+    // Guide dialog parts (of the overlay layer `hintPopup`) and the guide's pointer.
+    engine::RefPtr<engine::Sprite> guideCharacter, guideMessage;
+    engine::RefPtr<engine::Sprite> guideHighlight, guideHand;
+    bool closingMessageShown = false;  // message 3, which ends the guided part, is on screen
+    bool introStepDone = false, buildStepDone = false, upgradeStepDone = false;
 
 protected:
     GameScene() = default;
@@ -232,7 +256,13 @@ private:
     void touchField(engine::Vec2 at);
     void showRefusal(engine::Vec2 at);
     bool nearScreenEdge(engine::Vec2 at) const;
-    void noteGuideMissing();
+    void addGuide(engine::Layer* overlay, int message);
+    void addBriefing(engine::Layer* overlay);
+    void markObstacleFootprints();
+    void addSpotMarkers(engine::Layer* overlay);
+    bool introTouch(bool began);
+    void pointGuide(engine::Vec2 place, bool fromNear);
+    void hideGuidePointer();
     void refreshPeopleButtons();
     void endAttackWave();
     void replaceAttackTower(const AttackingInfo& row, const AttackingInfo* before);
@@ -246,7 +276,8 @@ private:
     std::string mapFile_;
     engine::RefPtr<engine::TmxMap> map_;
     bool entered_ = false;       // onEnter ran once: later entries are returns
-    bool guideNoted_ = false;    // the missing guide has been logged
+    int guideMessage_ = 0;       // the number of the guide message on screen
+    bool guideTouchDown_ = false;  // a touch began while message 3 was up
     float s_ = 1;        // map scale
     engine::Vec2 c_;     // visible centre
 };

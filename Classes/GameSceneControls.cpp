@@ -415,27 +415,3 @@ void GameScene::endGuidedPlay() {
     for (int k = 0; k < 3; ++k) data->Material[k] += 2;
     data->saveData();
 }
-
-// --- the guided first play ------------------------------------------------------------------
-// Until the guide's steps are built, a guided battle plays as any other: the guide takes no
-// touch, and the scripted upgrade ends the guided part.
-
-bool GameScene::noviceTouch(Touch*, bool) {
-    noteGuideMissing();
-    return false;
-}
-
-void GameScene::novicePoint(Vec2) { noteGuideMissing(); }
-
-void GameScene::noviceBuildStep(bool) { noteGuideMissing(); }
-
-void GameScene::noviceUpgradeStep(bool upgraded) {
-    noteGuideMissing();
-    if (upgraded) noviceActive = false;
-}
-
-void GameScene::noteGuideMissing() {
-    if (guideNoted_) return;
-    guideNoted_ = true;
-    log("GameScene: the guided first play's steps are not built yet; this battle plays as any other");
-}

@@ -197,8 +197,9 @@ TEST_F(PauseMenu, InGuidedPlayRestartResetsTheProgressAndReturnEndsIt) {
     run(0.1);
     EXPECT_TRUE(loadingTowards(3));
 
-    // Back in a battle of the guided play, return: the towers go back into the workshop and
-    // the player keeps two of each of the first three materials.
+    // Back in a battle of the guided play, past the guide's steps, return: the towers go back
+    // into the workshop and the player keeps two of each of the first three materials.
+    data->needNovice = false;
     ASSERT_TRUE(playLevel(1, 2));
     data->needNovice = true;
     openMenu();

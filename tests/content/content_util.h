@@ -7,12 +7,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "audio/Audio.h"
+#include "resources/AtlasPlist.h"
 #include "resources/FileUtils.h"
+#include "resources/Image.h"
 #include "resources/SaxParser.h"
 #include "resources/TmxMapInfo.h"
 #include "store/Settings.h"
@@ -124,6 +128,70 @@ inline Cell cellOf(const engine::TmxProperties& o) {
 inline int prop(const engine::TmxProperties& o, const std::string& key) {
     auto it = o.find(key);
     return it == o.end() ? 0 : std::atoi(it->second.c_str());
+}
+
+// Every picture of the manifest by its game name, decoded: image files as they are, atlas
+// frames cut from their decoded texture.
+class Pictures {
+public:
+    Pictures() {
+        for (const ManifestEntry& e : readManifest()) {
+            if (e.home == "file") files_.insert(e.name);
+            if (e.home != "atlas") continue;
+            auto plist = engine::readAtlasPlist(e.name);
+            if (!plist) continue;
+            for (const auto& f : plist->frames) frames_.emplace(f.name, std::make_pair(plist->textureName, f.rect));
+        }
+    }
+
+    std::optional<engine::Image> get(const std::string& name) {
+        if (files_.count(name)) return decode(name);
+        auto it = frames_.find(name);
+        if (it == frames_.end()) return std::nullopt;
+        auto& sheet = sheets_[it->second.first];
+        if (!sheet) sheet = decode(it->second.first);
+        if (!sheet) return std::nullopt;
+        const engine::Rect& r = it->second.second;
+        engine::Image out;
+        out.width = int(r.size.width);
+        out.height = int(r.size.height);
+        out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width * 4; ++x)
+                out.rgba[size_t(y * out.width * 4 + x)] =
+                    sheet->rgba[size_t((int(r.origin.y) + y) * sheet->width * 4 + int(r.origin.x) * 4 + x)];
+        return out;
+    }
+
+private:
+    static std::optional<engine::Image> decode(const std::string& name) {
+        auto data = engine::FileUtils::instance().readFile(name);
+        if (!data) return std::nullopt;
+        return engine::decodePng(data->data(), data->size(), name);
+    }
+
+    std::set<std::string> files_;
+    std::map<std::string, std::pair<std::string, engine::Rect>> frames_;
+    std::map<std::string, std::optional<engine::Image>> sheets_;
+};
+
+// Bounding box of the pixels with alpha above `threshold`, in image pixels with y down:
+// {x0, y0, x1, y1} (end exclusive); all zero for a picture with nothing in it.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+inline PixelBox opaqueBox(const engine::Image& img, int threshold = 24) {
+    PixelBox b{img.width, img.height, 0, 0};
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.rgba[size_t(y * img.width + x) * 4 + 3] > threshold) {
+                b.x0 = std::min(b.x0, x);
+                b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x + 1);
+                b.y1 = std::max(b.y1, y + 1);
+            }
+    if (b.x1 == 0) return {};
+    return b;
 }
 
 // Level kind by map id: 41 is the guided defence level.

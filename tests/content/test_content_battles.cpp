@@ -15,6 +15,8 @@
 #include "HeadlessHost.h"
 #include "LoadingScene.h"
 #include "StepLayer.h"
+#include "TowerMenu.h"
+#include "TowerUpdate.h"
 #include "content_util.h"
 
 using namespace engine;
@@ -62,6 +64,26 @@ protected:
         return nullptr;
     }
 
+    void tapAt(Vec2 at) { host_->tap(at.x, at.y); }
+    // The guided first play's touches: twice on the greeting, the build from slot 1 and the
+    // upgrade on the guided spot; the waves start with the upgrade.
+    void playTheGuide(GameScene& b) {
+        const Vec2 spot = b.cellCentre(GameScene::kGuideColumn, GameScene::kGuideRow);
+        tapAt({4, 4});
+        tapAt({4, 4});
+        tapAt(spot);
+        frames(0.4);
+        ASSERT_NE(b.towerMenu, nullptr);
+        tapAt(b.towerMenu->slotCentre(1));
+        frames(0.2);
+        tapAt(spot);
+        frames(0.4);
+        ASSERT_NE(b.towerUpdate, nullptr);
+        const Rect button = b.towerUpdate->upgradeButton->boundingBox();
+        tapAt({button.midX(), button.midY()});
+        ASSERT_TRUE(b.closingMessageShown);
+    }
+
     std::unique_ptr<HeadlessHost> host_;
     std::unique_ptr<LogCapture> logs_;
     fs::path settings_;
@@ -85,7 +107,8 @@ TEST_P(ContentBattles, BuildsItsBattleAndRunsItsFirstWaves) {
     ASSERT_NE(b, nullptr) << "the battle of map " << mapId << " was not built";
     EXPECT_EQ(b->mapId(), mapId);
 
-    host_->tap(4, 4);  // the start touch, in the corner
+    if (mapId == 41) playTheGuide(*b);
+    else host_->tap(4, 4);  // the start touch, in the corner
     size_t seen = 0;
     for (int second = 0; second < 40 && !b->battleOver(); ++second) {
         for (int n = 0; n < b->peopleTypeCount; ++n) {

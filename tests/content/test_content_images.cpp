@@ -1,8 +1,12 @@
 // The generated art as the engine reads it: every manifest name exists with its size,
 // every atlas frame lies inside its texture, every atlas registers in the sprite-frame
-// cache, digit strips split into ten cells, pressed pictures are darker, sounds are MP3.
+// cache, digit strips split into ten cells, pressed pictures are darker, the logos' titles
+// stand out from their panel, the loading bar's stripes fill its frame, the title frame
+// leaves the buttons clear, the workshop's frame its pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -184,6 +188,115 @@ TEST_F(ContentImages, PressedPicturesAreDarkerThanTheirNormalForm) {
             << name;
     }
     EXPECT_GE(pairs, 20);
+}
+
+double luminance(const uint8_t* p) {
+    auto lin = [](double c) {
+        c /= 255;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(p[0]) + 0.7152 * lin(p[1]) + 0.0722 * lin(p[2]);
+}
+
+// The title's letters against their panel: over the picture's middle (where the title
+// lies, the stars stay outside), the brightest twentieth of the opaque pixels is the
+// letters and the median the panel. Their contrast ratio must reach 4.5 : 1 either way.
+TEST_F(ContentImages, TheLogosTitlesStandOutFromTheirPanel) {
+    content::Pictures pics;
+    for (const char* name : {"Ex/logo.png", "Ex/Ex_logo.png", "Main/Ma_logo.png"}) {
+        SCOPED_TRACE(name);
+        auto img = pics.get(name);
+        ASSERT_TRUE(img);
+        std::vector<double> lum;
+        for (int y = img->height * 3 / 10; y < img->height * 7 / 10; ++y)
+            for (int x = img->width * 2 / 10; x < img->width * 8 / 10; ++x) {
+                const uint8_t* p = &img->rgba[size_t(y * img->width + x) * 4];
+                if (p[3] > 200) lum.push_back(luminance(p));
+            }
+        ASSERT_GT(lum.size(), 100u);
+        std::sort(lum.begin(), lum.end());
+        double panel = lum[lum.size() / 2], letters = lum[lum.size() * 95 / 100];
+        double ratio = std::max(letters, panel) + 0.05;
+        ratio /= std::min(letters, panel) + 0.05;
+        EXPECT_GE(ratio, 4.5) << "letters " << letters << ", panel " << panel;
+    }
+}
+
+// The loading bar: the frame's two halves meet at the screen's middle (the right one
+// mirrored), the stripe and its 19 copies 38.9 apart start 443 left of the middle and 5.9
+// above it and move on by 38.9 before they jump back, and black masks hide what lies
+// beyond 376 on either side (all in units of the screen scale). At both ends of the
+// stripes' run, every point of the frame's opening must show a stripe.
+TEST_F(ContentImages, TheLoadingBarsStripesFillItsFrame) {
+    content::Pictures pics;
+    auto frame = pics.get("Ex/Loading1.png"), stripe = pics.get("Ex/Loading3.png");
+    ASSERT_TRUE(frame && stripe);
+    auto alpha = [](const Image& img, int x, int y) { return img.rgba[size_t(y * img.width + x) * 4 + 3]; };
+    // the opening: the rows clear at the frame's inner edge (the middle of the bar), and
+    // from there leftwards the columns clear in the opening's middle row
+    int fw = frame->width, fh = frame->height, top = 0, bottom = fh - 1;
+    auto opaque = [&](int x, int y) { return alpha(*frame, x, y) >= 128; };
+    while (top < fh && !opaque(fw - 1, top)) ++top;         // above the frame
+    while (top < fh && opaque(fw - 1, top)) ++top;          // its upper rim
+    while (bottom > top && !opaque(fw - 1, bottom)) --bottom;
+    while (bottom > top && opaque(fw - 1, bottom)) --bottom;  // its lower rim
+    ASSERT_LT(top, bottom) << "the frame is open at its inner edge";
+    int left = fw - 1;
+    while (left > 0 && alpha(*frame, left - 1, (top + bottom) / 2) < 128) --left;
+    // in screen units from the bar's middle, y up: the opening, and what the stripes cover
+    double openLeft = left - fw, openTop = fh / 2.0 - top, openBottom = fh / 2.0 - (bottom + 1);
+    EXPECT_GE(openLeft, -376) << "the side masks would show in the opening";
+    auto box = content::opaqueBox(*stripe, 250);
+    double sTop = 5.9 + stripe->height / 2.0 - box.y0, sBottom = 5.9 + stripe->height / 2.0 - box.y1;
+    EXPECT_GE(sTop, openTop);
+    EXPECT_LE(sBottom, openBottom);
+    EXPECT_EQ(box.x0, 0);
+    EXPECT_EQ(box.x1, stripe->width);
+    for (double run : {0.0, 38.9}) {
+        double first = -443 + run, last = -443 + run + 19 * 38.9 + stripe->width;
+        EXPECT_LE(first, openLeft) << "at run " << run;
+        EXPECT_GE(last, -openLeft) << "at run " << run << ": the right half's opening is not reached";
+        EXPECT_GE(stripe->width, 38.9) << "gaps between the copies";
+    }
+}
+
+// The title frame (anchor at its top middle, 25 left of the top point and 20 below it)
+// and the three buttons centred 256, 378 and 498 right of the top point, 40 below it, all
+// at the map scale: the frame's opaque part must stay clear of every button form.
+TEST_F(ContentImages, TheTitleFrameLeavesTheButtonsClear) {
+    content::Pictures pics;
+    for (const char* frameName : {"Game/Ga_titleframe.png", "Game/Ga_titleframet.png"}) {
+        auto frame = pics.get(frameName);
+        ASSERT_TRUE(frame) << frameName;
+        auto fb = content::opaqueBox(*frame);
+        double fx0 = -25 - frame->width / 2.0 + fb.x0, fx1 = -25 - frame->width / 2.0 + fb.x1;
+        double fy0 = -20 - fb.y1, fy1 = -20 - fb.y0;
+        for (auto [x, name] : std::vector<std::pair<double, const char*>>{
+                 {256, "Game/Ga_quickly.png"}, {256, "Game/Ga_quicklyF.png"}, {378, "Game/Ga_pause.png"},
+                 {378, "Game/Ga_pauseF.png"}, {378, "Game/Ga_bofang.png"}, {378, "Game/Ga_bofangF.png"},
+                 {498, "Game/Ga_menu.png"}, {498, "Game/Ga_menuF.png"}}) {
+            auto b = pics.get(name);
+            ASSERT_TRUE(b) << name;
+            auto bb = content::opaqueBox(*b);
+            double bx0 = x - b->width / 2.0 + bb.x0, bx1 = x - b->width / 2.0 + bb.x1;
+            double by0 = -40 + b->height / 2.0 - bb.y1, by1 = -40 + b->height / 2.0 - bb.y0;
+            bool overlap = fx0 < bx1 && bx0 < fx1 && fy0 < by1 && by0 < fy1;
+            EXPECT_FALSE(overlap) << frameName << " covers " << name;
+        }
+    }
+}
+
+// The workshop, the shop and the achievements lay their pages under "Check/Fa_frame.png"
+// (the pages at depth -3, the frame at 0): the frame must leave its middle open.
+TEST_F(ContentImages, TheWorkshopFrameLeavesItsPagesInSight) {
+    content::Pictures pics;
+    auto frame = pics.get("Check/Fa_frame.png");
+    ASSERT_TRUE(frame);
+    int covered = 0, total = 0;
+    for (int y = frame->height / 5; y < frame->height * 4 / 5; ++y)
+        for (int x = frame->width / 5; x < frame->width * 4 / 5; ++x, ++total)
+            covered += frame->rgba[size_t(y * frame->width + x) * 4 + 3] > 16;
+    EXPECT_EQ(covered, 0) << "of " << total << " pixels in the middle";
 }
 
 TEST_F(ContentImages, EverySoundIsAnMp3File) {

@@ -194,6 +194,26 @@ TEST_F(ContentTables, AttackLevelsScriptTowersAndPeoplePerWave) {
     }
 }
 
+// The fifth people button carries the boss mark, and a boss's button shows the picture of
+// a small type (type - 24): so with five slots the fifth is a boss, and bosses sit nowhere
+// else, where nothing would tell them from their small twin.
+TEST_F(ContentTables, TheBossMarkSitsOnABossAndOnlyBossesWearIt) {
+    int fiveSlotLevels = 0;
+    for (int mid = 1; mid <= 40; ++mid) {
+        if (!content::isAttack(mid)) continue;
+        SCOPED_TRACE("map " + std::to_string(mid));
+        std::vector<int> slots;
+        for (int k = 1; k <= 5; ++k)
+            if (int p = num(levels[size_t(mid - 1)], "L_T" + std::to_string(k)); p > 0) slots.push_back(p);
+        for (size_t n = 0; n < slots.size(); ++n) {
+            bool marked = slots.size() == 5 && n == 4;
+            EXPECT_EQ(slots[n] >= 25, marked) << "slot " << n + 1 << " holds type " << slots[n];
+        }
+        fiveSlotLevels += slots.size() == 5;
+    }
+    EXPECT_GT(fiveSlotLevels, 0);
+}
+
 // Walk groups of the unit types: frames per type's atlas.
 int walkFrames(int g) {
     static const std::set<int> four = {3, 4, 6, 7, 8, 9, 10, 11, 27, 28, 30, 31, 32};

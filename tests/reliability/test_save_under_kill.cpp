@@ -5,21 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <poll.h>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "Engine.h"
 #include "GameData.h"
 #include "HeadlessHost.h"
-
-extern char** environ;
+#include "reliability/ChildProcess.h"
 
 namespace {
 
@@ -28,34 +22,6 @@ namespace fs = std::filesystem;
 constexpr int kRounds = 200;
 constexpr int kLongestWaitMs = 25;
 constexpr int kChildStartMs = 20000;  // a child that never saves fails the test, not the run
-
-struct Child {
-    pid_t pid = -1;
-    FILE* out = nullptr;  // the child's stdout: one durable generation per line
-};
-
-Child spawnChild(const std::string& dir) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    std::string exe = TOWERDEF_SAVE_KILL_CHILD;
-    char* argv[] = {exe.data(), const_cast<char*>(dir.c_str()), nullptr};
-    Child c;
-    if (posix_spawn(&c.pid, exe.c_str(), &actions, nullptr, argv, environ) != 0) c.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    c.out = ::fdopen(fds[0], "r");
-    return c;
-}
-
-bool readableWithin(FILE* f, int ms) {
-    pollfd p{::fileno(f), POLLIN, 0};
-    return ::poll(&p, 1, ms) == 1;
-}
 
 // The generation every key holds, or -1 (with the reason added) when they disagree.
 int generationOnDisk(const std::string& dir, std::string& why) {
@@ -97,7 +63,7 @@ TEST(SaveUnderKill, EveryKeyReadsBackFromOneGeneration) {
 
     int onDisk = 0;
     for (int round = 0; round < kRounds; ++round) {
-        Child child = spawnChild(dir);
+        Child child = spawnChild(TOWERDEF_SAVE_KILL_CHILD, {dir});
         ASSERT_GT(child.pid, 0);
         ASSERT_TRUE(child.out);
         int durable = 0;

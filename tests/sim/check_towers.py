@@ -13,8 +13,8 @@ from concurrent.futures import ThreadPoolExecutor
 SIM = RESOURCES = None
 
 # A player past the guided first play with tower types 1 and 3 unlocked, in the battle of
-# theme 1 level 2, before its first touch. Cell (0, 0) is a free build spot of that map and
-# cell (0, 1) is none.
+# theme 1 level 2, before its first touch. Cell (1, 3) is a free build spot of that map beside
+# the road's first stretch, cell (2, 5) another, and cell (0, 3) is none.
 BATTLE = """seed 11
 set needNovice false
 set isTower0 1
@@ -46,19 +46,19 @@ def tower_rows():
 
 class TowerCommand(unittest.TestCase):
     def test_builds_on_a_free_spot_paying_every_level_and_fires(self):
-        r = sim(BATTLE + "dump\ntower 1 3 0 0\ndump\ntap 1000 20\nrun 10\ndump\n")
+        r = sim(BATTLE + "dump\ntower 1 3 1 3\ndump\ntap 1000 20\nrun 10\ndump\n")
         self.assertEqual(r.returncode, 0, r.stderr)
         before, built, later = dumps(r)
-        self.assertEqual(before["gameData"]["buildGrid"][0][0], 1)
+        self.assertEqual(before["gameData"]["buildGrid"][3][1], 1)
         rows = tower_rows()
         price = sum(rows[(1, level)][0] for level in (1, 2, 3))
         battle = built["battle"]
         self.assertEqual(battle["gold"], before["battle"]["gold"] - price)
-        self.assertEqual(built["gameData"]["buildGrid"][0][0], 2)
+        self.assertEqual(built["gameData"]["buildGrid"][3][1], 2)
         self.assertIn("Music/click.mp3", built["audio"]["effects"])
         tower = battle["towers"][0]
         self.assertEqual({k: tower[k] for k in ("type", "level", "column", "row", "damage", "target")},
-                         {"type": 1, "level": 3, "column": 0, "row": 0, "damage": int(rows[(1, 3)][1]),
+                         {"type": 1, "level": 3, "column": 1, "row": 3, "damage": int(rows[(1, 3)][1]),
                           "target": None})
         self.assertGreater(tower["range"], 0)
         self.assertEqual(battle["bullets"], [])
@@ -80,11 +80,11 @@ class TowerCommand(unittest.TestCase):
         gold = dumps(r)[0]["battle"]["gold"]
         left = gold - sum(rows[(1, level)][0] for level in (1, 2, 3))
         cases = [
-            ("tower 1 1 0 1\n", "cell (0, 1) is not a free build spot (grid value 0)"),
-            ("tower 1 1 0 0\ntower 3 1 0 0\n", "cell (0, 0) is not a free build spot (grid value 2)"),
-            ("tower 1 3 0 0\ntower 3 1 1 0\n",
+            ("tower 1 1 0 3\n", "cell (0, 3) is not a free build spot (grid value 0)"),
+            ("tower 1 1 1 3\ntower 3 1 1 3\n", "cell (1, 3) is not a free build spot (grid value 2)"),
+            ("tower 1 3 1 3\ntower 3 1 2 5\n",
              "tower type 3 at level 1 costs %d gold; the battle has %d" % (rows[(3, 1)][0], left)),
-            ("tower 2 1 0 0\n", "tower type 2 is not unlocked (set isTower1 1 before the level)"),
+            ("tower 2 1 1 3\n", "tower type 2 is not unlocked (set isTower1 1 before the level)"),
             ("tower 11 1 0 0\n", "TYPE must be a whole number from 1 to 10"),
             ("tower 1 4 0 0\n", "LEVEL must be a whole number from 1 to 3"),
             ("tower 1 1 14 0\n", "COLUMN must be a whole number from 0 to 13"),

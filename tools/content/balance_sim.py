@@ -14,6 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import generate  # noqa: E402
+import maps as levelmaps  # noqa: E402
 
 DT = 1 / 30.0
 # Share of the modelled damage that lands (flight time, turning, overkill); --efficiency
@@ -158,7 +159,7 @@ def spots_by_value(m, reach):
 
 
 def play(mid, build=True, only_types=None, max_towers=14):
-    m = generate.parse_map(mid)
+    m = levelmaps.parse_map(mid)
     level = LEVEL[mid]
     slot = 1 if mid == 41 else (mid - 1) % 10 + 1
     boss = slot in (6, 10)
@@ -246,7 +247,7 @@ def play_attack(mid, bunched):
     """An attack level: every allowed unit is sent each wave, either all at once (released
     R_T apart) or one at a time, each only after the one before has left the field.
     Returns ("won" | "lost", base points left)."""
-    m = generate.parse_map(mid)
+    m = levelmaps.parse_map(mid)
     level = LEVEL[mid]
     kinds = [int(level["L_T%d" % k]) for k in range(1, 6)]
     kinds = [k for k in kinds if k]

@@ -4,21 +4,19 @@
 # maps with their tileset, the sounds, and Resources/manifest.txt for the content check.
 #
 # Usage: /usr/bin/python3 tools/content/generate.py [--only images|tables|maps|sounds]
-# Needs Debian's python3-pil, fonts-dejavu-core, sox and lame. Output is deterministic.
+# Needs Debian's python3-pil, python3-numpy, fonts-dejavu-core and lame. Output is deterministic.
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import zlib
-import base64
-import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "Resources"))
 
 import manifest  # noqa: E402
+import maps as levelmaps  # noqa: E402
 import paint  # noqa: E402
 import tables  # noqa: E402
 from manifest import FILE  # noqa: E402
@@ -34,7 +32,11 @@ def out_path(name):
 
 
 def save_png(img, name):
-    img.save(out_path(name), optimize=True)
+    """As 256 colours (libimagequant's palette, dithered): a quarter of the bytes, and no
+    difference to see on these pictures."""
+    from PIL import Image
+    img.quantize(256, method=Image.Quantize.LIBIMAGEQUANT, dither=Image.Dither.FLOYDSTEINBERG).save(
+        out_path(name), optimize=True)
 
 
 # ------------------------------------------------------------------ images and atlases
@@ -76,6 +78,21 @@ def pack(sizes):
     if best is None:
         raise SystemExit("atlas larger than %d x %d" % (MAX_ATLAS, MAX_ATLAS))
     return best
+
+
+def extrude(sheet, img, x, y):
+    """Repeats a frame's edge pixels one pixel outwards into the packing gap, so that a
+    frame drawn scaled (or tiled, like theme 1's ground) never picks up its neighbours or
+    the gap's nothing at its edges."""
+    w, h = img.size
+    W, H = sheet.size
+    edges = [((0, 0, w, 1), (x, y - 1)), ((0, h - 1, w, h), (x, y + h)),
+             ((0, 0, 1, h), (x - 1, y)), ((w - 1, 0, w, h), (x + w, y)),
+             ((0, 0, 1, 1), (x - 1, y - 1)), ((w - 1, 0, w, 1), (x + w, y - 1)),
+             ((0, h - 1, 1, h), (x - 1, y + h)), ((w - 1, h - 1, w, h), (x + w, y + h))]
+    for box, at in edges:
+        if 0 <= at[0] and 0 <= at[1] and at[0] + box[2] - box[0] <= W and at[1] + box[3] - box[1] <= H:
+            sheet.paste(img.crop(box), at)
 
 
 def plist_text(frames, texture_name, size):
@@ -142,6 +159,7 @@ def build_images():
         for i, (name, img) in enumerate(items):
             x, y = pos[i]
             sheet.alpha_composite(img, (x, y))
+            extrude(sheet, img, x, y)
             frames.append((name, x, y, img.size[0], img.size[1]))
         frames.sort()
         base = atlas.split("/")[-1]
@@ -251,191 +269,32 @@ def build_tables(maps):
           % (len(enemies), len(towers), len(levels), len(refresh), len(attacking), len(people)))
 
 
-# ------------------------------------------------------------------ maps
-
-COLS, ROWS, CELL = 14, 8, 80
-THEME_COLOURS = {  # ground, path, pad
-    1: ((96, 160, 70), (200, 170, 110), (70, 120, 55)),
-    2: ((170, 140, 90), (120, 95, 70), (140, 110, 70)),
-    3: ((110, 115, 125), (70, 60, 55), (90, 95, 105)),
-    4: ((220, 228, 240), (150, 160, 185), (190, 200, 220)),
-    5: ((120, 170, 90), (210, 180, 120), (90, 135, 70)),
-}
-TILE_KINDS = ("ground", "path", "pad")
-
-
-def parse_map(mid):
-    path = os.path.join(HERE, "maps", "map%d.txt" % mid)
-    theme, grid = None, []
-    with open(path) as f:
-        for line in f:
-            line = "" if line.lstrip().startswith("#") else line.strip()
-            if not line:
-                continue
-            if line.startswith("theme"):
-                theme = int(line.split()[1])
-                continue
-            toks = line.split()
-            if len(toks) != COLS:
-                raise SystemExit("%s: a grid row needs %d cells: %r" % (path, COLS, line))
-            grid.append(toks)
-    if len(grid) != ROWS or theme is None:
-        raise SystemExit("%s: needs a theme line and %d grid rows" % (path, ROWS))
-    grid.reverse()  # grid[row][col], row 0 at the bottom
-    objects, routes, tiles, attack_cells = [], {}, [], []
-    for r in range(ROWS):
-        for c in range(COLS):
-            tok = grid[r][c]
-            props = []
-            kind = "ground"
-            if tok == "=":
-                kind = "path"
-            elif tok in ("o", "T"):
-                kind = "pad"
-                props.append(("type", 1))
-                if tok == "T":
-                    attack_cells.append((ROWS - r, c + 1))
-            elif tok[0] in "YR" and tok[1:].isdigit():
-                props.append(("obstacleY" if tok[0] == "Y" else "obstacleR", int(tok[1:])))
-            elif tok not in (".", "r"):
-                kind = "path"
-                for part in tok.split("/"):
-                    if part[0] not in "ABC" or not part[1:].isdigit():
-                        raise SystemExit("%s: unknown cell %r at column %d, row %d" % (path, tok, c, r))
-                    routes.setdefault(part[0], {})[int(part[1:])] = (c, r)
-                    props.append(("waypoint" + part[0], int(part[1:])))
-            tiles.append((r, c, kind))
-            if props:
-                objects.append((c, r, props))
-    ordered = {}
-    for name, pts in routes.items():
-        nums = sorted(pts)
-        if nums != list(range(1, len(nums) + 1)):
-            raise SystemExit("%s: route %s numbers %s are not 1..n" % (path, name, nums))
-        ordered[name] = [pts[n] for n in nums]
-    return {"theme": theme, "grid": grid, "objects": objects, "routes": ordered,
-            "tiles": tiles, "attack_cells": sorted(attack_cells)}
-
-
-def check_map(mid, m):
-    path = "maps/map%d.txt" % mid
-    boss = mid != 41 and (mid - 1) % 10 + 1 in (6, 10)
-    if "A" not in m["routes"] or len(m["routes"]["A"]) < 2:
-        raise SystemExit("%s: route A needs at least two waypoints" % path)
-    for name, pts in m["routes"].items():
-        legs = list(zip(pts, pts[1:])) + ([(pts[-1], pts[0])] if boss else [])
-        for (c0, r0), (c1, r1) in legs:
-            if c0 != c1 and r0 != r1:
-                raise SystemExit("%s: route %s leg %s-%s is not straight" % (path, name, (c0, r0), (c1, r1)))
-            cs = range(min(c0, c1), max(c0, c1) + 1)
-            rs = range(min(r0, r1), max(r0, r1) + 1)
-            for c in cs:
-                for r in rs:
-                    if m["grid"][r][c] in (".", "o", "T", "r") or m["grid"][r][c][0] in "YR":
-                        raise SystemExit("%s: route %s crosses cell (%d, %d) off the road" % (path, name, c, r))
-
-
-def tileset_image():
-    from PIL import Image, ImageDraw
-    img = Image.new("RGBA", (len(TILE_KINDS) * CELL, 5 * CELL), (0, 0, 0, 255))
-    d = ImageDraw.Draw(img)
-    for t in range(1, 6):
-        for k, kind in enumerate(TILE_KINDS):
-            rgb = THEME_COLOURS[t][k]
-            x, y = k * CELL, (t - 1) * CELL
-            d.rectangle((x, y, x + CELL - 1, y + CELL - 1), fill=rgb + (255,))
-            if kind == "ground":
-                for j in range(5):
-                    px, py = x + (j * 29) % 70 + 5, y + (j * 47) % 70 + 5
-                    d.line((px, py, px + 3, py - 5), fill=paint.shade(rgb, 0.8) + (255,), width=2)
-            elif kind == "path":
-                d.rectangle((x, y, x + CELL - 1, y + CELL - 1), outline=paint.shade(rgb, 0.85) + (255,), width=2)
-            else:
-                d.rectangle((x + 6, y + 6, x + CELL - 7, y + CELL - 7), fill=paint.shade(rgb, 1.15) + (255,),
-                            outline=paint.shade(rgb, 0.7) + (255,), width=3)
-    img.save(out_path("tmx/tiles.png"), optimize=True)
-
-
-def tmx_text(mid, m):
-    t = m["theme"]
-    gid = {kind: (t - 1) * len(TILE_KINDS) + k + 1 for k, kind in enumerate(TILE_KINDS)}
-    data = [0] * (COLS * ROWS)
-    for r, c, kind in m["tiles"]:
-        data[(ROWS - 1 - r) * COLS + c] = gid[kind]  # tile rows run top-down
-    raw = b"".join(struct.pack("<I", g) for g in data)
-    enc = base64.b64encode(zlib.compress(raw, 9)).decode()
-    out = ['<?xml version="1.0" encoding="UTF-8"?>',
-           '<map version="1.0" orientation="orthogonal" width="%d" height="%d" tilewidth="%d" '
-           'tileheight="%d">' % (COLS, ROWS, CELL, CELL),
-           ' <tileset firstgid="1" name="ground" tilewidth="%d" tileheight="%d">' % (CELL, CELL),
-           '  <image source="tiles.png" width="%d" height="%d"/>' % (len(TILE_KINDS) * CELL, 5 * CELL),
-           ' </tileset>',
-           ' <layer name="ground" width="%d" height="%d">' % (COLS, ROWS),
-           '  <data encoding="base64" compression="zlib">%s</data>' % enc,
-           ' </layer>',
-           ' <objectgroup name="object" width="%d" height="%d">' % (COLS, ROWS)]
-    # An object covers its cell: x, y is the cell's top-left corner in the file's top-down
-    # pixels, so that the loader's upward y (map height - y - height) is the cell's bottom.
-    for n, (c, r, props) in enumerate(m["objects"], 1):
-        out.append('  <object name="o%d" x="%d" y="%d" width="%d" height="%d">'
-                   % (n, c * CELL, (ROWS - 1 - r) * CELL, CELL, CELL))
-        out.append("   <properties>")
-        for k, v in props:
-            out.append('    <property name="%s" value="%d"/>' % (k, v))
-        out.append("   </properties>")
-        out.append("  </object>")
-    out += [" </objectgroup>", "</map>", ""]
-    return "\n".join(out)
-
-
-def build_maps():
-    maps = {}
-    for mid in range(1, 42):
-        m = parse_map(mid)
-        check_map(mid, m)
-        maps[mid] = m
-    return maps
-
-
-def write_maps(maps):
-    tileset_image()
-    for mid, m in maps.items():
-        with open(out_path("tmx/map%d.tmx" % mid), "w") as f:
-            f.write(tmx_text(mid, m))
-    print("maps: %d" % len(maps))
-
-
 # ------------------------------------------------------------------ sounds
 
-def sox_recipe(kind, secs, hz):
-    d = "%.3f" % secs
-    return {
-        "tune": ["synth", d, "pluck", "%d" % hz, "pluck", "%d" % int(hz * 1.5), "remix", "-",
-                 "tremolo", "2", "40", "fade", "0.05", d, "0.3"],
-        "blip": ["synth", d, "square", "%d" % hz, "fade", "0", d, "0.02"],
-        "chirp": ["synth", d, "sine", "%d-%d" % (hz, hz * 2), "fade", "0", d, "0.05"],
-        "fanfare": ["synth", d, "square", "%d-%d" % (hz, hz * 2), "fade", "0.02", d, "0.3"],
-        "fall": ["synth", d, "sawtooth", "%d-%d" % (hz, max(40, hz // 3)), "fade", "0", d, "0.05"],
-        "noise": ["synth", d, "brownnoise", "fade", "0", d, "0.2"],
-        "beat": ["synth", d, "sine", "%d" % hz, "tremolo", "2", "100", "fade", "0", d, "0.1"],
-        "thud": ["synth", d, "sine", "%d-%d" % (hz * 2, hz), "fade", "0", d, "0.2"],
-        "buzz": ["synth", d, "sawtooth", "%d" % hz, "fade", "0", d, "0.03"],
-        "zap": ["synth", d, "square", "%d-%d" % (hz, hz // 4), "fade", "0", d, "0.05"],
-        "whoosh": ["synth", d, "pinknoise", "fade", "0.05", d, "0.15"],
-        "boom": ["synth", d, "brownnoise", "lowpass", "300", "fade", "0", d, "0.35"],
-        "crackle": ["synth", d, "whitenoise", "tremolo", "30", "90", "fade", "0", d, "0.05"],
-        "hum": ["synth", d, "triangle", "%d" % hz, "tremolo", "12", "60", "fade", "0", d, "0.1"],
-    }[kind]
+def write_wav(path, samples):
+    import wave
+    import numpy as np
+    import music
+    pcm = (np.clip(samples, -1, 1) * 32767).astype("<i2").tobytes()
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(music.RATE)
+        w.writeframes(pcm)
 
 
 def build_sounds():
+    import music
     tmp = tempfile.mkdtemp()
     try:
-        for name, (kind, secs, hz) in sorted(manifest.SOUNDS.items()):
+        for name, what in sorted(manifest.SOUNDS.items()):
+            if what[0] == "music":
+                samples, rate = music.render(what[1]), "32"
+            else:
+                samples, rate = music.normalized(music.effect(*what[1:])), "24"
             wav = os.path.join(tmp, "s.wav")
-            subprocess.run(["sox", "-R", "-n", "-r", "22050", "-c", "1", "-b", "16", wav]
-                           + sox_recipe(kind, secs, hz) + ["gain", "-n", "-3"], check=True)
-            rate = "32" if kind == "tune" else "24"
+            write_wav(wav, samples)
+            # CBR with LAME's gapless header (encoder delay and padding): the loops stay seamless
             subprocess.run(["lame", "--quiet", "-m", "m", "-b", rate, "--resample", "22.05",
                             "--noreplaygain", "--id3v2-only", "--tt", os.path.basename(name),
                             wav, out_path(name)], check=True)
@@ -446,11 +305,11 @@ def build_sounds():
 
 def main():
     only = sys.argv[sys.argv.index("--only") + 1] if "--only" in sys.argv else None
-    maps = build_maps()
+    maps = levelmaps.read_maps()
     if only in (None, "tables"):
         build_tables(maps)
     if only in (None, "maps"):
-        write_maps(maps)
+        levelmaps.write_maps(maps, out_path, save_png)
     if only in (None, "images"):
         build_images()
     if only in (None, "sounds"):

@@ -10,19 +10,6 @@
 
 FILE = "file"
 
-# Tower types: colour and body shape, so each type reads at a glance.
-TOWER_LOOK = {
-    1: ((210, 50, 50), "square"),      # piercing bolt
-    2: ((235, 130, 30), "hexagon"),    # missile
-    3: ((60, 110, 230), "circle"),     # slowing shot
-    4: ((240, 210, 40), "diamond"),    # lightning
-    5: ((60, 180, 70), "octagon"),     # basic shot
-    6: ((40, 200, 210), "star"),       # stop shot
-    7: ((150, 70, 200), "ring"),       # spinning ring
-    8: ((30, 140, 120), "triangle"),   # slowing pulses
-    9: ((220, 60, 170), "cross"),      # pulses
-    10: ((200, 200, 215), "pentagon"),  # slowing pulses
-}
 TOWER_NAMES = {1: "Bolt", 2: "Missile", 3: "Frost", 4: "Spark", 5: "Gun",
                6: "Stopper", 7: "Ring", 8: "Chill", 9: "Pulse", 10: "Storm"}
 TURRETS = (1, 2, 3, 5)
@@ -33,7 +20,6 @@ FOUR_FRAME = (3, 4, 6, 7, 8, 9, 10, 11, 27, 28, 30, 31, 32)
 THREE_FRAME = (1, 2, 5, 12, 24, 25, 26, 29)
 SINGLE = tuple(range(13, 24))
 SIDE_FACES_LEFT = (14, 16, 18)
-ENEMY_SHAPES = ("circle", "square", "triangle", "diamond", "hexagon", "blob")
 
 MATERIALS = {1: ("huoyao", "Powder", (200, 60, 40), "flask"),
              2: ("jingtie", "Steel", (150, 160, 175), "ingot"),
@@ -61,12 +47,20 @@ TIPS = [
     "Bolts pierce every enemy in line", "Upgrade before the big waves",
 ]
 
+# The briefing texts by picture number: 1-4 theme 1's levels 1-4, 5 and 6 its levels 7 and
+# 8, 7 and 8 its first attack and boss level, 9 and 10 the other attack and boss levels, 11
+# every other level. Each speaks of its map (maps/mapN.txt) or of the tower it brings.
 BRIEFINGS = [
-    "Build towers beside the road", "Guard the home from every wave",
-    "Upgrade towers when gold allows", "Two roads lead to the home",
-    "Plan for the fast runners", "Hold the line to the end",
-    "Attack! Send units to the enemy base", "Boss! Defeat it before time runs out",
-    "Attack! Break through the towers", "Boss! Beat the clock",
+    "Build towers on the slabs beside the road",      # map 1: a gentle S
+    "The road turns back: the middle sees it twice",  # map 2: there and back
+    "New: frost towers slow the enemy down",          # map 3: type 3 first offered
+    "The road winds round: the centre reaches it all",  # map 4: a spiral
+    "Upgrade towers when gold allows",                # map 7
+    "Little road, few spots: choose them well",       # map 8: the theme's end
+    "Attack! Send units to the enemy base",
+    "Boss! Defeat it before time runs out",
+    "Attack! Break through the towers",
+    "Boss! Beat the clock",
     "Defend the home",
 ]
 
@@ -98,8 +92,8 @@ def entries():
     # ---- loading screens (Ex/, image files) ----
     add("Ex/logo.png", 600, 300, FILE, ("logo", "TOWER DEFENCE", (40, 90, 170)))
     add("Ex/Ex_logo.png", 560, 180, FILE, ("logo", "TOWER DEFENCE", (230, 180, 40)))
-    add("Ex/Loading1.png", 450, 40, FILE, ("barframe",))
-    add("Ex/Loading3.png", 39, 24, FILE, ("stripe", (80, 200, 90)))
+    add("Ex/Loading1.png", 450, 56, FILE, ("barframe",))
+    add("Ex/Loading3.png", 96, 28, FILE, ("stripe", (80, 200, 90)))
     add("Ex/Ex_Prompt.png", 110, 36, FILE, ("label", "Tip", (250, 220, 90)))
     for i, tip in enumerate(TIPS, 1):
         add("Ex/Ex_Prompt%d.png" % i, 700, 40, FILE, ("label", tip, (235, 235, 235)))
@@ -128,7 +122,7 @@ def entries():
          "Hurt the base to win.", "A base left at full health is a loss."]))
     add("Main/He_2.png", 760, 460, M, ("help_page", "Defence levels",
         ["Build towers on the free spots.", "Kills pay gold for more towers.",
-         "Upgrade or sell a tower by tapping it.", "Ten enemies home and it is lost."]))
+         "Upgrade or sell a tower by tapping it.", "Units that reach the home cost it points."]))
     add("Main/He_3.png", 760, 460, M, ("help_page", "Boss levels",
         ["Bosses circle the map.", "Kill every wave before time runs out.",
          "The clock is top left.", "Bosses always drop materials."]))
@@ -158,7 +152,7 @@ def entries():
     add("Novice/Ch_instructionframe.png", 260, 120, FILE, ("bubble",))
     for n, text in ((1, "Free packs|in the shop"), (2, "Claim rewards|here"),
                     (3, "Make towers|here"), (4, "Start here!")):
-        add("Novice/Ch_instruction%d.png" % n, 230, 70, FILE, ("label", text, (60, 40, 30)))
+        add("Novice/Ch_instruction%d.png" % n, 230, 70, FILE, ("bubblelabel", text, (60, 40, 30)))
     add("Novice/End_framei.png", 520, 120, FILE, ("panel", (250, 240, 215), None))
     add("Novice/End_framei2.png", 480, 60, FILE, ("label", "Training complete!", (60, 40, 30)))
     add("Novice/End_framei3.png", 420, 44, FILE, ("label", "Touch to continue", (200, 60, 40)))
@@ -206,7 +200,7 @@ def entries():
 
     # ---- workshop and shop: Check/Check2 ----
     C2 = "Check/Check2"
-    add("Check/Fa_frame.png", 1000, 600, C2, ("panel", (90, 65, 45), None))
+    add("Check/Fa_frame.png", 1000, 600, C2, ("window", (90, 65, 45)))
     add("Check/Fa_frame2.png", 1040, 560, C2, ("panel", (50, 40, 30), None))
     add("Check/Fa_title.png", 300, 80, C2, ("ribbon", "Workshop", (170, 90, 50)))
     add("Check/shop.png", 300, 80, C2, ("ribbon", "Shop", (60, 160, 90)))
@@ -223,7 +217,7 @@ def entries():
     add("Check/FA/Fa_diban.png", 200, 200, C2, ("plate",))
     add("Check/FA/Fa_mh.png", 20, 30, C2, ("label", "/", (245, 240, 220)))
     for t in range(1, 11):
-        add("Check/FA/Fa_T%d.png" % t, 160, 160, C2, ("tower", t, 3, 4))
+        add("Check/FA/Fa_T%d.png" % t, 160, 160, C2, ("towerpicture", t))
         add("Check/FA/Fa_Tc%d.png" % t, 200, 40, C2, ("label", TOWER_NAMES[t], (250, 230, 120)))
         add("Check/FA/Fa_Tt%d.png" % t, 300, 80, C2, ("label", TOWER_BLURB[t], (245, 240, 220)))
     add("Check/Sh_tubiao.png", 600, 400, C2, ("page", None))
@@ -275,7 +269,7 @@ def entries():
         add(name, 300, 70, G, ("label", text, (250, 230, 120)))
     add("Game/Ga_nopaota.png", 300, 70, FILE, ("label", "Workshop", (120, 110, 100)))
     add("Game/Ga_beginningframe.png", 420, 440, G, ("halfpanel",))
-    add("Game/ying.png", 80, 80, G, ("shadow",))
+    add("Game/ying.png", 80, 80, G, ("standing_stone",))
     for i in range(1, 12):
         add("Object/Gdead/Gd_%d.png" % i, 80, 80, G, ("puff", i, 11))
     for i in (1, 2, 3):
@@ -434,21 +428,21 @@ ATLASES = (["Main/Main", "Check/Check1", "Check/Check2", "MapGame", "Game/Game1"
            + ["Game/T%d" % t for t in range(1, 11)]
            + ["Game/G%d" % g for g in range(1, 33)])
 
+# Every sound: the three music loops by their song, the effects by their kind (music.py).
 SOUNDS = {
-    # name: (kind, seconds, pitch Hz) - see generate.py's sound recipes
-    "Music/main.mp3": ("tune", 8.0, 262), "Music/checkmap.mp3": ("tune", 8.0, 294),
-    "Music/game.mp3": ("tune", 8.0, 220),
-    "Music/click.mp3": ("blip", 0.06, 1200), "Music/flagok.mp3": ("chirp", 0.3, 660),
-    "Music/material.mp3": ("chirp", 0.25, 990), "Music/win.mp3": ("fanfare", 1.2, 523),
-    "Music/lose.mp3": ("fall", 1.2, 392), "Music/hadenemy.mp3": ("blip", 0.08, 300),
-    "Music/deadb.mp3": ("noise", 0.3, 0), "Music/palpitation.mp3": ("beat", 1.0, 60),
-    "Music/begin.mp3": ("chirp", 0.4, 440), "Music/home.mp3": ("thud", 0.3, 90),
-    "Music/stopl.mp3": ("buzz", 0.15, 140), "Music/tag.mp3": ("blip", 0.08, 880),
-    "Music/t1.mp3": ("zap", 0.12, 1500), "Music/t2.mp3": ("whoosh", 0.25, 0),
-    "Music/t2_1.mp3": ("boom", 0.4, 60), "Music/t3.mp3": ("blip", 0.1, 700),
-    "Music/t4.mp3": ("crackle", 0.2, 0), "Music/t6.mp3": ("chirp", 0.15, 1800),
-    "Music/t7.mp3": ("hum", 0.3, 330), "Music/t8.mp3": ("hum", 0.3, 200),
-    "Music/t9.mp3": ("hum", 0.3, 150), "Music/t10.mp3": ("whoosh", 0.35, 0),
+    "Music/main.mp3": ("music", "menu"), "Music/checkmap.mp3": ("music", "map"),
+    "Music/game.mp3": ("music", "battle"),
+    "Music/click.mp3": ("effect", "click"), "Music/flagok.mp3": ("effect", "flagok"),
+    "Music/material.mp3": ("effect", "material"), "Music/win.mp3": ("effect", "win"),
+    "Music/lose.mp3": ("effect", "lose"), "Music/hadenemy.mp3": ("effect", "hadenemy"),
+    "Music/deadb.mp3": ("effect", "deadb"), "Music/palpitation.mp3": ("effect", "palpitation"),
+    "Music/begin.mp3": ("effect", "begin"), "Music/home.mp3": ("effect", "home"),
+    "Music/stopl.mp3": ("effect", "stopl"), "Music/tag.mp3": ("effect", "tag"),
+    "Music/t1.mp3": ("effect", "twang"), "Music/t2.mp3": ("effect", "gun"),  # missiles and guns
+    "Music/t2_1.mp3": ("effect", "boom"), "Music/t3.mp3": ("effect", "frost"),
+    "Music/t4.mp3": ("effect", "zap"), "Music/t6.mp3": ("effect", "glass"),
+    "Music/t7.mp3": ("effect", "whirl"), "Music/t8.mp3": ("effect", "coldpulse"),
+    "Music/t9.mp3": ("effect", "wub"), "Music/t10.mp3": ("effect", "thunder"),
 }
 for _i in range(1, 7):
-    SOUNDS["Music/dead%d.mp3" % _i] = ("fall", 0.18, 300 + 90 * _i)
+    SOUNDS["Music/dead%d.mp3" % _i] = ("effect", "dead", _i)

@@ -78,8 +78,8 @@ BOSSES = {(1, 6): 25, (1, 10): 26, (2, 6): 27, (2, 10): 28,
 # Attack levels: the five people types (enemy ids with a button picture).
 PEOPLE = {(1, 5): [1, 2, 3, 0, 0], (1, 9): [1, 3, 4, 5, 0],
           (2, 5): [3, 4, 5, 6, 0], (2, 9): [4, 6, 7, 8, 0],
-          (3, 5): [6, 7, 8, 9, 10], (3, 9): [7, 9, 10, 11, 25],
-          (4, 5): [8, 10, 11, 12, 24], (4, 9): [9, 11, 12, 24, 26]}
+          (3, 5): [7, 8, 9, 10, 25], (3, 9): [7, 9, 10, 11, 25],
+          (4, 5): [8, 10, 11, 12, 25], (4, 9): [9, 11, 12, 24, 26]}
 
 # Towers the level offers (defence and boss levels). Offering type 1 always comes with
 # types 2-5, so the build menu's slot swap puts 5 first and 1 fifth.
@@ -169,10 +169,10 @@ def attack_waves(theme, slot, tower_cells):
     people = PEOPLE[(theme, slot)]
     slots = sum(1 for p in people if p)
     gun = 5 if theme <= 2 else 4
-    # a few of the map's pads, spread along the road (pads sorted by column)
-    pads = sorted(tower_cells, key=lambda rc: (rc[1], rc[0]))
-    n = min(len(pads), 2 + theme + (1 if slot == 9 else 0))
-    tower_cells = [pads[(k * len(pads)) // n + len(pads) // (2 * n)] for k in range(n)]
+    # every pad of the map carries a tower (the map has exactly as many as the level
+    # needs), listed by column so that the rows read along the road
+    tower_cells = sorted(tower_cells, key=lambda rc: (rc[1], rc[0]))
+    n = len(tower_cells)
     waves = []
     for w in range(2 if slot == 5 else 3):
         lv = min(3, 1 + w + (theme - 1) // 2)

@@ -8,6 +8,7 @@
 #include "GameScene.h"
 #include "JsonWriter.h"
 #include "MenusDump.h"
+#include "ResultDump.h"
 
 namespace {
 
@@ -155,5 +156,6 @@ void BattleDump::write(JsonWriter& w) {
     writeTowers(w, b);
     writeBullets(w, b);
     MenusDump::write(w, b);
+    ResultDump::write(w, b);
     w.endObject();
 }
