@@ -81,10 +81,7 @@ RefPtr<Scene> GameScene::Game() {
 
 RefPtr<GameScene> GameScene::create() { return makeInit<GameScene>(); }
 
-GameScene::~GameScene() {
-    GameData* data = GameData::sharedDate();
-    if (data->gameScene == this) data->gameScene = nullptr;
-}
+GameScene::~GameScene() = default;
 
 bool GameScene::init() {
     if (!Layer::init()) return false;

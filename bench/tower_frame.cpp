@@ -131,8 +131,8 @@ public:
 
     // False (with the reason) when the battle could not be set up.
     bool open(HeadlessHost& host, std::string& why) {
-        // On a memory file system: every kill saves the progress with a synced write, which
-        // on this machine's disk costs more than a frame (see bench/towers.md).
+        // On a memory file system: every kill saves the progress, and the disk is not what
+        // this measures.
         char pattern[] = "/dev/shm/towerdef-bench-XXXXXX";
         if (!mkdtemp(pattern)) return why = "no temporary folder", false;
         settings_ = pattern;

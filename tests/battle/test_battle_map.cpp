@@ -68,7 +68,7 @@ TEST_F(BattleMap, EachLevelKindBuildsItsElements) {
     EXPECT_EQ(b->waveCounter->value, 1);
     EXPECT_EQ(b->goldCounter->value, 300);
     EXPECT_EQ(b->gold, 300);
-    EXPECT_EQ(data->gameScene, b);
+    EXPECT_EQ(data->gameScene.get(), b);
     EXPECT_EQ(data->currentScreen, 3);
     EXPECT_EQ(Audio::recording()->currentMusic(), "Music/game.mp3");
 
@@ -122,6 +122,6 @@ TEST_F(BattleMap, LevelsThatCannotBePlayedGoBackToTheLevelMap) {
         auto* loading = dynamic_cast<LoadingScene*>(Director::instance().runningScene()->children().front());
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->target(), 2);
-        EXPECT_EQ(data->gameScene, nullptr);
+        EXPECT_EQ(data->gameScene.get(), nullptr);
     }
 }
