@@ -225,7 +225,8 @@ void GameScene::startSounds() {
 
 void GameScene::initTheme() {
     const ThemeLook& look = themeLook(GameData::sharedDate()->curTheme);
-    const float S = VisibleRect::screenScale();
+    // The ground fills the whole screen, also where buttons take the smaller screen scale.
+    const float S = VisibleRect::coverScale();
     const float s = s_;
     const Vec2 c = c_;
     auto background = [&] {
