@@ -386,6 +386,10 @@ void GameScene::onEnter() {
     if (returning && data->factoryFromBattle) {
         pauseLayer();
         data->factoryFromBattle = false;
+        // Tower types made in the workshop brought their atlases: the units and obstacles
+        // already on the field get those types' hit effects too.
+        for (const RefPtr<Enemy>& unit : enemies) unit->Enemycallback();
+        for (const RefPtr<Enemy>& obstacle : obstaclesR) obstacle->OBcallback();
     }
 }
 
