@@ -74,6 +74,25 @@ TEST_F(BattleWaves, TheStartTouchShowsTheSignalOnce) {
     EXPECT_EQ(battle()->waveCounter->value, 1);
 }
 
+TEST_F(BattleWaves, ACancelledStartTouchStillStartsTheBattleOnlyOnce) {
+    for (int level : {2, 5}) {  // defence, attack
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(enterBattle(1, level));
+        GameScene* b = battle();
+        effects();
+        host->touchDown(1100, 20);
+        host->runFrames(1);
+        Director::instance().touchDispatcher().touchCancelled();
+        EXPECT_TRUE(b->battleStarted);
+        run(0.5);
+        const std::vector<RefPtr<Tower>> guards = b->towers;
+        startBattle();
+        run(0.5);
+        EXPECT_EQ(played("Music/begin.mp3"), 1u);
+        EXPECT_EQ(b->towers, guards);  // the attack wave's towers are built once
+    }
+}
+
 TEST_F(BattleWaves, DefenceEnds) {
     struct Case {
         int level;
