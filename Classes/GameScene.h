@@ -233,6 +233,9 @@ private:
     void showRefusal(engine::Vec2 at);
     bool nearScreenEdge(engine::Vec2 at) const;
     void noteGuideMissing();
+    // True while a first-time hint is on screen: the battle's end then waits for the hint
+    // to be closed.
+    bool endWaitsForHint();
     void refreshPeopleButtons();
     void endAttackWave();
     void replaceAttackTower(const AttackingInfo& row, const AttackingInfo* before);
@@ -247,6 +250,7 @@ private:
     engine::RefPtr<engine::TmxMap> map_;
     bool entered_ = false;       // onEnter ran once: later entries are returns
     bool guideNoted_ = false;    // the missing guide has been logged
+    bool endAfterHint_ = false;  // the last wave was cleared under a hint
     float s_ = 1;        // map scale
     engine::Vec2 c_;     // visible centre
 };

@@ -266,12 +266,17 @@ void GameScene::closeHint() {
         hintPopup.reset();
     }
     if (showWaitingHint(kHintOrderAfter[closed - 4])) return;
-    if (pausedByButton || menuOpen) return;
-    paused = false;
-    resumeLayer();
-    if (waveDeferred) {
-        waveDeferred = false;
-        AddWave();
+    if (!pausedByButton && !menuOpen) {
+        paused = false;
+        resumeLayer();
+        if (waveDeferred) {
+            waveDeferred = false;
+            AddWave();
+        }
+    }
+    if (endAfterHint_) {
+        endAfterHint_ = false;
+        isAddWave();
     }
 }
 

@@ -179,6 +179,7 @@ void GameScene::isAddWave() {
         for (int n = 0; n < peopleTypeCount; ++n) allSent = allSent && peopleLeft(n) <= 0;
         if (!home || home->hp <= 0 || !allSent) return;
         if (!lastWave) return endAttackWave();
+        if (endWaitsForHint()) return;
         // The base must have been hurt: sending every unit without a hit is a defeat.
         if (home->hp > 9) battleLost = true;
         else battleWon = true;
@@ -190,12 +191,21 @@ void GameScene::isAddWave() {
         scheduleOnce("AddWave", [this](float) { AddWave(); }, 2.0f);
         return;
     }
+    if (endWaitsForHint()) return;
     if (isBoosLevel()) {
         timeIcon->stopAllActions();
         unschedule("boosgameover");
     }
     battleWon = true;
     showGameEnd();
+}
+
+// The result layer takes every touch ahead of the battle, so a hint left on screen with it
+// could never be closed (the last unit's drop, or the base's, brings the material hint).
+bool GameScene::endWaitsForHint() {
+    if (!shownHint()) return false;
+    endAfterHint_ = true;
+    return true;
 }
 
 // --- attack levels --------------------------------------------------------------------

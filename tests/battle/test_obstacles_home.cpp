@@ -164,6 +164,37 @@ TEST_F(ObstaclesAndHome, BossDropsByLevelKindAndTheMaterialHint) {
     }
 }
 
+TEST_F(ObstaclesAndHome, ABattleEndingUnderTheMaterialHintEndsOnceTheHintIsClosed) {
+    struct Case {
+        int level;
+        const char* how;
+    };
+    for (Case c : {Case{2, "the last unit drops its material"}, Case{9, "the base drops one below 8"}}) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(enterBattle(1, c.level));
+        GameScene* b = battle();
+        data->MaterialNovice = false;
+        data->enemies[0].E_PR1 = 1;  // a sure drop
+        data->enemies[0].E_HU = 3;   // 10 -> 7 points
+        startBattle();
+        run(0.5);
+        if (b->isAttackLevel()) {
+            const Rect button = b->peopleIcons[0]->boundingBox();
+            host->tap(button.midX(), button.midY());
+        }
+        ASSERT_TRUE(runUntil([&] { return !b->enemies.empty(); }, 8.0));
+        if (!b->isAttackLevel()) kill(b->enemies[0].get());
+        ASSERT_TRUE(runUntil([&] { return b->materialHintShown; }, 30.0));
+        run(0.5);  // the last unit has left the field
+        EXPECT_TRUE(b->enemies.empty());
+        EXPECT_FALSE(b->battleOver());
+        host->tap(560, 320);
+        EXPECT_FALSE(b->materialHintShown);
+        EXPECT_FALSE(onScreen("Novice/No_girl6.png"));
+        EXPECT_TRUE(b->battleWon);
+    }
+}
+
 TEST_F(ObstaclesAndHome, HintsPauseTheBattleOnce) {
     data->boosNovice = false;
     data->ObNovice = false;
