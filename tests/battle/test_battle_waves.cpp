@@ -1,6 +1,8 @@
 // The wave director played on the fixture levels: the start signal, groups spawned in order
 // at their interval, how each level kind ends, the boss clock, the attack levels' waves, and
 // the time scale.
+#include <climits>
+
 #include "BattleFixture.h"
 
 using namespace engine;
@@ -237,6 +239,25 @@ TEST_F(BattleWaves, AttackLevelPlaysItsWavesAgainstTheBase) {
     EXPECT_TRUE(b->battleWon);
     EXPECT_EQ(b->home->hp, 3);
     EXPECT_EQ(b->materials.size(), 2u);  // below 5 as well
+}
+
+TEST_F(BattleWaves, EnemyTowerRowsOffTheGridAreSkippedWithALogLine) {
+    struct Case {
+        int column, row;  // A_CX, A_CY
+    };
+    const Case cases[] = {{0, 1}, {15, 1}, {6, 0}, {6, 9}, {INT_MIN, 1}, {6, INT_MIN}, {INT_MAX, INT_MAX}};
+    for (Case c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + " " + std::to_string(c.row));
+        ASSERT_TRUE(enterBattle(1, 9));  // one enemy tower in wave 1
+        ASSERT_EQ(data->attackings.size(), 1u);
+        data->attackings[0].A_CX = c.column;
+        data->attackings[0].A_CY = c.row;
+        markLog();
+        startBattle();
+        run(0.5);
+        EXPECT_TRUE(battle()->towers.empty());
+        EXPECT_EQ(loggedSince("(columns 1 ... 14, rows 1 ... 8); no tower"), 1u);
+    }
 }
 
 TEST_F(BattleWaves, AttackLevelSentInFullWithoutAHitIsLost) {
