@@ -240,6 +240,8 @@ private:
     // True while a first-time hint is on screen: the battle's end then waits for the hint
     // to be closed.
     bool endWaitsForHint();
+    // One second off the boss clock.
+    void tickClock();
     void refreshPeopleButtons();
     void endAttackWave();
     void replaceAttackTower(const AttackingInfo& row, const AttackingInfo* before);

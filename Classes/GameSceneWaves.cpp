@@ -82,13 +82,16 @@ void GameScene::removestart() {
     }
     if (!isBoosLevel()) return;
     timeIcon->runAction(RepeatForever::create(Sequence::create({DelayTime::create(4), RotateTo::create(1, 720)})).get());
-    timeLeft -= 1;
+    tickClock();
     schedule("boosgameover", [this](float dt) { boosgameover(dt); }, 1.0f);
 }
 
+// A clock that the level's table starts at 0 or below reads 0 from its first second on.
+void GameScene::tickClock() { timeLeft = timeLeft > 0 ? timeLeft - 1 : 0; }
+
 void GameScene::boosgameover(float) {
     if (battleWon || paused) return;
-    timeLeft -= 1;
+    tickClock();
     GameData* data = GameData::sharedDate();
     if (timeLeft < 1) {
         unschedule("boosgameover");

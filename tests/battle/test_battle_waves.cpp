@@ -154,6 +154,22 @@ TEST_F(BattleWaves, BossClockCountsDownRingsAtTenAndLosesBelowOne) {
     EXPECT_EQ(battle()->enemies.size(), 1u);
 }
 
+TEST_F(BattleWaves, ABossClockStartedAtOneOrLessIsLostAtItsFirstSecond) {
+    for (int limit : {1, 0, -5, INT_MIN}) {
+        SCOPED_TRACE(limit);
+        data->levels[5].L_T = limit;
+        ASSERT_TRUE(enterBattle(1, 6));
+        const double t0 = host->time();
+        startBattle();
+        ASSERT_TRUE(runUntil([&] { return battle()->battleOver(); }, 8.0));
+        EXPECT_TRUE(battle()->battleLost);
+        EXPECT_NEAR(host->time() - t0, 5.1 + 1, 1.5 / 60);
+        run(0.1);
+        EXPECT_EQ(battle()->timeLeft, 0);
+        EXPECT_EQ(battle()->timeCounter->value, 0);
+    }
+}
+
 TEST_F(BattleWaves, TimeScaleTwoHalvesEveryInterval) {
     for (int scale : {1, 2}) {
         SCOPED_TRACE(scale);
