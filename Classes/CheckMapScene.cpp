@@ -116,10 +116,7 @@ RefPtr<Scene> CheckMapScene::CheckMap() {
 
 RefPtr<CheckMapScene> CheckMapScene::create() { return makeInit<CheckMapScene>(); }
 
-CheckMapScene::~CheckMapScene() {
-    GameData* data = GameData::sharedDate();
-    if (data->checkMapLayer == this) data->checkMapLayer = nullptr;
-}
+CheckMapScene::~CheckMapScene() = default;
 
 bool CheckMapScene::init() {
     if (!Layer::init()) return false;
@@ -344,8 +341,8 @@ bool CheckMapScene::onFrame(Vec2 p) const {
     return false;
 }
 
-int CheckMapScene::itemAt(Vec2 p) const {
-    if (onFrame(p)) return -1;
+int CheckMapScene::itemAt(Vec2 p, bool pressing) const {
+    if (pressing && onFrame(p)) return -1;
     const std::pair<Sprite*, int> buttons[] = {
         {returnButton, kReturn}, {achieveButton, kAchieve}, {factoryButton, kFactory}, {shopButton, kShop}};
     for (auto [button, id] : buttons)
@@ -372,7 +369,7 @@ bool CheckMapScene::onTouchBegan(Touch* touch) {
         return true;
     }
     touchStart = p;
-    buttonid = itemAt(p);
+    buttonid = itemAt(p, true);
     if (buttonid == -1) return true;
     dragEnabled = false;
     if (buttonid > kFlagCount) {
@@ -421,7 +418,8 @@ void CheckMapScene::finishTouch(Vec2 p, bool act) {
         scale(f.flag, f.base, f.stars[0], f.stars[1], f.stars[2], false);
         pressedFlags[i] = false;
     }
-    if (!act || pressed == -1 || itemAt(p) != pressed) return;
+    // A press that began on an item acts where that item's box is, over the frame too.
+    if (!act || pressed == -1 || itemAt(p, false) != pressed) return;
     switch (pressed) {
     case kReturn: mapCloseCallback(); break;
     case kAchieve: mapAHCallback(); break;

@@ -96,8 +96,9 @@ private:
     void buildGuide();
     void setMapPosition(engine::Vec2 p);
     void showRegion(int theme);
-    // The item under a screen point, in the order a press tests them (-1 none).
-    int itemAt(engine::Vec2 p) const;
+    // The item under a screen point, in the order a press tests them (-1 none); a press
+    // that begins on the frame presses nothing.
+    int itemAt(engine::Vec2 p, bool pressing) const;
     bool onFrame(engine::Vec2 p) const;
     void finishTouch(engine::Vec2 p, bool act);
     void leaveTo(engine::RefPtr<engine::Scene> scene);

@@ -136,6 +136,9 @@ std::string GameData::SavedField::key(int index) const {
 
 std::vector<GameData::SavedField> GameData::savedFields() {
     constexpr float kBig = 2147483647.0f;
+    // Stocks and lifetime counters only grow by additions; read no higher than this, a
+    // hand-edited store leaves them room to grow without overflowing.
+    constexpr float kCount = 1000000000.0f;
     auto ints = [](const char* n, const char* f, int c, int* p, float def, float lo, float hi) {
         return SavedField{n, f, c, p, nullptr, nullptr, def, lo, hi};
     };
@@ -149,18 +152,18 @@ std::vector<GameData::SavedField> GameData::savedFields() {
         ints("maxAttacking", "maxAttacking%d", 8, maxAttacking, 0, 0, 1),
         ints("starcount", "starcount%d", 40, starcount, 0, 0, 3),
         ints("maxfencount", "maxfencount%d", 40, maxfencount, 0, 0, kBig),
-        ints("Material", "Material%d", 5, Material, 0, 0, kBig),
+        ints("Material", "Material%d", 5, Material, 0, 0, kCount),
         bools("isTower", "isTower%d", 10, isTower, false),
         ints("maxLevel", "maxLevel", 1, &maxLevel, 1, 1, 10),
         ints("maxTheme", "maxTheme", 1, &maxTheme, 1, 1, 5),
         volume("MusicVolume", &MusicVolume),
         volume("SoundVolume", &SoundVolume),
-        ints("deadenemy", "deadenemy", 1, &deadenemy, 0, 0, kBig),
-        ints("selltower", "selltower", 1, &selltower, 0, 0, kBig),
-        ints("deadob", "deadob", 1, &deadob, 0, 0, kBig),
-        ints("deadboos", "deadboos", 1, &deadboos, 0, 0, kBig),
-        ints("buildtower", "buildtower", 1, &buildtower, 0, 0, kBig),
-        ints("buyshop", "buyshop", 1, &buyshop, 0, 0, kBig),
+        ints("deadenemy", "deadenemy", 1, &deadenemy, 0, 0, kCount),
+        ints("selltower", "selltower", 1, &selltower, 0, 0, kCount),
+        ints("deadob", "deadob", 1, &deadob, 0, 0, kCount),
+        ints("deadboos", "deadboos", 1, &deadboos, 0, 0, kCount),
+        ints("buildtower", "buildtower", 1, &buildtower, 0, 0, kCount),
+        ints("buyshop", "buyshop", 1, &buyshop, 0, 0, kCount),
         bools("needNovice", "needNovice", 1, &needNovice, true),
         bools("mapNovice1", "mapNovice1", 1, &mapNovice1, false),
         bools("mapNovice2", "mapNovice2", 1, &mapNovice2, false),
@@ -170,7 +173,7 @@ std::vector<GameData::SavedField> GameData::savedFields() {
         bools("MaterialNovice", "MaterialNovice", 1, &MaterialNovice, false),
         bools("ObNovice", "ObNovice", 1, &ObNovice, false),
         bools("firstfail", "firstfail", 1, &firstfail, false),
-        ints("failcount", "failcount", 1, &failcount, 0, 0, kBig),
+        ints("failcount", "failcount", 1, &failcount, 0, 0, kCount),
     };
 }
 
@@ -196,7 +199,9 @@ void GameData::readData() {
                 f.bools[i] = store.getBool(key, f.def != 0);
             } else if (f.ints) {
                 const int v = store.getInt(key, int(f.def));
-                const int kept = v < f.lo ? int(f.lo) : (v > f.hi ? int(f.hi) : v);
+                // Compared as doubles: a float bound would round large values onto it.
+                const double lo = f.lo, hi = f.hi;
+                const int kept = v < lo ? int(lo) : (v > hi ? int(hi) : v);
                 if (kept != v) engine::log("Error! %s=%d out of range, using %d", key.c_str(), v, kept);
                 f.ints[i] = kept;
             } else {

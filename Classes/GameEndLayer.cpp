@@ -55,10 +55,7 @@ bool GameEndLayer::init() {
     return true;
 }
 
-GameEndLayer::~GameEndLayer() {
-    GameData* data = GameData::sharedDate();
-    if (data->gameEndLayer == this) data->gameEndLayer = nullptr;
-}
+GameEndLayer::~GameEndLayer() = default;
 
 int GameEndLayer::starsFor(bool attack, bool boss, int points, int secondsLeft) {
     const int kind = boss ? 2 : (attack ? 1 : 0);
@@ -286,7 +283,11 @@ void GameEndLayer::showUnlocking() {
     scene->addChild(notice.get(), 25);
     notice->runAction(Sequence::create({MoveTo::create(0.7f, bottom + Vec2{0, 97 * S_}),
                                         MoveTo::create(0.1f, bottom + Vec2{0, 92 * S_}), DelayTime::create(3),
-                                        CallFunc::create([this, n = notice.get()] { removeUnlocking(n); })})
+                                        // The notice lives on the battle layer: it may outlast this layer.
+                                        CallFunc::create([self = WeakPtr<GameEndLayer>(this), n = notice.get()] {
+                                            if (GameEndLayer* end = self.get()) end->removeUnlocking(n);
+                                            else n->removeFromParent();
+                                        })})
                           .get());
 }
 

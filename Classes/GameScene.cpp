@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "GameData.h"
 #include "GameEndLayer.h"
@@ -81,10 +82,7 @@ RefPtr<Scene> GameScene::Game() {
 
 RefPtr<GameScene> GameScene::create() { return makeInit<GameScene>(); }
 
-GameScene::~GameScene() {
-    GameData* data = GameData::sharedDate();
-    if (data->gameScene == this) data->gameScene = nullptr;
-}
+GameScene::~GameScene() = default;
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
@@ -226,7 +224,9 @@ void GameScene::startSounds() {
 
 void GameScene::initTheme() {
     const ThemeLook& look = themeLook(GameData::sharedDate()->curTheme);
-    const float S = VisibleRect::screenScale();
+    // The ground fills the screen: on wide screens, where the screen scale is held back to
+    // keep buttons on screen, it takes the covering scale.
+    const float S = VisibleRect::coverScale();
     const float s = s_;
     const Vec2 c = c_;
     auto background = [&] {
@@ -395,6 +395,12 @@ Tower* GameScene::towerAt(int column, int row) const {
         if (cellAt(tower->position, c, r) && c == column && r == row) return tower.get();
     }
     return nullptr;
+}
+
+void GameScene::addGold(long long amount) {
+    const long long sum = gold + amount;
+    gold = int(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (goldCounter) goldCounter->UpdateNumber(gold);
 }
 
 bool GameScene::circleCollision(Vec2 a, float ra, Vec2 b, float rb) { return a.distance(b) <= ra + rb; }

@@ -137,6 +137,10 @@ void OptionLayer::onTouchEnded(Touch* touch) {
 
 void OptionLayer::optionCloseCallback() {
     GameData* data = GameData::sharedDate();
+    // Closed by Back while a knob is held: that touch will never end here, so its volume is
+    // saved now.
+    if (draggingMusic || draggingSound) data->saveSound();
+    draggingMusic = draggingSound = false;
     data->mainMenuFront = true;
     data->optionsOpen = false;
     setTouchEnabled(false);

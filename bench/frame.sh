@@ -17,7 +17,7 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 for ((r = 0; r < rounds; ++r)); do
     for i in "${!bins[@]}"; do
-        "${bins[$i]}" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_format=csv 2>/dev/null |
+        "${bins[$i]}" --benchmark_filter='^BM_Frame/' --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_format=csv 2>/dev/null |
             awk -F, -v b="$i" '/^"BM_Frame\/[0-9]+",/ { gsub(/"|BM_Frame\//, "", $1); print b, $1, $3 }' >>"$out"
     done
 done

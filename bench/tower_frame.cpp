@@ -5,8 +5,10 @@
 // shots, hits, deaths and spawns come and go every frame while the count stays.
 //
 //   BM_TowerFrame      null renderer; target under 0.5 ms a frame, linear in the units
-//   BM_TowerFrameGL    the OpenGL ES 2 renderer offscreen (glFinish every frame), and the
-//                      same frames with every quad drawn from one texture side by side
+//   BM_TowerFrameGL    the OpenGL ES 2 renderer offscreen (glFinish every frame) with its
+//                      texture pages, and beside it every quad from one texture
+//                      (OneTexture); run with LP_NUM_THREADS=0 on Mesa's software GL so
+//                      that all drawing is on the timed thread
 //
 // Counters: shots, deaths and spawns per frame, quads and draw calls of the last frame, and
 // allocations (operator new) per frame, all frames and the frames in which nothing was
@@ -25,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "BattleSetup.h"
 #include "render/gles/OffscreenGL.h"
@@ -68,22 +71,48 @@ public:
     float effectsVolume() const override { return 1; }
 };
 
-// Draws every quad from one texture: the figure batching could reach at best.
+// The figure batching could reach at best: every quad drawn from one texture of 4,096
+// pixels a side, at its own texture's density (a picture of w x h pixels samples w x h of
+// it), so that filling costs what it does with the game's textures and only the switches
+// between textures are gone. One of two such textures in truth, opaque or not as the quad's
+// own is, so that blending is decided as for the game's. The pictures come out wrong; the
+// work is the same.
 class OneTexture : public Renderer {
 public:
+    static constexpr int kSide = 4096;
     explicit OneTexture(Renderer& inner) : inner_(inner) {
-        texture_ = Texture2D::createFromRGBA(64, 64, std::vector<uint8_t>(64 * 64 * 4, 200));
+        opaque_ = Texture2D::createFromRGBA(kSide, kSide, std::vector<uint8_t>(size_t(kSide) * kSide * 4, 255));
+        std::vector<uint8_t> mixed(size_t(kSide) * kSide * 4, 255);
+        for (size_t i = 3; i < mixed.size(); i += 8) mixed[i] = 128;
+        translucent_ = Texture2D::createFromRGBA(kSide, kSide, std::move(mixed));
     }
     void beginFrame(Size frame, Color4B clear) override { inner_.beginFrame(frame, clear); }
-    void drawQuad(const Texture2D*, const QuadVertex corners[4]) override { inner_.drawQuad(texture_.get(), corners); }
+    void drawQuad(const Texture2D* texture, const QuadVertex corners[4]) override {
+        if (!texture) return inner_.drawQuad(nullptr, corners);
+        QuadVertex q[4];
+        const float su = float(texture->width()) / kSide, sv = float(texture->height()) / kSide;
+        for (int i = 0; i < 4; ++i) {
+            q[i] = corners[i];
+            q[i].u *= su;
+            q[i].v *= sv;
+        }
+        inner_.drawQuad(isOpaque(texture) ? opaque_.get() : translucent_.get(), q);
+    }
     void endFrame() override {
         inner_.endFrame();
         last_ = inner_.lastFrameStats();
     }
 
 private:
+    bool isOpaque(const Texture2D* texture) {
+        auto [it, added] = opacity_.try_emplace(texture, true);
+        if (added)
+            for (size_t i = 3; i < texture->pixels().size() && it->second; i += 4) it->second = texture->pixels()[i] == 255;
+        return it->second;
+    }
     Renderer& inner_;
-    RefPtr<Texture2D> texture_;
+    RefPtr<Texture2D> opaque_, translucent_;
+    std::unordered_map<const Texture2D*, bool> opacity_;
 };
 
 // A unit as sturdy as the benchmark needs: with the field full of towers the level's own
@@ -102,8 +131,8 @@ public:
 
     // False (with the reason) when the battle could not be set up.
     bool open(HeadlessHost& host, std::string& why) {
-        // On a memory file system: every kill saves the progress with a synced write, which
-        // on this machine's disk costs more than a frame (see bench/towers.md).
+        // On a memory file system: every kill saves the progress, and the disk is not what
+        // this measures.
         char pattern[] = "/dev/shm/towerdef-bench-XXXXXX";
         if (!mkdtemp(pattern)) return why = "no temporary folder", false;
         settings_ = pattern;
@@ -214,11 +243,14 @@ void BM_TowerFrame(benchmark::State& state) {
     timeFrames(state, b, host.renderer(), false);
 }
 
-// Arg 0: the game's textures; arg 1: every quad from one texture.
+// Arg 1 = 0: the game's textures, on the renderer's pages. Arg 1 = 1: the same frames
+// through OneTexture, beside them in the same run.
 void BM_TowerFrameGL(benchmark::State& state) {
     LogCapture quiet;
     std::unique_ptr<OffscreenGL> gl = OffscreenGL::create(1136, 800);
     if (!gl) return state.SkipWithError("no OpenGL ES 2 context here");
+    // Own textures for the two big ones: pages of their size would hold nothing else.
+    if (state.range(1)) gl->renderer().setTexturePageSize(OneTexture::kSide);
     OneTexture one(gl->renderer());
     Renderer& renderer = state.range(1) ? static_cast<Renderer&>(one) : gl->renderer();
     HeadlessHost::Options options;
@@ -228,6 +260,8 @@ void BM_TowerFrameGL(benchmark::State& state) {
     std::string why;
     if (!b.open(host, why)) return state.SkipWithError(why.c_str());
     timeFrames(state, b, renderer, true);
+    state.counters["pages"] = double(gl->renderer().texturePageCount());
+    state.counters["glTextures"] = double(gl->renderer().textureCount());
 }
 
 // TOWERDEF_BENCH_FRAMES=N runs exactly N timed frames, once: for instruction counts.

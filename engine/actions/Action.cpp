@@ -21,11 +21,11 @@ TagTable& tagTable() {
 }  // namespace
 
 Action::~Action() {
-    if (tagged_) setTag(-1);
+    if (tagged()) setTag(-1);
 }
 
 int Action::tag() const {
-    if (!tagged_) return -1;
+    if (!tagged()) return -1;
     TagTable& t = tagTable();
     std::lock_guard<std::mutex> lock(t.mutex);
     return t.tags.at(this);
@@ -34,22 +34,22 @@ int Action::tag() const {
 void Action::setTag(int tag) {
     TagTable& t = tagTable();
     std::lock_guard<std::mutex> lock(t.mutex);
-    tagged_ = tag != -1;
-    if (tagged_) t.tags[this] = tag;
+    setSpareFlag(1, tag != -1);
+    if (tag != -1) t.tags[this] = tag;
     else t.tags.erase(this);
 }
 
 void FiniteTimeAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
-    done_ = false;
+    setDone(false);
 }
 
 float FiniteTimeAction::stepReturningOvershoot(float dt) {
-    if (done_) return dt;
+    if (done()) return dt;
     elapsed_ += dt;
     if (elapsed_ + kTimeEpsilon >= duration_) {
-        done_ = true;
+        setDone(true);
         update(1.0f);
         return float(std::max(0.0, elapsed_ - duration_));
     }

@@ -35,15 +35,16 @@ protected:
     ~Action() override;
 
     // Every byte here widens every action, and a move must stay within one cache line:
-    // the finite actions' flag fills the padding after the reference count, and the rare
-    // tags live in a table on the side.
-    bool done_ = false;
+    // the done and tagged marks are spare bits of the reference count, the finite actions'
+    // duration fills what would be padding after the count, and the rare tags live in a
+    // table on the side.
+    bool done() const { return spareFlag(0); }
+    void setDone(bool on) { setSpareFlag(0, on); }
+    float duration_ = 0;  // FiniteTimeAction's
+    Node* target_ = nullptr;  // not owned: the node owns its actions through the manager
 
 private:
-    bool tagged_ = false;
-
-protected:
-    Node* target_ = nullptr;  // not owned: the node owns its actions through the manager
+    bool tagged() const { return spareFlag(1); }
 };
 
 // An action that lasts `duration` seconds and maps progress 0..1 onto the node with update().
@@ -54,7 +55,7 @@ public:
 
     void startWithTarget(Node* target) override;
     void step(float dt) override { stepReturningOvershoot(dt); }
-    bool isDone() const override { return done_; }
+    bool isDone() const override { return done(); }
     // Progress t in 0..1.
     virtual void update(float t) = 0;
 
@@ -66,9 +67,8 @@ public:
     static constexpr float kTimeEpsilon = 1e-5f;
 
 protected:
-    explicit FiniteTimeAction(float duration) : duration_(duration > 0 ? duration : 0) {}
+    explicit FiniteTimeAction(float duration) { duration_ = duration > 0 ? duration : 0; }
 
-    float duration_;
     // In double: a float sum of 1/60 s steps ends a 100 s action a frame off.
     double elapsed_ = 0;
 };

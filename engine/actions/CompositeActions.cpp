@@ -69,7 +69,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 float Sequence::stepReturningOvershoot(float dt) {
-    if (done_) return dt;
+    if (done()) return dt;
     elapsed_ += dt;
     float left = dt;
     while (current_ < count_) {
@@ -79,7 +79,7 @@ float Sequence::stepReturningOvershoot(float dt) {
         s.stop();
         startStep(current_ + 1);
     }
-    done_ = true;
+    setDone(true);
     return left;
 }
 
@@ -108,7 +108,7 @@ void Spawn::startWithTarget(Node* target) {
 }
 
 float Spawn::stepReturningOvershoot(float dt) {
-    if (done_) return dt;
+    if (done()) return dt;
     elapsed_ += dt;
     bool all = true;
     for (size_t i = 0; i < parts_.size(); ++i) {
@@ -123,7 +123,7 @@ float Spawn::stepReturningOvershoot(float dt) {
         }
     }
     if (!all) return 0;
-    done_ = true;
+    setDone(true);
     return float(std::max(0.0, elapsed_ - duration_));
 }
 
@@ -156,7 +156,7 @@ void Repeat::startWithTarget(Node* target) {
 }
 
 float Repeat::stepReturningOvershoot(float dt) {
-    if (done_) return dt;
+    if (done()) return dt;
     elapsed_ += dt;
     float left = dt;
     while (count_ < times_) {
@@ -165,7 +165,7 @@ float Repeat::stepReturningOvershoot(float dt) {
         inner_->stop();
         if (++count_ < times_) inner_->startWithTarget(target_);
     }
-    done_ = true;
+    setDone(true);
     return left;
 }
 

@@ -1,7 +1,6 @@
 #include "base/Ref.h"
 
 #include <atomic>
-#include <cassert>
 
 #include "base/ObjectPool.h"
 #include "base/WeakPtr.h"
@@ -19,10 +18,7 @@ Ref::~Ref() {
     g_live.fetch_sub(1, std::memory_order_relaxed);
 }
 
-void Ref::release() {
-    assert((refs_ & kCountMask) > 0 && "release of an object nobody holds");
-    if ((--refs_ & kCountMask) == 0) delete this;
-}
+void Ref::destroy() { delete this; }
 
 void* Ref::operator new(size_t bytes) { return poolAllocate(bytes); }
 

@@ -5,6 +5,7 @@
 // raises it to 1. create() functions return RefPtr<T>, null when the initialiser fails.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -17,7 +18,10 @@ public:
     Ref& operator=(const Ref&) = delete;
 
     void retain() { ++refs_; }
-    void release();
+    void release() {
+        assert((refs_ & kCountMask) > 0 && "release of an object nobody holds");
+        if ((--refs_ & kCountMask) == 0) destroy();
+    }
     int referenceCount() const { return int(refs_ & kCountMask); }
 
     // Objects alive right now, all types together; tests use it to prove nothing leaks.
@@ -31,11 +35,23 @@ protected:
     Ref();
     virtual ~Ref();
 
+    // Two bits of the count's word that a subclass may use for flags of its own (an
+    // action's marks), so that small objects spend no padding on them. i is 0 or 1.
+    bool spareFlag(int i) const { return refs_ & (kSpare << i); }
+    void setSpareFlag(int i, bool on) {
+        if (on) refs_ |= kSpare << i;
+        else refs_ &= ~(kSpare << i);
+    }
+
 private:
+    void destroy();  // out of line: the rare path
+
     friend struct WeakLinks;
-    // The top bit of the count says that weak links (WeakPtr.h) point here.
+    // The top bit says that weak links (WeakPtr.h) point here; the two below it are the
+    // spare flags; the count has the rest (over 500 million references).
     static constexpr uint32_t kWeaklyLinked = 0x80000000u;
-    static constexpr uint32_t kCountMask = ~kWeaklyLinked;
+    static constexpr uint32_t kSpare = 0x20000000u;
+    static constexpr uint32_t kCountMask = kSpare - 1;
     uint32_t refs_ = 0;
 };
 

@@ -388,30 +388,36 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
     AffineTransform toWorld = parentToWorld.concat(nodeToParentTransform());
     uint8_t shownOpacity = mul8(opacity_, parentOpacity);
     Color3B shownColor = mulColor(color_, parentColor);
-    uint8_t kidsOpacity = cascadeOpacity_ ? shownOpacity : 255;
-    Color3B kidsColor = cascadeColor_ ? shownColor : Color3B::white();
-    if (!children_) {
-        draw(renderer, toWorld, shownOpacity, shownColor);
-        return;
-    }
-    // Holes are left only when this draw runs inside a walk of this node's children.
-    ChildView walk(*this);
-    const auto& slots = children_->slots;
-    const size_t n = walk.end_;
-    size_t i = 0;
-    for (; i < n && (!slots[i] || slots[i]->zOrder_ < 0); ++i)
-        if (slots[i]) visitChild(i, renderer, toWorld, kidsOpacity, kidsColor);
-    draw(renderer, toWorld, shownOpacity, shownColor);
-    for (; i < n; ++i)
-        if (slots[i]) visitChild(i, renderer, toWorld, kidsOpacity, kidsColor);
+    if (!children_) draw(renderer, toWorld, shownOpacity, shownColor);
+    else visitWithChildren(renderer, toWorld, shownOpacity, shownColor);
 }
 
-void Node::visitChild(size_t i, Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
-                      Color3B color) {
+// Apart from visit(), so that the leaves, most of a frame's nodes, run a short function.
+void Node::visitWithChildren(Renderer& renderer, const AffineTransform& toWorld, uint8_t shownOpacity,
+                             Color3B shownColor) {
+    uint8_t kidsOpacity = cascadeOpacity_ ? shownOpacity : 255;
+    Color3B kidsColor = cascadeColor_ ? shownColor : Color3B::white();
+    // Walked like any list: it holds still while the children draw. It has holes only when
+    // this draw runs inside another walk of it.
+    ChildView walk(*this);
+    const size_t n = walk.end_;
+    size_t i = 0;
+    for (; i < n; ++i) {
+        Node* c = children_->slots[i].get();
+        if (!c) continue;
+        if (c->zOrder_ >= 0) break;
+        visitChild(c, i, n, renderer, toWorld, kidsOpacity, kidsColor);
+    }
+    draw(renderer, toWorld, shownOpacity, shownColor);
+    for (; i < n; ++i)
+        if (Node* c = children_->slots[i].get()) visitChild(c, i, n, renderer, toWorld, kidsOpacity, kidsColor);
+}
+
+void Node::visitChild(Node* child, size_t i, size_t n, Renderer& renderer, const AffineTransform& toWorld,
+                      uint8_t opacity, Color3B color) {
     // Siblings lie scattered in memory; ask for the ones a few steps ahead early.
-    const auto& all = children_->slots;
-    if (i + 4 < all.size()) prefetchBytes(all[i + 4].get(), sizeof(Node) + 64);
-    all[i]->visit(renderer, toWorld, opacity, color);
+    if (i + 4 < n) prefetchBytes(children_->slots[i + 4].get(), sizeof(Node) + 64);
+    child->visit(renderer, toWorld, opacity, color);
 }
 
 void Node::draw(Renderer&, const AffineTransform&, uint8_t, Color3B) {}

@@ -189,8 +189,11 @@ private:
     // the first slot that changed.
     static size_t mergeArrivals(std::vector<RefPtr<Node>>& slots, size_t first);
     void endWalk() const;
-    void visitChild(size_t i, Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
-                    Color3B color);
+    [[gnu::noinline]] void visitWithChildren(Renderer& renderer, const AffineTransform& toWorld,
+                                             uint8_t shownOpacity, Color3B shownColor);
+    // Child `i` of the `n` being walked.
+    void visitChild(Node* child, size_t i, size_t n, Renderer& renderer, const AffineTransform& toWorld,
+                    uint8_t opacity, Color3B color);
 
     // Children live behind a pointer: most nodes are leaves, and a sprite that fits two
     // cache lines keeps a frame of thousands of them inside the cache. The fields come in
@@ -273,7 +276,7 @@ public:
 
     iterator begin() const { return {slots(), 0, end_}; }
     iterator end() const { return {slots(), end_, end_}; }
-    // Over the same children as the walk; out of range, or on an empty view, null.
+    // The same children as the walk. Out of range (front or back of an empty view), null.
     size_t size() const;
     bool empty() const { return size() == 0; }
     Node* operator[](size_t i) const;

@@ -85,6 +85,12 @@ void Sprite::setTexture(Texture2D* texture) {
 }
 
 void Sprite::setTextureRect(Rect rect) {
+    // A frame nobody else holds is cut again in place: no new frame for every re-cut.
+    if (frame_ && frame_->referenceCount() == 1 && frame_->texture()) {
+        frame_->recut(rect);
+        setContentSize(frame_->originalSize());
+        return;
+    }
     setSpriteFrame(SpriteFrame::create(orPlaceholder(texture()), rect).get());
 }
 

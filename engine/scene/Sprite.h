@@ -30,7 +30,9 @@ public:
     // Swapping the picture keeps position, scale, flips and children.
     void setSpriteFrame(SpriteFrame* frame);
     void setSpriteFrame(const std::string& frameName);
-    // Whole texture, or a rectangle of it (the content size becomes the rectangle's).
+    // Whole texture, or a rectangle of it (the content size becomes the rectangle's). A
+    // frame only this sprite holds is re-cut in place; one shared with others (the frame
+    // cache's, another sprite's) is left alone for a new one.
     void setTexture(Texture2D* texture);
     void setTextureRect(Rect rect);
     // Loads the file through the texture cache and shows all of it.

@@ -14,6 +14,15 @@ RefPtr<SpriteFrame> SpriteFrame::create(Texture2D* texture, Rect rect, bool rota
     return f;
 }
 
+void SpriteFrame::recut(Rect rect) {
+    rect_ = rect;
+    rotated_ = false;
+    offset_ = {};
+    originalSize_ = rect.size;
+    name_.clear();
+    uvWidth_ = uvHeight_ = 0;  // the texture coordinates are worked out again
+}
+
 const std::string& SpriteFrame::name() const {
     static const std::string none;
     if (!name_.empty()) return name_;

@@ -30,6 +30,9 @@ public:
     // (empty for a private texture, such as a label's).
     const std::string& name() const;
     void setName(std::string name) { name_ = std::move(name); }
+    // Becomes what create(texture(), rect) would make: for a frame that only its sprite
+    // holds, which a re-cut (an HP bar's cover, every frame) may change in place.
+    void recut(Rect rect);
     // Texture coordinates of the picture's corners (bottom-left, bottom-right, top-left,
     // top-right of the upright picture). Every sprite showing the frame asks for them every
     // frame, so they are worked out once per texture size.

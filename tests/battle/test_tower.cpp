@@ -172,6 +172,23 @@ TEST_F(TowerOnField, ATurretShowsEveryFrameOfItsTurnAndFiresWhenItFacesTheTarget
     EXPECT_EQ(shots().size(), 1u);
 }
 
+// A turn runs on the tower's clock as its reload does: the paused battle holds it.
+TEST_F(TowerOnField, ATurnStandsStillWhileTheBattleIsPaused) {
+    Tower* t = build(2, 6, 1);
+    unitAt(t->position + Vec2(-100, 0));  // facing 7: three frames from 4
+    frames(3);
+    ASSERT_TRUE(t->turning);
+    SpriteFrame* shown = t->body->spriteFrame();
+    battle()->paused = true;
+    frames(30);
+    EXPECT_TRUE(t->turning);
+    EXPECT_EQ(t->body->spriteFrame(), shown);
+    battle()->paused = false;
+    frames(13);
+    EXPECT_FALSE(t->turning);
+    EXPECT_TRUE(t->body->isFrameDisplayed(data->getTFrame(2, 1)->at(6)));
+}
+
 TEST_F(TowerOnField, ReloadsOnItsOwnClockWhichTheGameSpeedScalesAndThePauseHolds) {
     data->towers[3].speed[0] = 0.5f;  // type 4 fires every 0.5 s
     Tower* t = build(4, 6, 1);

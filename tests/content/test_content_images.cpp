@@ -2,7 +2,7 @@
 // every atlas frame lies inside its texture, every atlas registers in the sprite-frame
 // cache, digit strips split into ten cells, pressed pictures are darker, the logos' titles
 // stand out from their panel, the loading bar's stripes fill its frame, the title frame
-// leaves the buttons clear.
+// leaves the buttons clear, the workshop's frame its pages.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -284,6 +284,19 @@ TEST_F(ContentImages, TheTitleFrameLeavesTheButtonsClear) {
             EXPECT_FALSE(overlap) << frameName << " covers " << name;
         }
     }
+}
+
+// The workshop, the shop and the achievements lay their pages under "Check/Fa_frame.png"
+// (the pages at depth -3, the frame at 0): the frame must leave its middle open.
+TEST_F(ContentImages, TheWorkshopFrameLeavesItsPagesInSight) {
+    content::Pictures pics;
+    auto frame = pics.get("Check/Fa_frame.png");
+    ASSERT_TRUE(frame);
+    int covered = 0, total = 0;
+    for (int y = frame->height / 5; y < frame->height * 4 / 5; ++y)
+        for (int x = frame->width / 5; x < frame->width * 4 / 5; ++x, ++total)
+            covered += frame->rgba[size_t(y * frame->width + x) * 4 + 3] > 16;
+    EXPECT_EQ(covered, 0) << "of " << total << " pixels in the middle";
 }
 
 TEST_F(ContentImages, EverySoundIsAnMp3File) {

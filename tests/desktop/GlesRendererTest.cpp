@@ -94,12 +94,14 @@ TEST_F(GlesRendererTest, TextureRowsComeFromTheTopAndVGrowsDownward) {
 }
 
 TEST_F(GlesRendererTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
+    renderer().setTexturePageSize(0);  // each texture on its own, as one too large for a page
     auto a = solidTexture({255, 0, 0, 255});
     auto b = solidTexture({0, 255, 0, 255});
     const Texture2D* order[] = {a.get(), a.get(), a.get(), b.get(), b.get(), a.get(), nullptr, nullptr};
     renderer().beginFrame(frame(), kBlue);
     float x = 0;
-    for (const Texture2D* t : order) drawRect(t, x++ * 8, 0, 8, 8);
+    // Each quad reaches one pixel under the next, so none may be drawn out of turn.
+    for (const Texture2D* t : order) drawRect(t, x++ * 8, 0, 9, 8);
     renderer().endFrame();
     EXPECT_EQ(renderer().lastFrameStats().quads, 8);
     EXPECT_EQ(renderer().lastFrameStats().drawCalls, 4);
@@ -114,6 +116,7 @@ TEST_F(GlesRendererTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
 // late in a batch must not leave its neighbours wrong, nor state leak into the next call
 // or the next frame.
 TEST_F(GlesRendererTest, EveryQuadKeepsItsColourWhateverItsBatchNeeds) {
+    renderer().setTexturePageSize(0);  // every texture a call of its own: state must not leak
     auto white = solidTexture(kWhite);
     auto halfRed = solidTexture({255, 0, 0, 128});
     struct Case {
@@ -135,14 +138,136 @@ TEST_F(GlesRendererTest, EveryQuadKeepsItsColourWhateverItsBatchNeeds) {
     constexpr int kStep = 7;
     for (int frameNo = 0; frameNo < 2; ++frameNo) {
         renderer().beginFrame(frame(), kBlue);
+        // One pixel over the next quad: drawn in turn, as they come.
         for (int i = 0; i < int(std::size(cases)); ++i)
-            drawRect(cases[i].texture, float(i * kStep), 0, kStep, 8, cases[i].vertex);
+            drawRect(cases[i].texture, float(i * kStep), 0, kStep + 1, 8, cases[i].vertex);
         renderer().endFrame();
         EXPECT_EQ(renderer().lastFrameStats().drawCalls, 6);
         Frame f = readFrame(renderer());
         for (int i = 0; i < int(std::size(cases)); ++i)
             EXPECT_TRUE(near(f.at(i * kStep + 3, 4), cases[i].want)) << "quad " << i << ", frame " << frameNo;
     }
+}
+
+// Quads of textures that take turns batch by texture when they cover nothing drawn in
+// between; where they overlap, the one drawn later stays on top.
+TEST_F(GlesRendererTest, QuadsThatCoverNothingBetweenJoinEarlierCallsOfTheirTexture) {
+    renderer().setTexturePageSize(0);
+    auto red = solidTexture({255, 0, 0, 255});
+    auto green = solidTexture({0, 255, 0, 255});
+    renderer().beginFrame(frame(), kBlue);
+    for (int i = 0; i < 8; ++i) drawRect(i % 2 ? green.get() : red.get(), float(i * 8), 0, 8, 8);
+    renderer().endFrame();
+    EXPECT_EQ(renderer().lastFrameStats().drawCalls, 2) << "side by side: one call per texture";
+    Frame f = readFrame(renderer());
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(near(f.at(i * 8 + 4, 4), i % 2 ? Color4B{0, 255, 0, 255} : Color4B{255, 0, 0, 255}));
+
+    renderer().beginFrame(frame(), kBlue);
+    drawRect(red.get(), 0, 0, 32, 32);
+    drawRect(green.get(), 8, 8, 16, 16);   // over the red
+    drawRect(red.get(), 12, 12, 8, 8);     // over the green: may not join the first call
+    drawRect(green.get(), 40, 0, 8, 8);    // beside everything: joins the green call
+    renderer().endFrame();
+    EXPECT_EQ(renderer().lastFrameStats().drawCalls, 3);
+    f = readFrame(renderer());
+    EXPECT_TRUE(near(f.at(16, 16), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(f.at(10, 10), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(f.at(2, 2), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(f.at(44, 4), {0, 255, 0, 255}));
+}
+
+// On shared pages the same quads need one call, the plain colours included, and each still
+// shows its own picture, tinted, translucent or not.
+TEST_F(GlesRendererTest, TexturesOnOnePageShareACallAndEachShowsItsOwnPicture) {
+    auto red = solidTexture({255, 0, 0, 255});
+    auto green = solidTexture({0, 255, 0, 255});
+    auto halfRed = solidTexture({255, 0, 0, 128});
+    struct Case {
+        const Texture2D* texture;
+        Color4B vertex, want;  // over opaque blue
+    };
+    const Case cases[] = {
+        {red.get(), kWhite, {255, 0, 0, 255}},        {green.get(), kWhite, {0, 255, 0, 255}},
+        {nullptr, {255, 255, 0, 255}, {255, 255, 0, 255}}, {red.get(), {0, 0, 0, 255}, {0, 0, 0, 255}},
+        {halfRed.get(), kWhite, {128, 0, 127, 255}},  {green.get(), {128, 128, 128, 128}, {0, 128, 127, 255}},
+        {nullptr, {0, 0, 0, 128}, {0, 0, 127, 255}},  {red.get(), kWhite, {255, 0, 0, 255}},
+    };
+    constexpr int kStep = 8;
+    for (int frameNo = 0; frameNo < 2; ++frameNo) {
+        renderer().beginFrame(frame(), kBlue);
+        for (int i = 0; i < int(std::size(cases)); ++i)
+            drawRect(cases[i].texture, float(i * kStep), 0, kStep, 8, cases[i].vertex);
+        renderer().endFrame();
+        EXPECT_EQ(renderer().lastFrameStats().drawCalls, 1) << "frame " << frameNo;
+        EXPECT_EQ(renderer().texturePageCount(), 1u);
+        Frame f = readFrame(renderer());
+        for (int i = 0; i < int(std::size(cases)); ++i)
+            EXPECT_TRUE(near(f.at(i * kStep + 4, 4), cases[i].want)) << "quad " << i << ", frame " << frameNo;
+    }
+}
+
+// A picture magnified many times over, between neighbours of other colours on its page:
+// its edges show its own edge pixels, as on a texture of its own.
+TEST_F(GlesRendererTest, FilteringAtAPicturesEdgeNeverReachesItsNeighbours) {
+    auto green = solidTexture({0, 255, 0, 255});
+    auto red = solidTexture({255, 0, 0, 255});
+    auto blue = solidTexture({0, 0, 255, 255});
+    renderer().beginFrame(frame(), kWhite);
+    drawRect(green.get(), 0, 0, 1, 1);  // placed on the page first, beside the red
+    drawRect(blue.get(), 0, 0, 1, 1);
+    drawRect(red.get(), 0, 0, kWidth, kHeight);
+    renderer().endFrame();
+    Frame f = readFrame(renderer());
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1},
+                        {kWidth / 2, 0}, {0, kHeight / 2}, {kWidth - 1, kHeight / 2}, {kWidth / 2, kHeight - 1}})
+        EXPECT_TRUE(near(f.at(x, y), {255, 0, 0, 255}, 0)) << x << "," << y;
+}
+
+TEST_F(GlesRendererTest, ATextureTooLargeForAPageGetsACallOfItsOwn) {
+    renderer().setTexturePageSize(16);  // room for the white patch and three 4 x 4 pictures
+    auto small = solidTexture({255, 0, 0, 255});
+    auto big = Texture2D::createFromRGBA(14, 14, pixelsOf({0, 255, 0, 255}, 14 * 14));
+    renderer().beginFrame(frame(), kBlue);
+    drawRect(small.get(), 0, 0, 8, 8);
+    drawRect(nullptr, 8, 0, 8, 8);
+    drawRect(big.get(), 16, 0, 8, 8);
+    drawRect(small.get(), 24, 0, 8, 8);  // beside the big one: joins the page's call
+    renderer().endFrame();
+    EXPECT_EQ(renderer().lastFrameStats().drawCalls, 2);
+    EXPECT_EQ(renderer().texturePageCount(), 1u);
+    Frame f = readFrame(renderer());
+    EXPECT_TRUE(near(f.at(4, 4), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(f.at(12, 4), kWhite));
+    EXPECT_TRUE(near(f.at(20, 4), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(f.at(28, 4), {255, 0, 0, 255}));
+}
+
+// Pages fill, new ones open, freed pictures leave room, and a page left empty goes.
+TEST_F(GlesRendererTest, PagesOpenAsTheyFillAndGoOnceEmpty) {
+    renderer().setTexturePageSize(16);
+    std::vector<RefPtr<Texture2D>> held;
+    auto drawAll = [&] {
+        renderer().beginFrame(frame(), kBlue);
+        for (size_t i = 0; i < held.size(); ++i) drawRect(held[i].get(), float(i) * 8, 0, 8, 8);
+        renderer().endFrame();
+    };
+    for (int i = 0; i < 4; ++i) held.push_back(solidTexture({uint8_t(60 * i), 255, 0, 255}));
+    drawAll();
+    EXPECT_EQ(renderer().texturePageCount(), 2u) << "three pictures and the white patch fill a page";
+    EXPECT_EQ(renderer().lastFrameStats().drawCalls, 2);
+    held.erase(held.begin());  // the first page has room again
+    renderer().releaseUnusedTextures();
+    held.push_back(solidTexture({0, 0, 0, 255}));
+    drawAll();
+    EXPECT_EQ(renderer().texturePageCount(), 2u);
+    Frame f = readFrame(renderer());
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_TRUE(near(f.at(int(i) * 8 + 4, 4), {held[i]->pixels()[0], held[i]->pixels()[1], held[i]->pixels()[2], 255}))
+            << i;
+    held.clear();
+    renderer().releaseUnusedTextures();
+    EXPECT_EQ(renderer().texturePageCount(), 0u);
+    EXPECT_EQ(renderer().textureCount(), 0u);
 }
 
 TEST_F(GlesRendererTest, AnOpaqueTextureThatGainsTransparencyBlendsAgain) {

@@ -74,7 +74,8 @@ TEST_F(SceneShotTest, KnownSceneLandsOnKnownPixels) {
     EXPECT_TRUE(near(f.at(50, 24), {148, 168, 208, 255}));
     EXPECT_TRUE(near(f.at(50, 32), kSky));
     EXPECT_EQ(renderer().lastFrameStats().quads, 4);
-    EXPECT_EQ(renderer().lastFrameStats().drawCalls, 3) << "the two colour layers share a call";
+    EXPECT_EQ(renderer().lastFrameStats().drawCalls, 1)
+        << "the colour layers and the two sprites' textures share a texture page and a call";
 }
 
 TEST_F(SceneShotTest, LabelTextIsDrawnInsideItsBoxInItsColour) {

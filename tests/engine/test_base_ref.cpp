@@ -27,4 +27,27 @@ TEST(RefPtr, ComparesWithHandlesRawPointersAndNull) {
     EXPECT_FALSE(n == s);
 }
 
+TEST(RefPtr, FlagsInTheCountWordLeaveTheCountAlone) {
+    // An action keeps its tag and done marks in the count's spare bits, beside the weak bit.
+    const long live = Ref::liveObjects();
+    {
+        RefPtr<DelayTime> a = DelayTime::create(0);
+        a->setTag(5);
+        WeakPtr<Action> w(a);
+        RefPtr<Action> b = a;
+        EXPECT_EQ(a->referenceCount(), 2);
+        a->step(1);
+        EXPECT_TRUE(a->isDone());
+        EXPECT_EQ(a->tag(), 5);
+        b.reset();
+        EXPECT_EQ(a->referenceCount(), 1);
+        a->setTag(-1);
+        EXPECT_EQ(a->tag(), -1);
+        EXPECT_TRUE(a->isDone());
+        a.reset();
+        EXPECT_FALSE(w) << "freed at a count of 0 whatever the flags";
+    }
+    EXPECT_EQ(Ref::liveObjects(), live);
+}
+
 }  // namespace

@@ -59,6 +59,32 @@ TEST_F(SpriteTest, QuadShowsTheFramesPartOfTheTexture) {
     }
 }
 
+// An HP bar's cover is cut again whenever the unit's points change: a frame that only the
+// sprite holds takes the new rectangle in place; one that others hold stays as it is.
+TEST_F(SpriteTest, ReCuttingShowsTheNewRectangleAndLeavesSharedFramesAlone) {
+    RefPtr<Texture2D> tex = solidTexture(100, 50);
+    RefPtr<Sprite> cover = Sprite::createWithTexture(tex.get(), Rect(0, 0, 50, 10));
+    SpriteFrame* own = cover->spriteFrame();
+    cover->setTextureRect(Rect(10, 5, 20, 10));
+    EXPECT_EQ(cover->spriteFrame(), own) << "cut again in place";
+    EXPECT_EQ(cover->contentSize(), Size(20, 10));
+    expectUV(drawOne(cover.get()), {{0.1f, 0.3f}, {0.3f, 0.3f}, {0.1f, 0.1f}, {0.3f, 0.1f}});
+
+    RefPtr<Sprite> other = Sprite::createWithSpriteFrame(cover->spriteFrame());
+    cover->setTextureRect(Rect(0, 0, 10, 50));
+    EXPECT_NE(cover->spriteFrame(), own) << "a shared frame is not changed";
+    EXPECT_EQ(other->spriteFrame()->rect(), Rect(10, 5, 20, 10));
+    EXPECT_EQ(other->contentSize(), Size(20, 10));
+    EXPECT_EQ(cover->contentSize(), Size(10, 50));
+
+    RefPtr<SpriteFrame> trimmed = SpriteFrame::create(tex.get(), Rect(0, 0, 20, 10), true, {3, 1}, Size(30, 20));
+    RefPtr<Sprite> fromAtlas = Sprite::createWithSpriteFrame(trimmed.get());
+    fromAtlas->setTextureRect(Rect(10, 5, 20, 10));
+    EXPECT_EQ(trimmed->rect(), Rect(0, 0, 20, 10)) << "the frame its maker holds stays";
+    EXPECT_FALSE(fromAtlas->spriteFrame()->isRotated());
+    EXPECT_EQ(fromAtlas->contentSize(), Size(20, 10));
+}
+
 TEST_F(SpriteTest, TrimmedFrameSitsInItsOriginalBoxAndMirrorsWithinIt) {
     RefPtr<Texture2D> tex = solidTexture(64, 64);
     // A 20 x 10 picture cut from a 30 x 20 original, its centre 2 right and 1 down.

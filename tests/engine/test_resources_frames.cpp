@@ -180,14 +180,15 @@ TEST_F(FrameCacheTest, AWorkerHandsAtlasesOverWithoutTouchingACountTheMainThread
     dir.write("atlas/atlas.png", restest::readAll(restest::fixtures() + "/atlas/atlas.png"));
     const std::string plist = restest::readAll(restest::fixtures() + "/atlas/classic.plist");
     constexpr int kAtlases = 40;
-    for (int i = 0; i < kAtlases; ++i) dir.write("w" + std::to_string(i) + ".plist", plist);
+    auto atlasName = [](int i) { return std::string("w").append(std::to_string(i)).append(".plist"); };
+    for (int i = 0; i < kAtlases; ++i) dir.write(atlasName(i), plist);
     FileUtils::instance().setResourceRoot(dir.path());
     Texture2D* tex = TextureCache::instance().addImage("atlas/atlas.png");
     ASSERT_TRUE(tex);
     std::atomic<bool> done{false};
     std::thread worker([&] {
         for (int i = 0; i < kAtlases; ++i)
-            EXPECT_TRUE(frames().addSpriteFramesWithFile("w" + std::to_string(i) + ".plist", tex));
+            EXPECT_TRUE(frames().addSpriteFramesWithFile(atlasName(i), tex));
         done.store(true, std::memory_order_release);
     });
     int rounds = 0;

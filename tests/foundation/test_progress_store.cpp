@@ -103,7 +103,7 @@ TEST_F(ProgressStore, EveryFieldSurvivesSaveAndRead) {
 TEST_F(ProgressStore, OutOfRangeValuesAreBroughtBackWithALogLine) {
     struct Case {
         const char* key;
-        float written, expected;
+        double written, expected;
         const char* line;
     };
     const Case cases[] = {
@@ -117,21 +117,25 @@ TEST_F(ProgressStore, OutOfRangeValuesAreBroughtBackWithALogLine) {
         {"Material4", -20, 0, "Error! Material4=-20"},
         {"deadenemy", -1, 0, "Error! deadenemy=-1"},
         {"failcount", -2, 0, "Error! failcount=-2"},
+        // Stocks and counters keep room to grow: the next pack or kill must not overflow.
+        {"Material2", 2147483647, 1e9, "Error! Material2=2147483647 out of range, using 1000000000"},
+        {"buyshop", 2000000000, 1e9, "Error! buyshop=2000000000"},
+        {"deadenemy", 1000000001, 1e9, "Error! deadenemy=1000000001"},
         {"MusicVolume", 7, 1, "Error! MusicVolume=7 out of range, using 1"},
         {"SoundVolume", -0.5f, 0, "Error! SoundVolume=-0.5"},
     };
     GameData* d = GameData::sharedDate();
     for (const Case& c : cases) {
         const bool isFloat = std::string(c.key).find("Volume") != std::string::npos;
-        if (isFloat) Settings::instance().setFloat(c.key, c.written);
+        if (isFloat) Settings::instance().setFloat(c.key, float(c.written));
         else Settings::instance().setInt(c.key, int(c.written));
         markLog();
         d->readData();
-        float got = -100;
+        double got = -100;
         for (const GameData::SavedField& f : d->savedFields())
             for (int i = 0; i < f.count; ++i)
-                if (f.key(i) == c.key) got = f.ints ? float(f.ints[i]) : f.floats[i];
-        EXPECT_FLOAT_EQ(got, c.expected) << c.key << "=" << c.written;
+                if (f.key(i) == c.key) got = f.ints ? double(f.ints[i]) : double(f.floats[i]);
+        EXPECT_DOUBLE_EQ(got, c.expected) << c.key << "=" << c.written;
         EXPECT_EQ(loggedSince(c.line), 1u) << c.line;
         EXPECT_EQ(loggedSince("out of range"), 1u) << c.line;
         Settings::instance().setInt(c.key, 1);  // valid again for the next case
@@ -144,8 +148,10 @@ TEST_F(ProgressStore, InRangeValuesAreReadWithoutComplaint) {
     Settings::instance().setInt("starcount39", 3);
     Settings::instance().setFloat("MusicVolume", 0.0f);
     Settings::instance().setInt("maxfencount0", 123456);
+    Settings::instance().setInt("Material0", 1000000000);
     GameData* d = GameData::sharedDate();
     d->readData();
+    EXPECT_EQ(d->Material[0], 1000000000);
     EXPECT_EQ(d->maxTheme, 5);
     EXPECT_EQ(d->starcount[39], 3);
     EXPECT_FLOAT_EQ(d->MusicVolume, 0.0f);

@@ -274,6 +274,27 @@ TEST_F(LevelMap, TheButtonsOpenTheirScreensAndReturnGoesBackToTheMainMenu) {
     EXPECT_EQ(data->currentScreen, 1);
 }
 
+// The bottom frame strip covers the buttons' lower edge: a touch that begins there presses
+// nothing, but a press that began higher on a button still acts when released there.
+TEST_F(LevelMap, AButtonActsWhenReleasedOnItsPartOverTheFrame) {
+    const std::pair<const char*, const char*> ways[] = {
+        {"Check/Ch_acha.png", "AchieveScene"}, {"Check/Ch_shop.png", "ShopScene"}, {"Check/Ch_factory.png", "FactoryScene"}};
+    for (auto [button, screenName] : ways) {
+        SCOPED_TRACE(button);
+        const Vec2 middle = centreOf(button);
+        const Vec2 overFrame(middle.x, 40 * VisibleRect::screenScale());
+        ASSERT_TRUE(find(button).front().rect.containsPoint(overFrame));
+        EXPECT_EQ(pressAt(overFrame), -1);
+        down(middle);
+        frames(1);
+        up(overFrame);
+        frames(1);
+        EXPECT_EQ(screen(), screenName);
+        tapOn("Check/Fa_exit.png");
+        ASSERT_EQ(screen(), "CheckMapScene");
+    }
+}
+
 // During the guided first play only the workshop button reacts, and the map stays put.
 TEST_F(LevelMap, GuidedFirstPlayPointsAtTheWorkshopAndNothingElseReacts) {
     data->needNovice = true;

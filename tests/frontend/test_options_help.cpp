@@ -87,6 +87,26 @@ TEST_F(Options, CloseAndBackCloseTheDialogAndGiveTheMenuItsInputBack) {
     EXPECT_TRUE(layer<MainScene>()->exitDialogOpen);
 }
 
+// Back closes the dialog under a finger that is dragging a knob: the volume it reached is
+// kept in the store, and the finger's release afterwards moves nothing.
+TEST_F(Options, BackDuringADragKeepsTheVolumeItReached) {
+    open();
+    const Vec2 knob = options()->musicKnob->position();
+    down(knob);
+    frames(1);
+    move(knob + Vec2(-2000, 0));
+    frames(1);
+    host->backKey();
+    frames(1);
+    EXPECT_EQ(options(), nullptr);
+    up(knob + Vec2(-2000, 0));
+    frames(1);
+    EXPECT_EQ(data->MusicVolume, 0.0f);
+    Settings::instance().reload();
+    EXPECT_EQ(Settings::instance().getFloat("MusicVolume", -1), 0.0f);
+    EXPECT_EQ(screen(), "MainScene");
+}
+
 TEST_F(Options, ResetAsksFirstKeepsTheVolumesAndUnlocksTowerTypesTwoAndFiveOnly) {
     data->needNovice = false;
     data->maxTheme = 4;

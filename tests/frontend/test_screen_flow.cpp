@@ -65,3 +65,30 @@ TEST_F(ScreenFlow, EveryButtonLiesOnTheScreenAtEveryPhoneShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level map's screens are built anew on every visit: coming back to the map leaves no
+// node, texture or atlas of the screen behind, however often the player goes.
+TEST_F(ScreenFlow, VisitingTheMapsScreensAgainLeavesNothingBehind) {
+    toLevelMap();
+    auto visit = [&](const char* button) {
+        tapOn(button);
+        frames(2);
+        tapOn("Check/Fa_exit.png");
+        ASSERT_TRUE(waitForScreen("CheckMapScene"));
+        frames(240);  // every prompt and pop-up action has run out
+    };
+    for (const char* button : {"Check/Ch_factory.png", "Check/Ch_shop.png", "Check/Ch_acha.png"}) {
+        SCOPED_TRACE(button);
+        visit(button);
+        const long live = Ref::liveObjects();
+        const std::vector<std::string> textures = TextureCache::instance().keys();
+        visit(button);
+        visit(button);
+        EXPECT_EQ(Ref::liveObjects(), live);
+        EXPECT_EQ(TextureCache::instance().keys(), textures);
+    }
+}
+
+}  // namespace

@@ -14,7 +14,7 @@ UNLOCK_ALL = "".join("set isTower%d 1\n" % k for k in range(10))
 # A first-time player in the guided battle (theme 5, level 1), before its first touch.
 GUIDED = "seed 11\n" + UNLOCK_ALL + "run 3\nlevel 5 1\nrun 3\n"
 # A player past the guided first play and its hints, in theme 1 level 1, started, with one
-# level-3 tower of type 2 on the spot at column 6, row 4, between two legs of the road.
+# level-3 tower of type 2 on the spot at column 6, row 4.
 LEVEL = ("seed 7\n" + UNLOCK_ALL + "set needNovice 0\nset MaterialNovice 1\nset ObNovice 1\n"
          "set boosNovice 1\nrun 3\nlevel 1 1\nrun 3\ntap 1100 400\nrun 1\ntower 2 3 6 4\n")
 

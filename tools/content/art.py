@@ -147,9 +147,9 @@ class Canvas:
         # a little darker towards the bottom of the part: volume
         ys = (np.arange(a.shape[0], dtype=np.float32)[:, None] + box[1] - full[1]) / max(1, bh)
         body = 0.50 + 0.62 * lam - 0.10 * np.clip(ys, 0, 1)
-        spec = gloss * np.clip((lam - 0.78) / 0.22, 0, 1) ** 2
+        shine = gloss * np.clip((lam - 0.78) / 0.22, 0, 1) ** 2
         base = np.array(rgb[:3], dtype=np.float32)
-        col = base[None, None, :] * body[..., None] + 255 * spec[..., None]
+        col = base[None, None, :] * body[..., None] + 255 * shine[..., None]
         out = np.dstack([np.clip(col, 0, 255), a * alpha]).astype(np.uint8)
         self.img.alpha_composite(Image.fromarray(out, "RGBA"), box[:2])
 

@@ -10,19 +10,6 @@
 
 FILE = "file"
 
-# Tower types: colour and body shape, so each type reads at a glance.
-TOWER_LOOK = {
-    1: ((210, 50, 50), "square"),      # piercing bolt
-    2: ((235, 130, 30), "hexagon"),    # missile
-    3: ((60, 110, 230), "circle"),     # slowing shot
-    4: ((240, 210, 40), "diamond"),    # lightning
-    5: ((60, 180, 70), "octagon"),     # basic shot
-    6: ((40, 200, 210), "star"),       # stop shot
-    7: ((150, 70, 200), "ring"),       # spinning ring
-    8: ((30, 140, 120), "triangle"),   # slowing pulses
-    9: ((220, 60, 170), "cross"),      # pulses
-    10: ((200, 200, 215), "pentagon"),  # slowing pulses
-}
 TOWER_NAMES = {1: "Bolt", 2: "Missile", 3: "Frost", 4: "Spark", 5: "Gun",
                6: "Stopper", 7: "Ring", 8: "Chill", 9: "Pulse", 10: "Storm"}
 TURRETS = (1, 2, 3, 5)
@@ -33,7 +20,6 @@ FOUR_FRAME = (3, 4, 6, 7, 8, 9, 10, 11, 27, 28, 30, 31, 32)
 THREE_FRAME = (1, 2, 5, 12, 24, 25, 26, 29)
 SINGLE = tuple(range(13, 24))
 SIDE_FACES_LEFT = (14, 16, 18)
-ENEMY_SHAPES = ("circle", "square", "triangle", "diamond", "hexagon", "blob")
 
 MATERIALS = {1: ("huoyao", "Powder", (200, 60, 40), "flask"),
              2: ("jingtie", "Steel", (150, 160, 175), "ingot"),
@@ -136,7 +122,7 @@ def entries():
          "Hurt the base to win.", "A base left at full health is a loss."]))
     add("Main/He_2.png", 760, 460, M, ("help_page", "Defence levels",
         ["Build towers on the free spots.", "Kills pay gold for more towers.",
-         "Upgrade or sell a tower by tapping it.", "Ten enemies home and it is lost."]))
+         "Upgrade or sell a tower by tapping it.", "Units that reach the home cost it points."]))
     add("Main/He_3.png", 760, 460, M, ("help_page", "Boss levels",
         ["Bosses circle the map.", "Kill every wave before time runs out.",
          "The clock is top left.", "Bosses always drop materials."]))
@@ -166,7 +152,7 @@ def entries():
     add("Novice/Ch_instructionframe.png", 260, 120, FILE, ("bubble",))
     for n, text in ((1, "Free packs|in the shop"), (2, "Claim rewards|here"),
                     (3, "Make towers|here"), (4, "Start here!")):
-        add("Novice/Ch_instruction%d.png" % n, 230, 70, FILE, ("label", text, (60, 40, 30)))
+        add("Novice/Ch_instruction%d.png" % n, 230, 70, FILE, ("bubblelabel", text, (60, 40, 30)))
     add("Novice/End_framei.png", 520, 120, FILE, ("panel", (250, 240, 215), None))
     add("Novice/End_framei2.png", 480, 60, FILE, ("label", "Training complete!", (60, 40, 30)))
     add("Novice/End_framei3.png", 420, 44, FILE, ("label", "Touch to continue", (200, 60, 40)))
@@ -214,7 +200,7 @@ def entries():
 
     # ---- workshop and shop: Check/Check2 ----
     C2 = "Check/Check2"
-    add("Check/Fa_frame.png", 1000, 600, C2, ("panel", (90, 65, 45), None))
+    add("Check/Fa_frame.png", 1000, 600, C2, ("window", (90, 65, 45)))
     add("Check/Fa_frame2.png", 1040, 560, C2, ("panel", (50, 40, 30), None))
     add("Check/Fa_title.png", 300, 80, C2, ("ribbon", "Workshop", (170, 90, 50)))
     add("Check/shop.png", 300, 80, C2, ("ribbon", "Shop", (60, 160, 90)))

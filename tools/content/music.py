@@ -2,7 +2,6 @@
 # beat) and the short effects. A loop is rendered on a circle: whatever rings on past its
 # end sounds again at its start, so the loop point is seamless. Needs python3-numpy.
 import math
-import random
 
 import numpy as np
 

@@ -6,12 +6,12 @@ import math
 import random
 
 import numpy as np
-from PIL import Image, ImageFilter
+from PIL import Image
 
 import art
 import sprites
 import tiles
-from art import INK, Canvas, mix, shade
+from art import Canvas, mix, shade
 from sprites import ellipse_pts, reg, star_pts
 
 TAU = 2 * math.pi
@@ -27,7 +27,7 @@ def _plate(c, box, rgb, radius, bevel=0.10, gloss=0.35, line=1.6):
     return m
 
 
-def button(w, h, text, rgb, pressed):
+def button(w, h, text, rgb, pressed, max_size=200):
     """A rounded, lit button; the pressed form is darker and sits a little lower."""
     c = Canvas(w, h)
     dy = 2 if pressed else 0
@@ -39,7 +39,7 @@ def button(w, h, text, rgb, pressed):
     c.gradient(gloss_m, shade(base, 1.45), shade(base, 1.05), alpha=120 if not pressed else 60)
     if text:
         c.text(text, (10, 6 + dy, w - 10, h - 9 + dy), (255, 255, 255) if not pressed else (226, 226, 226),
-               stroke=0.1, stroke_rgb=shade(rgb, 0.3))
+               stroke=0.1, stroke_rgb=shade(rgb, 0.3), max_size=max_size)
     c.outline(1.2)
     return c.image()
 
@@ -47,6 +47,15 @@ def button(w, h, text, rgb, pressed):
 def label(w, h, text, rgb):
     c = Canvas(w, h)
     c.text(text, (0, 0, w, h), rgb)
+    return c.image()
+
+
+def bubblelabel(w, h, text, rgb):
+    """A hint's words, kept to the middle of the picture: it is drawn at the screen scale
+    over a bubble drawn at 0.7 of it, whose body is only about 170 x 56 of the picture's
+    units."""
+    c = Canvas(w, h)
+    c.text(text, (w / 2 - 85, h / 2 - 27, w / 2 + 85, h / 2 + 27), rgb)
     return c.image()
 
 
@@ -65,6 +74,20 @@ def panel(w, h, rgb, title):
             c.lit(c.circle(x, y, max(1.5, rim * 0.32)), shade(rgb, 1.5), soft=0.45, gloss=0.8)
     if title:
         c.text(title, (rim * 2, rim, w - rim * 2, min(h, 64)), GOLD)
+    return c.image()
+
+
+def window(w, h, rgb):
+    """A frame with an open middle: the workshop, shop and achievements show their pages
+    through it (the pages lie below the frame, on the backdrop)."""
+    c = Canvas(w, h)
+    rim = 34
+    outer = c.rrect((1, 1, w - 2, h - 2), 40)
+    hole = c.rrect((rim, rim, w - rim - 1, h - rim - 1), 22)
+    c.part(art.subtract(outer, hole), shade(rgb, 1.1), line=1.6, soft=0.25, gloss=0.3)
+    c.paint(art.subtract(art.dilate(hole, 2.0 * c.ss), hole), shade(rgb, 0.4))
+    for x, y in ((rim / 2, rim / 2), (w - rim / 2, rim / 2), (rim / 2, h - rim / 2), (w - rim / 2, h - rim / 2)):
+        c.lit(c.circle(x, y, 6), shade(rgb, 1.6), soft=0.45, gloss=0.8)
     return c.image()
 
 
@@ -191,11 +214,14 @@ def bolt_joint(w, h, rgb):
 
 
 def chevrons(w, h, rgb, period):
-    """The running strip: chevrons every 40 pixels (the strip moves on by 120)."""
+    """The running strip: chevrons every 40 pixels (the strip moves on by 120). The copies
+    the menu hangs on its left end overlap its first 34 pixels, so nothing is drawn there:
+    no chevron shows twice where the copies meet."""
     c = Canvas(w, h)
     step = period / 3
-    for x in np.arange(0, w + step, step):
-        c.part(c.polygon([(x, 3), (x + step * 0.42, h / 2), (x, h - 3), (x + step * 0.2, h / 2)]), rgb, line=0.8, soft=0.3)
+    for x in np.arange(step / 2, w, step):
+        if x >= 34:
+            c.part(c.polygon([(x, 3), (x + step * 0.42, h / 2), (x, h - 3), (x + step * 0.2, h / 2)]), rgb, line=0.8, soft=0.3)
     return c.image()
 
 
@@ -220,7 +246,8 @@ def knob(w, h):
 
 
 def tab(w, h, text, rgb, selected):
-    img = button(w, h, text, rgb if selected else shade(rgb, 0.55), False)
+    """A help tab; the three share one letter size (the one that fits the longest word)."""
+    img = button(w, h, text, rgb if selected else shade(rgb, 0.55), False, max_size=32)
     if selected:
         c = Canvas(w, h)
         c.paint(art.subtract(c.rrect((1, 1, w - 2, h - 4), min(w, h) * 0.24), c.rrect((6, 6, w - 7, h - 9), min(w, h) * 0.2)),

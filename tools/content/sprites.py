@@ -5,10 +5,11 @@
 import math
 import random
 
-from PIL import Image, ImageFilter
+from PIL import Image
 
 import art
 from art import INK, Canvas, mix, shade
+from manifest import SIDE_FACES_LEFT
 
 TAU = 2 * math.pi
 
@@ -43,10 +44,6 @@ def grey(img):
 
 # ================================================================ units
 
-# Walk groups of the game: frames per direction (single images have one picture each).
-FOUR_FRAME = (3, 4, 6, 7, 8, 9, 10, 11, 27, 28, 30, 31, 32)
-THREE_FRAME = (1, 2, 5, 12, 24, 25, 26, 29)
-SIDE_FACES_LEFT = (14, 16, 18)
 
 # type -> (plan, main colour, second colour, options)
 UNITS = {
@@ -205,6 +202,13 @@ def biped(r, view, p, col, col2, o):
         _crown(r, 0, head_y + head_r - 1.5 * k, 5 * k)
 
 
+def _leg_pair(r, sw, x, hip, width, colour):
+    """Two legs seen from the front or back, lifted in turn as the walk swings."""
+    for s in (-1, 1):
+        lift = max(0.0, s * sw) * 3
+        r.c.part(r.cap((s * x, hip), (s * (x + 0.5), 1.5 + lift), width), colour)
+
+
 def quad(r, view, p, col, col2, o):
     k = o.get("size", 1.0)
     sw = math.sin(TAU * p)
@@ -255,9 +259,7 @@ def quad(r, view, p, col, col2, o):
     by = (15 + bob) * k
     # front or back: the body foreshortened, the near legs below it
     if view == "up":
-        for s in (-1, 1):
-            lift = max(0.0, s * sw) * 3
-            r.c.part(r.cap((s * 6 * k, by - 2 * k), (s * 6.5 * k, 1.5 + lift), 2.8 * k), leg_c)
+        _leg_pair(r, sw, 6 * k, by - 2 * k, 2.8 * k, leg_c)
         r.c.part(r.ell(0, by + 2 * k, 11 * k, 10 * k), col)
         if o.get("shell"):
             r.c.part(r.ell(0, by + 4 * k, 9.5 * k, 8 * k), col2, soft=0.3, gloss=0.5)
@@ -271,9 +273,7 @@ def quad(r, view, p, col, col2, o):
             for s in (-1, 1):
                 r.c.part(r.poly([(s * 2 * k, by + 14 * k), (s * 6 * k, by + 21 * k), (s * 6 * k, by + 13 * k)]), col)
         return
-    for s in (-1, 1):
-        lift = max(0.0, s * sw) * 3
-        r.c.part(r.cap((s * 6.5 * k, by - 1 * k), (s * 7 * k, 1.5 + lift), 3 * k), leg_c)
+    _leg_pair(r, sw, 6.5 * k, by - 1 * k, 3 * k, leg_c)
     r.c.part(r.ell(0, by + 3 * k, 11 * k, 9.5 * k), col)
     if o.get("shell"):
         r.c.part(r.ell(0, by + 7 * k, 10 * k, 5.5 * k), col2, soft=0.3, gloss=0.5)
@@ -301,18 +301,20 @@ def bug_pts(o):
     return 4 if o.get("legs") == 4 else 3
 
 
+def from_above(view, cy):
+    """For a thing seen from above: its forward and leftward directions on the picture for
+    a view, and T(x, y) taking its own coordinates (x forward, y to its left, centre at
+    height cy) to the rig's."""
+    fwd, lat = {"side": ((1, 0), (0, 1)), "up": ((0, 1), (-1, 0))}.get(view, ((0, -1), (1, 0)))
+
+    def T(x, y):
+        return (x * fwd[0] + y * lat[0], cy + x * fwd[1] + y * lat[1])
+    return fwd, lat, T
+
+
 def bug(r, view, p, col, col2, o, k=1.0):
     """Seen from above; the head points the way it walks."""
-    if view == "side":
-        fwd, lat = (1, 0), (0, 1)
-    elif view == "up":
-        fwd, lat = (0, 1), (-1, 0)
-    else:
-        fwd, lat = (0, -1), (1, 0)
-    base_y = 16 * k
-
-    def T(x, y):  # bug coordinates (x forward, y to its left) to rig coordinates
-        return (x * fwd[0] + y * lat[0], base_y + x * fwd[1] + y * lat[1])
+    fwd, lat, T = from_above(view, 16 * k)
 
     def E(x, y, rx, ry):
         cx, cy = T(x, y)
@@ -391,16 +393,7 @@ def flyer(r, view, p, col, col2, o):
 
 def vehicle(r, view, plan, col, col2, o):
     """Seen from above; the front points the way it drives."""
-    if view == "side":
-        fwd, lat = (1, 0), (0, 1)
-    elif view == "up":
-        fwd, lat = (0, 1), (-1, 0)
-    else:
-        fwd, lat = (0, -1), (1, 0)
-    cy = 19
-
-    def T(x, y):
-        return (x * fwd[0] + y * lat[0], cy + x * fwd[1] + y * lat[1])
+    fwd, lat, T = from_above(view, 19)
 
     def R(x0, y0, x1, y1, rad=2.0, colour=col, line=1.2, **kw):
         """A box in vehicle coordinates with rounded corners."""
@@ -720,12 +713,17 @@ def towerbase(w, h):
     return c.image((w, h))
 
 
+def _column(c, cx, top, hgt, foot, head, colour):
+    """A tapering column from the footing up: half widths at its foot and its head."""
+    c.part(c.polygon([(cx - foot, top), (cx - head, top - hgt), (cx + head, top - hgt), (cx + foot, top)]),
+           colour, soft=0.3)
+
+
 def spire(c, level, cx, top, phase):
     rgb = TOWERS[4][0]
     k = SCALE[level - 1]
     hgt = (17 + 3.5 * level) * k
-    c.part(c.polygon([(cx - 7 * k, top), (cx - 3 * k, top - hgt), (cx + 3 * k, top - hgt), (cx + 7 * k, top)]),
-           (110, 100, 96), soft=0.3)
+    _column(c, cx, top, hgt, 7 * k, 3 * k, (110, 100, 96))
     for i in range(level):  # copper coils
         y = top - hgt * (0.25 + 0.22 * i)
         wdt = 8.5 * k - i * 1.2
@@ -796,17 +794,14 @@ def pylon(c, level, cx, top, phase):
     core = (5 + 1.2 * level) * k * (0.85 + 0.3 * pulse)
     c.glow(c.circle(cx, top - hgt * 0.6, core * 1.3), rgb, 2.0 + 2 * pulse, 150 + int(80 * pulse))
     c.part(c.circle(cx, top - hgt * 0.6, core), shade(rgb, 1.0 + 0.25 * pulse), line=1.0, soft=0.5, gloss=0.9)
-    for i in range(level):
-        y = top - hgt * (0.15 + 0.6 * (i + 1) / (level + 1)) - 4
+    for i in range(level):  # rings of the pulse, one more per level
         c.paint(c.ring(cx, top - hgt * 0.6, core + 3 + 3 * i, 1.0), rgb, int(200 * (1 - i * 0.25) * (0.6 + 0.4 * pulse)))
 
 
 def storm(c, level, cx, top, phase):
-    rgb = TOWERS[10][0]
     k = SCALE[level - 1]
     hgt = (14 + 4 * level) * k
-    c.part(c.polygon([(cx - 7 * k, top), (cx - 5 * k, top - hgt), (cx + 5 * k, top - hgt), (cx + 7 * k, top)]),
-           (140, 140, 160), soft=0.3)
+    _column(c, cx, top, hgt, 7 * k, 5 * k, (140, 140, 160))
     c.paint(c.rrect((cx - 3 * k, top - hgt * 0.7, cx + 3 * k, top - hgt * 0.45), 1.5), (60, 70, 100))
     cy = top - hgt - 2 * k
     puffs = [(-8, 0, 6), (0, -3, 7.5), (8, 0, 6), (-4, 3, 5.5), (4, 3, 5.5)][:3 + level - 1 + (level > 2)]

@@ -9,7 +9,7 @@ import numpy as np
 from PIL import Image, ImageFilter
 
 import art
-from art import Canvas, mix, shade
+from art import Canvas, shade
 from sprites import ellipse_pts
 import sprites
 

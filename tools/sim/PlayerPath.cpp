@@ -5,9 +5,11 @@
 #include "FactoryScene.h"
 #include "Engine.h"
 #include "GameData.h"
+#include "GameScene.h"
 #include "HelpScene.h"
 #include "LoadingScene.h"
 #include "MainScene.h"
+#include "MenuLayer.h"
 #include "SceneBuilders.h"
 #include "ShopScene.h"
 #include "StateDump.h"
@@ -70,15 +72,15 @@ Step stepTowards(bool toMap, std::string& why) {
         return Step::Stuck;
     }
     if (StateDump::sceneName() == "LogoScene") return Step::Wait;
-    if (GameData::sharedDate()->currentScreen == 3) {
-        // A battle: back to the map as its pause menu's return does.
-        GameData* data = GameData::sharedDate();
-        data->releaseALLFrame();
-        data->mapMusicOn = false;
-        data->battleMusicOn = false;
-        data->setGameTimeScale(1);
-        Director::instance().replaceSceneWithFade(LoadingScene::Loading(2).get(), 0, Color3B::white());
-        return Step::Wait;
+    if (GameScene* battle = running<GameScene>()) {
+        // Back to the map as the pause menu's return does (its own clean-up included).
+        battle->gameMenuCallback();
+        if (auto* menu = dynamic_cast<MenuLayer*>(battle->getChildByTag(MenuLayer::kTag))) {
+            menu->menuReturnCallback();
+            return Step::Wait;
+        }
+        why = "the battle's pause menu did not open";
+        return Step::Stuck;
     }
     why = "no way from " + (StateDump::sceneName().empty() ? std::string("no screen") : StateDump::sceneName());
     return Step::Stuck;

@@ -50,7 +50,6 @@ GlesRenderer::GlesRenderer()
                std::make_unique<QuadShader>(QuadShader::Kind::kTextureOnly),
                std::make_unique<QuadShader>(QuadShader::Kind::kColorOnly)},
       textures_(std::make_unique<GlesTextures>()) {
-    batch_.reserve(size_t(kMaxBatchQuads) * 4);
     createBuffers();
 }
 
@@ -109,8 +108,9 @@ void GlesRenderer::setBlending(bool on) {
 
 void GlesRenderer::beginFrame(Size frameSize, Color4B clear) {
     current_ = {};
-    batch_.clear();
-    batchTinted_ = batchTranslucent_ = false;
+    for (size_t i = 0; i < open_; ++i) batches_[i].vertices.clear();
+    open_ = 0;
+    lastTexture_ = nullptr;
     clips_.clear();
     frameSize_ = frameSize;
     setFrameState();
@@ -119,36 +119,89 @@ void GlesRenderer::beginFrame(Size frameSize, Color4B clear) {
 }
 
 void GlesRenderer::drawQuad(const Texture2D* texture, const QuadVertex corners[4]) {
-    if (!batch_.empty() && (texture != batchTexture_ || batch_.size() >= size_t(kMaxBatchQuads) * 4))
-        flush();
-    batchTexture_ = texture;
-    for (int i = 0; i < 4; ++i) {
-        batchTinted_ |= !(corners[i].color == kOpaqueWhite);
-        batchTranslucent_ |= corners[i].color.a != 255;
+    const TexturePlace* place;
+    if (!texture) {
+        place = &textures_->white(open_ ? batches_[open_ - 1].name : 0);
+    } else if (texture == lastTexture_ && texture->generation() == lastGeneration_) {
+        place = lastPlace_;
+    } else {
+        place = &textures_->place(texture);
+        lastTexture_ = texture;
+        lastGeneration_ = texture->generation();
+        lastPlace_ = place;
     }
-    batch_.insert(batch_.end(), corners, corners + 4);
+    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, corners[i].x);
+        x1 = std::max(x1, corners[i].x);
+        y0 = std::min(y0, corners[i].y);
+        y1 = std::max(y1, corners[i].y);
+    }
+    Batch& batch = batchFor(place->name, x0, y0, x1, y1);
+    batch.textured |= texture != nullptr;
+    batch.translucent |= !place->opaque;
+    for (int i = 0; i < 4; ++i) {
+        QuadVertex v = corners[i];
+        batch.tinted |= !(v.color == kOpaqueWhite);
+        batch.translucent |= v.color.a != 255;
+        v.u = place->u0 + v.u * place->du;
+        v.v = place->v0 + v.v * place->dv;
+        batch.vertices.push_back(v);
+    }
     ++current_.quads;
 }
 
+// The latest call of this GL texture that the quad may join: it must overlap nothing drawn
+// after that call's quads (boxes touching at an edge share no pixel). Else a new call.
+GlesRenderer::Batch& GlesRenderer::batchFor(uint32_t name, float x0, float y0, float x1, float y1) {
+    const size_t lookback = std::min(open_, kLookback);
+    for (size_t k = 0; k < lookback; ++k) {
+        Batch& b = batches_[open_ - 1 - k];
+        if (b.name == name && b.vertices.size() < size_t(kMaxBatchQuads) * 4) {
+            b.x0 = std::min(b.x0, x0);
+            b.y0 = std::min(b.y0, y0);
+            b.x1 = std::max(b.x1, x1);
+            b.y1 = std::max(b.y1, y1);
+            return b;
+        }
+        if (x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1) break;
+    }
+    if (open_ == batches_.size()) batches_.emplace_back();
+    Batch& b = batches_[open_++];
+    b.name = name;
+    b.tinted = b.translucent = b.textured = false;
+    b.x0 = x0;
+    b.y0 = y0;
+    b.x1 = x1;
+    b.y1 = y1;
+    b.vertices.clear();
+    return b;
+}
+
+// Every call of the frame so far goes out, in order.
 void GlesRenderer::flush() {
-    if (batch_.empty()) return;
+    for (size_t i = 0; i < open_; ++i) {
+        drawBatch(batches_[i]);
+        batches_[i].vertices.clear();
+    }
+    open_ = 0;
+}
+
+void GlesRenderer::drawBatch(const Batch& batch) {
+    if (batch.vertices.empty()) return;
     if (isReady()) {
         using Kind = QuadShader::Kind;
-        const Kind kind = !batchTexture_ ? Kind::kColorOnly
-                          : batchTinted_ ? Kind::kTinted
-                                         : Kind::kTextureOnly;
-        if (batchTexture_) textures_->bind(batchTexture_);
+        const Kind kind = !batch.textured ? Kind::kColorOnly : batch.tinted ? Kind::kTinted : Kind::kTextureOnly;
+        if (batch.textured) glBindTexture(GL_TEXTURE_2D, batch.name);
         useShader(*shaders_[int(kind)]);
-        setBlending(batchTranslucent_ || !textures_->isOpaque(batchTexture_));
-        const auto bytes = GLsizeiptr(batch_.size() * sizeof(QuadVertex));
+        setBlending(batch.translucent);
+        const auto bytes = GLsizeiptr(batch.vertices.size() * sizeof(QuadVertex));
         // Orphan the old storage so the driver need not wait for the previous call.
         glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch_.data());
-        glDrawElements(GL_TRIANGLES, GLsizei(batch_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch.vertices.data());
+        glDrawElements(GL_TRIANGLES, GLsizei(batch.vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     }
     ++current_.drawCalls;
-    batch_.clear();
-    batchTinted_ = batchTranslucent_ = false;
 }
 
 void GlesRenderer::pushClip(const Rect& r) {
@@ -186,12 +239,15 @@ void GlesRenderer::applyClip() {
 
 void GlesRenderer::endFrame() {
     flush();
-    batchTexture_ = nullptr;
+    lastTexture_ = nullptr;
     last_ = current_;
     if (++frames_ % kSweepEveryFrames == 0) textures_->sweep();
 }
 
 void GlesRenderer::reloadState() {
+    lastTexture_ = nullptr;
+    for (size_t i = 0; i < open_; ++i) batches_[i].vertices.clear();
+    open_ = 0;
     textures_->forgetAll();
     for (const auto& shader : shaders_) shader->rebuild();
     createBuffers();
@@ -212,8 +268,18 @@ bool GlesRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgb
     return glGetError() == GL_NO_ERROR;
 }
 
-void GlesRenderer::releaseUnusedTextures() { textures_->sweep(); }
+void GlesRenderer::releaseUnusedTextures() {
+    lastTexture_ = nullptr;
+    textures_->sweep();
+}
 size_t GlesRenderer::textureCount() const { return textures_->size(); }
+size_t GlesRenderer::texturePageCount() const { return textures_->pageCount(); }
+
+void GlesRenderer::setTexturePageSize(int size) {
+    flush();
+    lastTexture_ = nullptr;
+    textures_ = std::make_unique<GlesTextures>(size);
+}
 unsigned long GlesRenderer::textureUploads() const { return textures_->uploads(); }
 
 }  // namespace engine

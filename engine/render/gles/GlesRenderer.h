@@ -1,6 +1,12 @@
 // GlesRenderer: the OpenGL ES 2 renderer of the desktop and Android builds. Quads are
-// batched: consecutive quads of one texture go out in one draw call (a full buffer also
-// ends a call). Blending is for premultiplied alpha (ONE, ONE_MINUS_SRC_ALPHA).
+// batched: quads drawn from one GL texture go out in one draw call (a full buffer also ends
+// a call). Textures share pages (GlesTextures), so quads of different textures, and of
+// plain colour, usually come from one GL texture. A quad joins the latest call of its GL
+// texture among the last few when it overlaps none of the quads drawn after that call's,
+// so that interleaved pictures that do not cover each other (a field of towers of ten
+// types) still batch; what overlaps is drawn in the order it came. Calls go out when the
+// frame ends or a clip changes. Blending is for premultiplied alpha (ONE,
+// ONE_MINUS_SRC_ALPHA).
 // Each call takes the lightest shader that draws the same picture (texture alone when every
 // corner is opaque white, colour alone without a texture) and leaves blending off when
 // the texture and every corner are opaque, so a software GL does less per fragment.
@@ -19,6 +25,7 @@ namespace engine {
 
 class QuadShader;
 class GlesTextures;
+struct TexturePlace;
 
 class GlesRenderer : public Renderer {
 public:
@@ -44,12 +51,30 @@ public:
     // Frees now the GL textures of textures that nothing else holds (done every 60 frames).
     void releaseUnusedTextures();
     size_t textureCount() const;
+    size_t texturePageCount() const;
     unsigned long textureUploads() const;
+    // Pages of size x size pixels from now on (0: every texture on its own); what was
+    // uploaded is uploaded again when next drawn.
+    void setTexturePageSize(int size);
 
 private:
+    // The quads of one draw call, with the box that holds them all.
+    struct Batch {
+        uint32_t name = 0;       // the GL texture it draws from (0: plain colour, no page)
+        bool tinted = false;     // some corner is not opaque white
+        bool translucent = false;  // some corner has alpha below 255, or some texture
+        bool textured = false;   // some quad shows a texture (not plain colour)
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        std::vector<QuadVertex> vertices;
+    };
+    // How many of the latest calls a quad may join, passing over those after it.
+    static constexpr size_t kLookback = 24;
+
     void createBuffers();
     void setFrameState();
+    Batch& batchFor(uint32_t name, float x0, float y0, float x1, float y1);
     void flush();
+    void drawBatch(const Batch& batch);
     void applyClip();
     void useShader(const QuadShader& shader);
     void setBlending(bool on);
@@ -58,11 +83,15 @@ private:
     std::unique_ptr<QuadShader> shaders_[kShaderKinds];  // indexed by QuadShader::Kind
     const QuadShader* activeShader_ = nullptr;
     bool blending_ = true;
-    bool batchTinted_ = false;        // some corner is not opaque white
-    bool batchTranslucent_ = false;   // some corner has alpha below 255
     std::unique_ptr<GlesTextures> textures_;
-    std::vector<QuadVertex> batch_;
-    const Texture2D* batchTexture_ = nullptr;
+    // This frame's calls in drawing order; the first `open_` are in use, the rest keep
+    // their storage for the next frames.
+    std::vector<Batch> batches_;
+    size_t open_ = 0;
+    // The place of the texture drawn last: runs of quads of one texture look it up once.
+    const Texture2D* lastTexture_ = nullptr;
+    uint32_t lastGeneration_ = 0;
+    const TexturePlace* lastPlace_ = nullptr;
     std::vector<Rect> clips_;  // innermost last, already intersected
     uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
     Size frameSize_;

@@ -1,52 +1,89 @@
 // GlesTextures: the GL textures of one renderer, made from Texture2D pixels on first use and
 // made again when the pixels change (a new generation) or the context was lost. After an
 // upload the Texture2D drops its pixels if it can make them again (Texture2D::releasePixels).
-// It keeps a reference to every texture it uploaded; sweep() frees those nobody else holds.
-// A context must be current for every call except forgetAll().
+//
+// Textures share pages: square GL textures that hold many pictures side by side, each with
+// a border of its own edge pixels so that filtering never reaches a neighbour, so that
+// quads of different textures (every unit, tower and shot has its own atlas) still go out
+// in one draw call. A texture too large for a page gets a GL texture of its own. Every page
+// keeps a white patch for quads of plain colour. Names and atlases stay as the game made
+// them; only where the pixels lie on the GPU changes.
+//
+// It keeps a reference to every texture it uploaded; sweep() frees those nobody else holds
+// (and a page once it holds none). A context must be current for every call except
+// forgetAll().
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "base/Ref.h"
+#include "render/PagePacker.h"
 #include "render/Texture2D.h"
 
 namespace engine {
 
+// Where a texture's picture lies on the GPU: a GL texture and the part of it that holds the
+// picture, as texture coordinates: a corner (u, v) of the picture is drawn from
+// (u0 + u * du, v0 + v * dv).
+struct TexturePlace {
+    uint32_t name = 0;
+    float u0 = 0, v0 = 0, du = 1, dv = 1;
+    bool opaque = false;  // every pixel fully opaque (blank stand-ins are not)
+};
+
 class GlesTextures {
 public:
-    GlesTextures();
+    // Pages of pageSize x pageSize pixels, or smaller where the GL allows no more; 0 gives
+    // every texture a GL texture of its own.
+    static constexpr int kDefaultPageSize = 4096;
+    explicit GlesTextures(int pageSize = kDefaultPageSize);
     ~GlesTextures();
     GlesTextures(const GlesTextures&) = delete;
     GlesTextures& operator=(const GlesTextures&) = delete;
 
-    // The GL name to draw `texture` with (null: a 1 x 1 white texture for solid colour).
-    uint32_t bind(const Texture2D* texture);
-    // Whether the GL texture of `texture` (bound before) covers everything it is drawn over:
-    // every pixel fully opaque; blank stand-ins are not.
-    bool isOpaque(const Texture2D* texture) const;
+    // Where to draw `texture` from, uploaded first if need be (not null).
+    const TexturePlace& place(const Texture2D* texture);
+    // Plain colour: a white patch on the page `near` names if it is one, else on the page
+    // used last; name 0 while there is no page.
+    const TexturePlace& white(uint32_t near) const;
     // Deletes the GL textures whose Texture2D only this store still holds.
     void sweep();
     // The context is gone with all its objects: drop the names without deleting them.
     void forgetAll();
 
     size_t size() const { return entries_.size(); }
+    size_t pageCount() const;
     // Pixel uploads done so far (first uploads and re-uploads).
     unsigned long uploads() const { return uploads_; }
 
 private:
+    struct Page {
+        uint32_t name = 0;
+        PagePacker packer;
+        TexturePlace white;
+        explicit Page(int size) : packer(size) {}
+    };
     struct Entry {
         RefPtr<Texture2D> texture;
-        uint32_t name = 0;
+        TexturePlace place;
         uint32_t generation = 0;
-        bool opaque = false;
+        Page* page = nullptr;  // null: a GL texture of its own
+        int x = 0, y = 0, w = 0, h = 0;  // its box on the page, border included
     };
-    uint32_t upload(const Texture2D& texture, Entry& entry);
-    uint32_t white();
+    void upload(const Texture2D& texture, Entry& entry);
+    bool putOnPage(const Texture2D& texture, Entry& entry);
+    Page* newPage(int size);
+    void leavePage(Entry& entry);
+    void dropOwnTexture(Entry& entry);
 
+    int pageSize_;
+    int limit_ = 0;  // GL_MAX_TEXTURE_SIZE, read on first use
     std::unordered_map<const Texture2D*, Entry> entries_;
-    uint32_t white_ = 0;
+    std::vector<std::unique_ptr<Page>> pages_;
+    const Page* lastPage_ = nullptr;
     unsigned long uploads_ = 0;
 };
 
