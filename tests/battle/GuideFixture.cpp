@@ -63,12 +63,3 @@ std::vector<std::string> GuideFixture::effects() const { return Audio::recording
 size_t GuideFixture::shown(const std::string& picture) const {
     return findSprites(Director::instance().runningScene(), picture).size();
 }
-
-engine::Vec2 GuideFixture::otherSpot() const {
-    for (int row = 0; row < 8; ++row)
-        for (int column = 0; column < 14; ++column)
-            if (data->buildGrid[row][column] == 1 && (column != GameScene::kGuideColumn || row != GameScene::kGuideRow))
-                return battle()->cellCentre(column, row);
-    ADD_FAILURE() << "the guided map has no free build spot but the guided one";
-    return {};
-}

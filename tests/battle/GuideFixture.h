@@ -20,8 +20,6 @@ protected:
     void run(double seconds) { host->runSeconds(seconds); }
     void tapAt(engine::Vec2 at) { host->tap(at.x, at.y); }
     engine::Vec2 spot() const { return battle()->cellCentre(GameScene::kGuideColumn, GameScene::kGuideRow); }
-    // A free build spot of the guided map other than the guided one (read from its grid).
-    engine::Vec2 otherSpot() const;
     // The two touches on the greeting.
     void passTheGreeting();
     // Opens the build menu on the guided spot and builds slot 1; opens the upgrade menu there

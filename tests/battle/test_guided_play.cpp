@@ -46,7 +46,7 @@ TEST_F(GuidedPlay, FromTheGreetingToTheTouchThatEndsIt) {
     EXPECT_EQ(b->waveIndex, -1);
     EXPECT_FALSE(b->startShown);
     // Only the guided spot answers, and the pause and menu buttons do not.
-    tapAt(otherSpot());
+    tapAt(b->cellCentre(3, 4));
     tapAt(b->menuButton->position());
     EXPECT_FALSE(b->towerMenuOpen);
     EXPECT_FALSE(b->menuOpen);
@@ -120,7 +120,7 @@ TEST_F(GuidedPlay, FromTheGreetingToTheTouchThatEndsIt) {
     ASSERT_TRUE(b->battleOver());
     EXPECT_GE(b->waveIndex, 0);
     run(0.6);
-    GameEndLayer* end = data->gameEndLayer;
+    GameEndLayer* end = data->gameEndLayer.get();
     ASSERT_NE(end, nullptr);
     EXPECT_TRUE(end->guided);
     for (const char* image : {"Novice/End_framei.png", "Novice/End_framei2.png", "Novice/End_framei3.png"})
@@ -160,14 +160,14 @@ TEST_F(GuidedPlay, ATouchClosesMessageThreeEarlyAndActsOnNothingElse) {
     run(1);
     effects();
     // A touch on a free build spot: it closes the message, it opens no menu.
-    tapAt(otherSpot());
+    tapAt(b->cellCentre(3, 4));
     EXPECT_EQ(b->guideMessageShown(), 0);
     EXPECT_FALSE(b->noviceActive);
     EXPECT_FALSE(b->closingMessageShown);
     EXPECT_EQ(effects(), std::vector<std::string>{"Music/click.mp3"});
     EXPECT_FALSE(b->towerMenuOpen);
     // The next touch is the battle's.
-    tapAt(otherSpot());
+    tapAt(b->cellCentre(3, 4));
     EXPECT_TRUE(b->towerMenuOpen);
 }
 

@@ -13,8 +13,8 @@ from concurrent.futures import ThreadPoolExecutor
 SIM = RESOURCES = None
 
 # A player past the guided first play with tower types 1 and 3 unlocked, in the battle of
-# theme 1 level 2, before its first touch. The cells the checks build on are read from that
-# map's grid (`spots`), so that a redrawn map keeps the checks whole.
+# theme 1 level 2, before its first touch. Cell (1, 3) is a free build spot of that map beside
+# the road's first stretch, cell (2, 5) another, and cell (0, 3) is none.
 BATTLE = """seed 11
 set needNovice false
 set isTower0 1
@@ -44,47 +44,21 @@ def tower_rows():
     return rows
 
 
-def spots():
-    """Two free build spots of the battle's map, nearest the road's entrance (the start sign)
-    first, so that the first units soon walk past, and a cell that is no spot; each as
-    (column, row)."""
-    r = sim(BATTLE + "dump\nfind Game/Ga_start.png\n")
-    state, sign = dumps(r)
-    grid = state["gameData"]["buildGrid"]
-    sx = sign["sprites"][0]["x"] + sign["sprites"][0]["width"] / 2
-    sy = sign["sprites"][0]["y"] + sign["sprites"][0]["height"] / 2
-    s = min(1136 / 1120, 800 / 640)
-    oy = (800 - 640 * s) / 2
-
-    def far(cell):
-        return ((80 * cell[0] + 40) * s - sx) ** 2 + (oy + (80 * cell[1] + 40) * s - sy) ** 2
-
-    cells = [(c, row) for row in range(8) for c in range(14)]
-    free = sorted((cell for cell in cells if grid[cell[1]][cell[0]] == 1), key=far)
-    none = [cell for cell in cells if grid[cell[1]][cell[0]] == 0]
-    return free[0], free[1], none[0]
-
-
 class TowerCommand(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.free, cls.free2, cls.none = spots()
-
     def test_builds_on_a_free_spot_paying_every_level_and_fires(self):
-        (c, r0) = self.free
-        r = sim(BATTLE + "dump\ntower 1 3 %d %d\ndump\ntap 1000 20\nrun 10\ndump\n" % (c, r0))
+        r = sim(BATTLE + "dump\ntower 1 3 1 3\ndump\ntap 1000 20\nrun 10\ndump\n")
         self.assertEqual(r.returncode, 0, r.stderr)
         before, built, later = dumps(r)
-        self.assertEqual(before["gameData"]["buildGrid"][r0][c], 1)
+        self.assertEqual(before["gameData"]["buildGrid"][3][1], 1)
         rows = tower_rows()
         price = sum(rows[(1, level)][0] for level in (1, 2, 3))
         battle = built["battle"]
         self.assertEqual(battle["gold"], before["battle"]["gold"] - price)
-        self.assertEqual(built["gameData"]["buildGrid"][r0][c], 2)
+        self.assertEqual(built["gameData"]["buildGrid"][3][1], 2)
         self.assertIn("Music/click.mp3", built["audio"]["effects"])
         tower = battle["towers"][0]
         self.assertEqual({k: tower[k] for k in ("type", "level", "column", "row", "damage", "target")},
-                         {"type": 1, "level": 3, "column": c, "row": r0, "damage": int(rows[(1, 3)][1]),
+                         {"type": 1, "level": 3, "column": 1, "row": 3, "damage": int(rows[(1, 3)][1]),
                           "target": None})
         self.assertGreater(tower["range"], 0)
         self.assertEqual(battle["bullets"], [])
@@ -105,21 +79,19 @@ class TowerCommand(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         gold = dumps(r)[0]["battle"]["gold"]
         left = gold - sum(rows[(1, level)][0] for level in (1, 2, 3))
-        f, f2, n = ("%d %d" % cell for cell in (self.free, self.free2, self.none))
         cases = [
-            ("tower 1 1 %s\n" % n, "cell (%s) is not a free build spot (grid value 0)" % n.replace(" ", ", ")),
-            ("tower 1 1 %s\ntower 3 1 %s\n" % (f, f),
-             "cell (%s) is not a free build spot (grid value 2)" % f.replace(" ", ", ")),
-            ("tower 1 3 %s\ntower 3 1 %s\n" % (f, f2),
+            ("tower 1 1 0 3\n", "cell (0, 3) is not a free build spot (grid value 0)"),
+            ("tower 1 1 1 3\ntower 3 1 1 3\n", "cell (1, 3) is not a free build spot (grid value 2)"),
+            ("tower 1 3 1 3\ntower 3 1 2 5\n",
              "tower type 3 at level 1 costs %d gold; the battle has %d" % (rows[(3, 1)][0], left)),
-            ("tower 2 1 %s\n" % f, "tower type 2 is not unlocked (set isTower1 1 before the level)"),
-            ("tower 11 1 %s\n" % f, "TYPE must be a whole number from 1 to 10"),
-            ("tower 1 4 %s\n" % f, "LEVEL must be a whole number from 1 to 3"),
+            ("tower 2 1 1 3\n", "tower type 2 is not unlocked (set isTower1 1 before the level)"),
+            ("tower 11 1 0 0\n", "TYPE must be a whole number from 1 to 10"),
+            ("tower 1 4 0 0\n", "LEVEL must be a whole number from 1 to 3"),
             ("tower 1 1 14 0\n", "COLUMN must be a whole number from 0 to 13"),
             ("tower 1 1 0 -1\n", "ROW must be a whole number from 0 to 7"),
             ("tower 1 1 0\n", "usage: tower TYPE LEVEL COLUMN ROW"),
         ]
-        scripts = [BATTLE + lines + "dump\n" for lines, _ in cases] + ["run 3\ntower 1 1 %s\n" % f]
+        scripts = [BATTLE + lines + "dump\n" for lines, _ in cases] + ["run 3\ntower 1 1 0 0\n"]
         with ThreadPoolExecutor(max_workers=4) as pool:
             results = list(pool.map(sim, scripts))
         for (lines, says), result in zip(cases, results):
