@@ -8,6 +8,10 @@ if(TARGET towerdef-bot)
   add_test(NAME bot_first_levels
     COMMAND towerdef-bot campaign --last 2 --resources ${PROJECT_SOURCE_DIR}/Resources)
   set_tests_properties(bot_first_levels PROPERTIES LABELS scenario TIMEOUT 300)
+  # About a minute on a release build; the bound leaves room for a slow debug or CI machine.
+  add_test(NAME campaign
+    COMMAND towerdef-bot campaign --resources ${PROJECT_SOURCE_DIR}/Resources)
+  set_tests_properties(campaign PROPERTIES LABELS campaign TIMEOUT 1200)
 endif()
 # No tower type may be the best buy of every level (damage per gold against each level's
 # enemies, from the game's tables).
