@@ -217,10 +217,17 @@ std::vector<std::pair<double, bool>> Campaign::measureLevel(int theme, int level
 }
 
 double Campaign::difficultyOf(const std::vector<std::pair<double, bool>>& tries) {
-    int wins = 0;
-    for (auto [skill, won] : tries) wins += won;
     if (tries.size() == 1 && tries[0].first == 0 && tries[0].second) return 0;
-    return wins ? 1 + kStep - kStep * wins : 2;
+    // The lowest win of the run down from skill 1; a single stray loss does not end the run,
+    // two in a row do, and a win below them is another way of playing, not more skill.
+    double lowest = 2;
+    int lossesInARow = 0;
+    for (auto [skill, won] : tries) {
+        lossesInARow = won ? 0 : lossesInARow + 1;
+        if (lossesInARow >= 2) break;
+        if (won) lowest = skill;
+    }
+    return lowest;
 }
 
 // --- the levels ---------------------------------------------------------------------------------

@@ -60,7 +60,8 @@ public:
     // knows the towers as `notes` says (TowerNotes::text): the level lost doing nothing (and
     // the types it offers made, as the campaign does), won at skill 1 (a scouting win: at
     // most three tries), then played at skill 1, 0.95 ... 0.05 until four losses in a row.
-    // The tries, in order; the difficulty is 1.05 less 0.05 a win (2: not won at skill 1).
+    // The tries, in order; the difficulty is the lowest win before two losses in a row (2: not
+    // won at skill 1).
     std::vector<std::pair<double, bool>> measureLevel(int theme, int level, const std::string& notes);
     static double difficultyOf(const std::vector<std::pair<double, bool>>& tries);
 
