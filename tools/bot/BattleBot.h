@@ -91,7 +91,7 @@ private:
     std::vector<std::array<float, 3>> pickedUp_;
     int nextSlot_ = 0;
     std::string shotPath_;
-    size_t shotEnemies_ = 5;
+    size_t shotEnemies_ = 2;  // the most units seen in a shot so far: a shot needs more
     // Attack levels: the fastest each unit type has been seen walking (its own pace).
     std::array<float, 33> pace_{};
 };
