@@ -351,7 +351,10 @@ void Campaign::playLevel(int theme, int level) {
         visitMap();
         return;
     }
-    if (theme == 1 && level == 1 && !options_.shots.empty()) p_.shot(shotPath("result"));
+    if (theme == 1 && level == 1 && !options_.shots.empty()) {
+        p_.frames(180);  // the stars come in one by one after the board lands
+        p_.shot(shotPath("result"));
+    }
     levels_.push_back(play);
     // On to the next level: straight from the result where its "next" leads there, else by the map.
     const int index = (theme - 1) * 10 + level;
