@@ -1,7 +1,8 @@
-// A level's difficulty from the bot's tries down the skill steps.
+// A level's difficulty from the bot's tries down the skill steps, and from several measuring runs.
 #include <gtest/gtest.h>
 
 #include "Campaign.h"
+#include "Measurer.h"
 
 namespace {
 
@@ -32,4 +33,19 @@ TEST(Difficulty, IsTheLowestWinBeforeTwoLossesInARow) {
 
 TEST(Difficulty, ALevelWonDoingNothingIsZero) {
     EXPECT_EQ(Campaign::difficultyOf({{0.0, true}}), 0);
+}
+
+TEST(Difficulty, OfSeveralRunsIsTheirMiddle) {
+    const struct {
+        std::vector<double> runs;
+        double median;
+    } cases[] = {
+        {{0.65, 0.95, 0.65}, 0.65},  // one run's bad luck moves nothing
+        {{0.40, 0.50, 0.45}, 0.45},
+        {{0.30, 0.50}, 0.30},        // of two, the easier
+        {{2, 2, 0.80}, 2},           // mostly not won at skill 1
+        {{0.55}, 0.55},
+        {{}, -1},                    // no run measured
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Measurer::median(c.runs), c.median);
 }

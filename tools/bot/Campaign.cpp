@@ -48,7 +48,7 @@ void Campaign::takeMeasures(const std::map<int, Measurer::Outcome>& measures) {
         auto it = measures.find((l.theme - 1) * 10 + l.level);
         if (it == measures.end()) continue;
         l.difficulty = it->second.difficulty;
-        l.tries = it->second.tries;
+        l.runs = it->second.runs;
         if (!it->second.failure.empty()) note(l.label + ": the measure failed: " + it->second.failure);
     }
 }

@@ -30,7 +30,7 @@ struct LevelPlay {
     BattleRecord won;   // the battle won at the campaign's skill
     Ledger::Result result;
     double difficulty = -1;  // lowest winning skill; -1 not measured, 2 not won even at skill 1
-    std::vector<std::pair<double, bool>> tries;  // the measure's battles: skill and outcome
+    std::vector<std::vector<std::pair<double, bool>>> runs;  // each measuring run's battles: skill, outcome
 };
 
 class Campaign {

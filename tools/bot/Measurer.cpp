@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -46,8 +47,8 @@ std::map<std::string, double> readStore(const std::string& file) {
 
 }  // namespace
 
-Measurer::Measurer(const Player::Options& options, std::string workDir, int parallel)
-    : options_(options), workDir_(std::move(workDir)), parallel_(std::max(1, parallel)) {
+Measurer::Measurer(const Player::Options& options, std::string workDir, int parallel, int runs)
+    : options_(options), workDir_(std::move(workDir)), parallel_(std::max(1, parallel)), runs_(std::max(1, runs)) {
     fs::create_directories(workDir_);
 }
 
@@ -59,7 +60,9 @@ Measurer::~Measurer() {
     }
 }
 
-std::string Measurer::saveCopyFor(int index) const { return workDir_ + "/save-" + std::to_string(index); }
+std::string Measurer::saveCopyFor(int index, int run) const {
+    return workDir_ + "/save-" + std::to_string(index) + "-" + std::to_string(run);
+}
 
 bool Measurer::copySave(const std::string& from, const std::string& to, const std::map<std::string, double>& saved) const {
     // The store writes at a frame's end on a thread of its own, and the simulator's frames
@@ -93,18 +96,34 @@ void Measurer::start(int theme, int level, const std::string& settingsDir, const
         std::ofstream out(expect);
         for (const auto& [key, value] : saved) out << key << ' ' << value << '\n';
     }
-    const std::string copy = saveCopyFor(index);
-    if (!copySave(settingsDir, copy, saved)) {
+    // Every run plays a copy of its own; the first is taken once the store shows the saved game.
+    const std::string first = saveCopyFor(index, 0);
+    if (!copySave(settingsDir, first, saved)) {
         done_[index].failure = "the saved game on disk never showed what the campaign had saved";
         return;
     }
-    reap(false);
-    while (int(running_.size()) >= parallel_) reap(true);
-    const std::string output = workDir_ + "/measure-" + std::to_string(index) + ".txt";
+    for (int run = 1; run < runs_; ++run) {
+        std::error_code ec;
+        fs::copy(first, saveCopyFor(index, run), fs::copy_options::recursive, ec);
+        if (ec) {
+            done_[index].failure = "the saved game could not be copied for a measuring run: " + ec.message();
+            return;
+        }
+    }
+    for (int run = 0; run < runs_; ++run) {
+        reap(false);
+        while (int(running_.size()) >= parallel_) reap(true);
+        spawn(index, run, theme, level, saveCopyFor(index, run), expect, notesFile);
+    }
+}
+
+void Measurer::spawn(int index, int run, int theme, int level, const std::string& copy, const std::string& expect,
+                     const std::string& notesFile) {
+    const std::string output = workDir_ + "/measure-" + std::to_string(index) + "-" + std::to_string(run) + ".txt";
     std::vector<std::string> args = {"/proc/self/exe", "measure", std::to_string(theme), std::to_string(level),
                                      "--settings", copy, "--expect", expect, "--notes", notesFile, "--resources", options_.resources,
                                      "--size", std::to_string(options_.width) + "x" + std::to_string(options_.height),
-                                     "--seed", std::to_string(options_.seed)};
+                                     "--seed", std::to_string(options_.seed + run)};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -119,7 +138,7 @@ void Measurer::start(int theme, int level, const std::string& settingsDir, const
         done_[index].failure = "the measuring bot could not be started";
         return;
     }
-    running_.push_back({index, int(pid), output});
+    running_.push_back({index, run, int(pid), output});
 }
 
 void Measurer::reap(bool waitOldest) {
@@ -131,32 +150,45 @@ void Measurer::reap(bool waitOldest) {
             continue;
         }
         Outcome& out = done_[it->index];
+        std::vector<std::pair<double, bool>> tries;
+        double difficulty = -1;
         std::ifstream in(it->output);
         std::string line;
         while (std::getline(in, line)) {
             std::istringstream words(line);
             std::string word;
             words >> word;
-            if (word == "difficulty") words >> out.difficulty;
+            if (word == "difficulty") words >> difficulty;
             else if (word == "try") {
                 double skill = 0;
                 int won = 0;
                 words >> skill >> won;
-                out.tries.push_back({skill, won != 0});
+                tries.push_back({skill, won != 0});
             } else if (word == "towerdef-bot:" || word == "log:") {
                 if (!out.failure.empty()) out.failure += "; ";
                 out.failure += line.substr(line.find(' ') + 1);
             }
         }
-        if (out.difficulty < 0 && out.failure.empty()) out.failure = "the measuring bot ended without a difficulty";
+        if (difficulty < 0 && out.failure.empty()) out.failure = "the measuring bot ended without a difficulty";
+        if (difficulty >= 0) {
+            out.runs.push_back(std::move(tries));
+            out.difficulties.push_back(difficulty);
+        }
         std::error_code ec;
-        fs::remove_all(saveCopyFor(it->index), ec);
+        fs::remove_all(saveCopyFor(it->index, it->run), ec);
         it = running_.erase(it);
     }
 }
 
+double Measurer::median(std::vector<double> values) {
+    if (values.empty()) return -1;
+    std::sort(values.begin(), values.end());
+    return values[(values.size() - 1) / 2];  // of an even count, the easier middle
+}
+
 std::map<int, Measurer::Outcome> Measurer::finish() {
     while (!running_.empty()) reap(true);
+    for (auto& [index, out] : done_) out.difficulty = median(out.difficulties);
     return done_;
 }
 

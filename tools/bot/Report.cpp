@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -95,15 +96,21 @@ void Report::write(const std::string& dir, const Campaign& campaign, double play
     std::ofstream table(tsv);
     table << "index\tlabel\tkind\tdifficulty\tstars\tscore\tgold\thome\ttimeLeft\tplaySeconds\ttries\n";
     int index = 0, battles = 1;  // the guided battle
+    size_t runs = 0;
     for (const LevelPlay& l : campaign.levels()) {
         ++index;
-        battles += 2 + int(l.tries.size());
+        battles += 2;
+        for (const auto& run : l.runs) battles += int(run.size());
+        runs = std::max(runs, l.runs.size());
         now.push_back({l.difficulty < 0 ? 0 : l.difficulty, kindMark(l.kind)});
         table << index << '\t' << l.label << '\t' << l.kind << '\t'
               << (l.difficulty > 1 ? "not-won" : fixed(l.difficulty, 3)) << '\t' << l.result.stars << '\t'
               << l.result.score << '\t' << l.won.gold << '\t' << l.won.homeHp << '\t' << l.won.timeLeft << '\t'
               << fixed(l.won.playTime, 1) << '\t';
-        for (auto [skill, won] : l.tries) table << fixed(skill, 2) << (won ? "+" : "-") << ' ';
+        for (size_t r = 0; r < l.runs.size(); ++r) {
+            if (r) table << "| ";
+            for (auto [skill, won] : l.runs[r]) table << fixed(skill, 2) << (won ? "+" : "-") << ' ';
+        }
         table << '\n';
     }
     const std::vector<Plot::Mark> before = readBefore(dir + "/campaign/difficulty-before.tsv");
@@ -122,12 +129,16 @@ void Report::write(const std::string& dir, const Campaign& campaign, double play
        << "- Problems seen: " << campaign.problems().size() << ".\n\n"
        << "## Difficulty\n\n"
        << "A level's difficulty is the lowest skill at which the bot still wins it. The bot plays the level at\n"
-       << "skill 1, 0.95, 0.90 ... down to 0.05 (or until four losses in a row), and the difficulty is the\n"
-       << "lowest skill it wins at on the way down before two losses in a row: a single stray loss is passed\n"
-       << "over, and wins below two losses (an attack level won by a trickle of units sent seconds apart) are\n"
-       << "listed but not counted. At skill 0 the bot does nothing; every level is then lost. Skill is how much\n"
-       << "of the gold it has earned the bot is willing to spend (the rest it keeps back) and how quickly it reacts (4 s between two\n"
-       << "decisions at skill 0, 0.4 s at skill 1); in attack levels it is how quickly it sends its units.\n\n"
+       << "skill 1, 0.95, 0.90 ... down to 0.05 (or until four losses in a row), and the run's difficulty is\n"
+       << "the lowest skill it wins at on the way down before two losses in a row: a single stray loss is\n"
+       << "passed over, and wins below two losses (an attack level won by a trickle of units sent seconds\n"
+       << "apart) are listed but not counted. Each level is measured by " << runs << " such run" << (runs == 1 ? "" : "s")
+       << ", each with the\n"
+       << "game's random source seeded apart, on copies of the saved game as the campaign left it before the\n"
+       << "level; its difficulty is their median. At skill 0 the bot does nothing; every level is then lost.\n"
+       << "Skill is how much of the gold it has earned the bot is willing to spend (the rest it keeps back)\n"
+       << "and how quickly it reacts (4 s between two decisions at skill 0, 0.4 s at skill 1); in attack levels\n"
+       << "it is how quickly it sends its units. The table `campaign/difficulty.tsv` lists every run's tries.\n\n"
        << "![difficulty through the campaign](campaign/difficulty.png)\n\n"
        << "Circles are defence levels, squares boss levels, triangles attack levels; the bands are the four\n"
        << "themes." << (before.empty() ? "" : " The grey dashed curve is the measure before the tables were tuned.")
@@ -140,10 +151,15 @@ void Report::write(const std::string& dir, const Campaign& campaign, double play
     }
     md << "\n## Levels\n\n"
        << "Stars, score, gold and home points left, boss time left and game time are those of the win at skill 1.\n\n"
-       << "| level | kind | difficulty | stars | score | gold left | home left | time left | game time |\n"
-       << "|---|---|---|---|---|---|---|---|---|\n";
+       << "| level | kind | difficulty |" << (before.empty() ? "" : " before tuning |")
+       << " stars | score | gold left | home left | time left | game time |\n"
+       << "|---|---|---|" << (before.empty() ? "" : "---|") << "---|---|---|---|---|---|\n";
+    size_t row = 0;
     for (const LevelPlay& l : campaign.levels()) {
-        md << "| " << l.label << " | " << l.kind << " | " << difficultyText(l.difficulty) << " | " << l.result.stars
+        md << "| " << l.label << " | " << l.kind << " | " << difficultyText(l.difficulty) << " | ";
+        if (!before.empty()) md << (row < before.size() ? difficultyText(before[row].value) : "–") << " | ";
+        ++row;
+        md << l.result.stars
            << " | " << l.result.score << " | " << l.won.gold << " | "
            << (l.kind == "boss" ? std::string("–") : std::to_string(l.won.homeHp)) << " | "
            << (l.kind == "boss" ? std::to_string(l.won.timeLeft) + " s" : std::string("–")) << " | "

@@ -3,9 +3,10 @@
 //   towerdef-bot campaign [--last N] [--skill X] [--measure] [--shots DIR] [--verbose]
 //       the whole game from a fresh installation (every level lost once and won), checked
 //       against the game's rules and the saved progress; exit code 1 on any problem
-//   towerdef-bot report [--out DIR] [--jobs N]
-//       the campaign with every level's difficulty measured (N at a time beside it, 4 by
-//       default), written up as DIR/campaign.md with its plot and screenshots (DIR: docs)
+//   towerdef-bot report [--out DIR] [--jobs N] [--runs N]
+//       the campaign with every level's difficulty measured beside it (the median of --runs
+//       measuring runs, 3 by default; --jobs of them at once, 4 by default), written up as
+//       DIR/campaign.md with its plot and screenshots (DIR: docs)
 //   towerdef-bot measure THEME LEVEL --settings DIR [--expect FILE] [--notes FILE]
 //       the measure of one level on a saved game (what `report` runs beside the campaign)
 //   towerdef-bot play THEME LEVEL [--skill X] [--lose]
@@ -30,14 +31,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: towerdef-bot campaign|report|play THEME LEVEL|measure THEME LEVEL [--last N] [--skill X]\n"
-    "       [--shots DIR] [--out DIR] [--jobs N] [--expect FILE] [--notes FILE] [--lose] [--resources DIR]\n"
+    "       [--shots DIR] [--out DIR] [--jobs N] [--runs N] [--expect FILE] [--notes FILE] [--lose] [--resources DIR]\n"
     "       [--settings DIR] [--size WxH] [--seed N] [--verbose] [--trace]\n";
 
 struct Args {
     Player::Options player;
     Campaign::Options campaign;
     std::string command, out = "docs", expect, notes;
-    int theme = 0, level = 0, jobs = 4;
+    int theme = 0, level = 0, jobs = 4, runs = 3;
     bool lose = false;
 };
 
@@ -53,6 +54,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if (arg == "--expect" && (v = next())) a.expect = v;
         else if (arg == "--notes" && (v = next())) a.notes = v;
         else if (arg == "--jobs" && (v = next())) a.jobs = std::atoi(v);
+        else if (arg == "--runs" && (v = next())) a.runs = std::atoi(v);
         else if (arg == "--verbose") a.campaign.verbose = true;
         else if (arg == "--trace") a.player.trace = true;
         else if (arg == "--lose") a.lose = true;
@@ -66,7 +68,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if (arg == "--size" && (v = next()) && std::sscanf(v, "%dx%d", &a.player.width, &a.player.height) == 2) continue;
         else return false;
     }
-    return !a.command.empty() && a.campaign.lastLevel >= 1 && a.campaign.lastLevel <= 40 &&
+    return !a.command.empty() && a.runs >= 1 && a.jobs >= 1 && a.campaign.lastLevel >= 1 && a.campaign.lastLevel <= 40 &&
            ((a.command != "play" && a.command != "measure") ||
             (a.theme >= 1 && a.theme <= 4 && a.level >= 1 && a.level <= 10));
 }
@@ -96,7 +98,7 @@ int playCampaign(Args& a) {
         const char* tmp = std::getenv("TMPDIR");
         std::string work = std::string(tmp && *tmp ? tmp : "/tmp") + "/towerdef-bot-XXXXXX";
         if (!mkdtemp(work.data())) throw BotFailure("cannot make a folder for the measures");
-        measurer = std::make_unique<Measurer>(a.player, work, a.jobs);
+        measurer = std::make_unique<Measurer>(a.player, work, a.jobs, a.runs);
         a.campaign.measurer = measurer.get();
     }
     if (!a.campaign.shots.empty()) std::filesystem::create_directories(a.campaign.shots);
