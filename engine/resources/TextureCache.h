@@ -5,7 +5,8 @@
 // main loop, in a later frame, in request order. A missing or corrupt file gives a null
 // texture (logged) in both forms. removeAll/removeTexture do not cancel pending async loads;
 // their callbacks still arrive. Every texture knows the file it came from, so the renderer
-// may drop its pixels once uploaded (Texture2D::releasePixels).
+// may drop its pixels once uploaded (Texture2D::releasePixels). A texture removed while
+// others still hold it comes back as it is when its file is asked for again.
 #pragma once
 
 #include <functional>
