@@ -196,8 +196,7 @@ void RepeatForever::step(float dt) {
     for (;;) {
         left = inner_->stepReturningOvershoot(left);
         if (!target_ || !inner_->isDone()) return;
-        inner_->stop();
-        inner_->startWithTarget(target_);
+        inner_->restart();
         if (inner_->duration() <= FiniteTimeAction::kTimeEpsilon) return;  // would never run out of time
     }
 }
