@@ -224,21 +224,23 @@ size_t Node::mergeArrivals(std::vector<RefPtr<Node>>& slots, size_t first) {
 void Node::endWalk() const {
     Kids& k = *children_;
     if (--k.walks > 0 || (k.leaving.empty() && k.moving.empty())) return;
-    std::vector<RefPtr<Node>> moved = std::move(k.moving);
-    std::vector<RefPtr<Node>> left = std::move(k.leaving);
-    k.moving.clear();
-    k.leaving.clear();
+    std::vector<RefPtr<Node>> moved, left;
+    moved.swap(k.moving);
+    left.swap(k.leaving);
     auto* self = const_cast<Node*>(this);
     for (RefPtr<Node>& c : moved)
         if (c->parent_ == this) self->moveChildToEnd(c.get());
     moved.clear();
     left.clear();
+    // The emptied lists go back, so that a walk's removals allocate nothing once warm.
+    if (k.moving.empty()) k.moving.swap(moved);
+    if (k.leaving.empty()) k.leaving.swap(left);
 }
 
 Node::ChildView::ChildView(const Node& node)
     : node_(node), kids_(node.children_.get()), end_(0) {
     if (!kids_) return;
-    node.settleChildren();
+    if (kids_->holes || kids_->unsorted) node.settleChildren();
     // A node still being made or already being destroyed has no owner to share.
     if (node.referenceCount() > 0) hold_ = RefPtr<Node>(const_cast<Node*>(&node));
     ++kids_->walks;
@@ -246,7 +248,9 @@ Node::ChildView::ChildView(const Node& node)
 }
 
 Node::ChildView::~ChildView() {
-    if (kids_) node_.endWalk();
+    if (!kids_) return;
+    if (kids_->walks > 1 || (kids_->leaving.empty() && kids_->moving.empty())) --kids_->walks;
+    else node_.endWalk();
 }
 
 size_t Node::ChildView::size() const {
@@ -399,6 +403,8 @@ void Node::visitWithChildren(Renderer& renderer, const AffineTransform& toWorld,
     Color3B kidsColor = cascadeColor_ ? shownColor : Color3B::white();
     // Walked like any list: it holds still while the children draw. It has holes only when
     // this draw runs inside another walk of it.
+    // A hidden child draws nothing of its subtree (every visit keeps to that), so the walk
+    // passes it by without a call: a battle hides most of its effects most of the time.
     ChildView walk(*this);
     const size_t n = walk.end_;
     size_t i = 0;
@@ -406,11 +412,13 @@ void Node::visitWithChildren(Renderer& renderer, const AffineTransform& toWorld,
         Node* c = children_->slots[i].get();
         if (!c) continue;
         if (c->zOrder_ >= 0) break;
-        visitChild(c, i, n, renderer, toWorld, kidsOpacity, kidsColor);
+        if (c->visible_) visitChild(c, i, n, renderer, toWorld, kidsOpacity, kidsColor);
     }
     draw(renderer, toWorld, shownOpacity, shownColor);
-    for (; i < n; ++i)
-        if (Node* c = children_->slots[i].get()) visitChild(c, i, n, renderer, toWorld, kidsOpacity, kidsColor);
+    for (; i < n; ++i) {
+        Node* c = children_->slots[i].get();
+        if (c && c->visible_) visitChild(c, i, n, renderer, toWorld, kidsOpacity, kidsColor);
+    }
 }
 
 void Node::visitChild(Node* child, size_t i, size_t n, Renderer& renderer, const AffineTransform& toWorld,

@@ -150,7 +150,9 @@ public:
     void resumeSchedulerAndActions();
 
     // --- drawing --------------------------------------------------------------------
-    // Draws this node and its subtree (children below 0 depth first, then this node).
+    // Draws this node and its subtree (children below 0 depth first, then this node). A
+    // hidden node draws nothing, nor does its subtree: overrides keep to that, and walks of
+    // the children skip hidden ones without calling them.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld,
                        uint8_t parentOpacity, Color3B parentColor);
     // Draws this node alone; `toWorld` maps node space to the screen.
