@@ -272,6 +272,13 @@ Node* Node::ChildView::operator[](size_t i) const {
 const AffineTransform& Node::computeNodeToParent() const {
     Vec2 anchorPx{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     Vec2 pos = anchorCounts_ ? position_ : position_ + anchorPx;
+    if (rotation_ == 0) {
+        // Most nodes never turn: the scale alone, pivoting on the anchor (the same figures
+        // as the turned form with a cosine of 1).
+        toParent_ = {scaleX_, 0, 0, scaleY_, pos.x - scaleX_ * anchorPx.x, pos.y - scaleY_ * anchorPx.y};
+        dirty_ = false;
+        return toParent_;
+    }
     if (rotation_ != trigFor_) {
         float r = degToRad(rotation_);
         cos_ = std::cos(r);
