@@ -46,7 +46,7 @@ constexpr double kClockEpsilon = 1e-5;
 bool isHoming(int kind) { return kind == 2 || kind == 3 || kind == 5 || kind == 6; }
 bool isArea(int kind) { return kind >= 7; }
 
-bool isKnown(const std::vector<RefPtr<Enemy>>& list, const Enemy* unit) {
+bool isKnown(const PoolVector<RefPtr<Enemy>>& list, const Enemy* unit) {
     return std::any_of(list.begin(), list.end(), [unit](const RefPtr<Enemy>& u) { return u.get() == unit; });
 }
 

@@ -34,7 +34,7 @@ public:
     engine::Vec2 targetPoint;
     engine::WeakPtr<Tower> tower;
     engine::RefPtr<Enemy> target;
-    std::vector<engine::RefPtr<Enemy>> hitList;  // kind 1: the units this bolt has hit
+    engine::PoolVector<engine::RefPtr<Enemy>> hitList;  // kind 1: the units this bolt has hit
 
     // Sets the shot up and puts it on the battle layer; the tower makes the object first.
     void initBullet(Tower* tower, Enemy* target);

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "base/Log.h"
+#include "base/ObjectPool.h"
 #include "base/WeakPtr.h"
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
@@ -91,11 +92,14 @@ struct TextureCache::Impl {
 
     mutable std::mutex m;  // guards textures, released, placeholder, jobs, done, busy, stop
     std::condition_variable wake, idle;
-    std::map<std::string, RefPtr<Texture2D>> textures;
+    // From the pool: a number's strip goes and comes with every gold popup.
+    template <class V>
+    using Map = std::map<std::string, V, std::less<>, PoolAllocator<std::pair<const std::string, V>>>;
+    Map<RefPtr<Texture2D>> textures;
     // Textures taken out of the cache while others still held them. Asked for again while
     // they live (a number's digit strip, removed by every number that goes), they come
     // back as they are instead of being decoded anew; the cache itself keeps none alive.
-    std::map<std::string, WeakPtr<Texture2D>> released;
+    Map<WeakPtr<Texture2D>> released;
     RefPtr<Texture2D> placeholder;
     std::deque<Job> jobs;
     std::map<std::string, Done> done;  // keyed by file; present from request to delivery
@@ -261,7 +265,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 
 void TextureCache::removeAllTextures() {
     std::lock_guard<std::mutex> lock(impl_->m);
-    std::map<std::string, RefPtr<Texture2D>> gone = std::move(impl_->textures);
+    Impl::Map<RefPtr<Texture2D>> gone = std::move(impl_->textures);
     impl_->textures.clear();
     for (auto& [key, texture] : gone) impl_->release(key, std::move(texture));
 }

@@ -196,7 +196,7 @@ void Node::settleChildren() const {
     k.unsorted = false;
 }
 
-size_t Node::mergeArrivals(std::vector<RefPtr<Node>>& slots, size_t first) {
+size_t Node::mergeArrivals(Slots& slots, size_t first) {
     auto byDepth = [](const RefPtr<Node>& a, const RefPtr<Node>& b) { return a->zOrder_ < b->zOrder_; };
     // Kept between calls (its room only), so that settling allocates nothing once warm.
     thread_local std::vector<RefPtr<Node>> arrivals;
@@ -224,7 +224,7 @@ size_t Node::mergeArrivals(std::vector<RefPtr<Node>>& slots, size_t first) {
 void Node::endWalk() const {
     Kids& k = *children_;
     if (--k.walks > 0 || (k.leaving.empty() && k.moving.empty())) return;
-    std::vector<RefPtr<Node>> moved, left;
+    Slots moved, left;
     moved.swap(k.moving);
     left.swap(k.leaving);
     auto* self = const_cast<Node*>(this);
