@@ -138,12 +138,12 @@ struct TextureCache::Impl {
     }
 
     // A texture released under `key` that still lives, back in the cache; else null.
-    Texture2D* revive(const std::string& key) {
+    Texture2D* revive(std::string_view key) {
         auto it = released.find(key);
         if (it == released.end()) return nullptr;
         Texture2D* t = it->second.get();
         released.erase(it);
-        if (t) textures.emplace(key, t);
+        if (t) textures.emplace(std::string(key), t);
         return t;
     }
 
@@ -167,12 +167,13 @@ TextureCache& TextureCache::instance() {
 
 void TextureCache::reset() { slot() = std::make_unique<TextureCache>(); }
 
-Texture2D* TextureCache::addImage(const std::string& file) {
-    if (Texture2D* t = textureForKey(file)) return t;
+Texture2D* TextureCache::addImage(std::string_view name) {
+    if (Texture2D* t = textureForKey(name)) return t;
     {
         std::lock_guard<std::mutex> lock(impl_->m);
-        if (Texture2D* t = impl_->revive(file)) return t;
+        if (Texture2D* t = impl_->revive(name)) return t;
     }
+    const std::string file(name);
     std::string path = FileUtils::instance().fullPath(file);
     if (path.empty()) {
         log("TextureCache: \"%s\": file not found", file.c_str());
@@ -235,7 +236,7 @@ void TextureCache::waitForAsyncIdle() {
     impl_->idle.wait(lock, [&] { return impl_->jobs.empty() && !impl_->busy; });
 }
 
-Texture2D* TextureCache::textureForKey(const std::string& file) const {
+Texture2D* TextureCache::textureForKey(std::string_view file) const {
     std::lock_guard<std::mutex> lock(impl_->m);
     auto it = impl_->textures.find(file);
     return it == impl_->textures.end() ? nullptr : it->second.get();

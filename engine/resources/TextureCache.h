@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/Texture2D.h"
@@ -23,9 +24,10 @@ public:
     static TextureCache& instance();
     static void reset();
 
-    Texture2D* addImage(const std::string& file);
+    // A literal name makes no string of its own while the file is cached.
+    Texture2D* addImage(std::string_view file);
     void addImageAsync(const std::string& file, std::function<void(Texture2D*)> callback);
-    Texture2D* textureForKey(const std::string& file) const;
+    Texture2D* textureForKey(std::string_view file) const;
     void removeTextureForKey(const std::string& file);
     void removeTexture(Texture2D* texture);
     void removeAllTextures();
