@@ -116,10 +116,7 @@ RefPtr<Scene> CheckMapScene::CheckMap() {
 
 RefPtr<CheckMapScene> CheckMapScene::create() { return makeInit<CheckMapScene>(); }
 
-CheckMapScene::~CheckMapScene() {
-    GameData* data = GameData::sharedDate();
-    if (data->checkMapLayer == this) data->checkMapLayer = nullptr;
-}
+CheckMapScene::~CheckMapScene() = default;
 
 bool CheckMapScene::init() {
     if (!Layer::init()) return false;

@@ -461,8 +461,7 @@ void Enemy::destroy(Tower*) {
     moving = false;
     endEffects();
     if (!scene->isAttackLevel()) {
-        scene->gold += isObstacle ? reward : info().E_MO;
-        if (scene->goldCounter) scene->goldCounter->UpdateNumber(scene->gold);
+        scene->addGold(isObstacle ? reward : info().E_MO);
     }
     if (isObstacle) {
         isDeathcallback();

@@ -23,10 +23,7 @@ constexpr int kPages = 11;
 
 FactoryScene::FactoryScene() = default;
 
-FactoryScene::~FactoryScene() {
-    GameData* data = GameData::sharedDate();
-    if (data->factoryLayer == this) data->factoryLayer = nullptr;
-}
+FactoryScene::~FactoryScene() = default;
 
 RefPtr<Scene> FactoryScene::Factory() {
     RefPtr<FactoryScene> layer = create();

@@ -1,7 +1,8 @@
 // GameData: the one game-wide object. It owns the data tables, the saved progress and
 // settings (kept in the engine's settings store under the keys of savedFields()), the
 // state one battle shares, which sounds and atlases are loaded, and the frame caches.
-// Layer pointers here are not owned; the scene graph owns the layers.
+// The links to the current layers are weak: the scene graph owns the layers, and a link
+// reads null once its layer is gone.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "DataRows.h"
 #include "Engine.h"
 #include "FrameList.h"
+#include "base/WeakPtr.h"
 
 class GameScene;
 class CheckMapScene;
@@ -44,7 +46,7 @@ public:
     // --- current battle -------------------------------------------------------------
     int curLevel = 1;  // 1 ... 10 within the theme
     int curTheme = 1;  // 1 ... 4; 5 for the guided first play
-    GameScene* gameScene = nullptr;
+    engine::WeakPtr<GameScene> gameScene;
     int buildGrid[8][14] = {};  // [row][column], row 0 at the bottom
     int gameTimeScale = 1;
     float towerMultiple[10][3] = {};
@@ -52,10 +54,10 @@ public:
 
     // --- screens --------------------------------------------------------------------
     int currentScreen = 1;  // 1 main menu, 2 level map, 3 battle
-    CheckMapScene* checkMapLayer = nullptr;
-    GameEndLayer* gameEndLayer = nullptr;
-    ShopScene* shopLayer = nullptr;        // the shop screen's layer
-    FactoryScene* factoryLayer = nullptr;  // the workshop screen's layer
+    engine::WeakPtr<CheckMapScene> checkMapLayer;
+    engine::WeakPtr<GameEndLayer> gameEndLayer;
+    engine::WeakPtr<ShopScene> shopLayer;        // the shop screen's layer
+    engine::WeakPtr<FactoryScene> factoryLayer;  // the workshop screen's layer
     bool factoryFromBattle = false;
     bool shopFromFactory = false;
     // Run-time flags of the front end (never saved). Which of the main menu and its options

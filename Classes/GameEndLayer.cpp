@@ -55,10 +55,7 @@ bool GameEndLayer::init() {
     return true;
 }
 
-GameEndLayer::~GameEndLayer() {
-    GameData* data = GameData::sharedDate();
-    if (data->gameEndLayer == this) data->gameEndLayer = nullptr;
-}
+GameEndLayer::~GameEndLayer() = default;
 
 int GameEndLayer::starsFor(bool attack, bool boss, int points, int secondsLeft) {
     const int kind = boss ? 2 : (attack ? 1 : 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "GameData.h"
 #include "GameEndLayer.h"
@@ -81,10 +82,7 @@ RefPtr<Scene> GameScene::Game() {
 
 RefPtr<GameScene> GameScene::create() { return makeInit<GameScene>(); }
 
-GameScene::~GameScene() {
-    GameData* data = GameData::sharedDate();
-    if (data->gameScene == this) data->gameScene = nullptr;
-}
+GameScene::~GameScene() = default;
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
@@ -397,6 +395,12 @@ Tower* GameScene::towerAt(int column, int row) const {
         if (cellAt(tower->position, c, r) && c == column && r == row) return tower.get();
     }
     return nullptr;
+}
+
+void GameScene::addGold(long long amount) {
+    const long long sum = gold + amount;
+    gold = int(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (goldCounter) goldCounter->UpdateNumber(gold);
 }
 
 bool GameScene::circleCollision(Vec2 a, float ra, Vec2 b, float rb) { return a.distance(b) <= ra + rb; }

@@ -110,6 +110,10 @@ public:
     // The tower standing in a cell, or null.
     Tower* towerAt(int column, int row) const;
 
+    // Gold paid (a negative amount: spent), held within the range of an int whatever the
+    // tables say, and shown on the gold counter at once.
+    void addGold(long long amount);
+
     // True when the two circles touch or overlap.
     static bool circleCollision(engine::Vec2 a, float ra, engine::Vec2 b, float rb);
 
@@ -263,6 +267,8 @@ private:
     bool introTouch(bool began);
     void pointGuide(engine::Vec2 place, bool fromNear);
     void hideGuidePointer();
+    // One second off the boss clock.
+    void tickClock();
     void refreshPeopleButtons();
     void endAttackWave();
     void replaceAttackTower(const AttackingInfo& row, const AttackingInfo* before);

@@ -90,6 +90,9 @@ void GameScene::onTouchCancelled(Touch*) {
     buttonid = -1;
     hintTouchDown = false;
     if (battleStarted) restoreButtons();
+    // The start touch started the battle as it went down; the next touch must not start it
+    // again (in attack levels that would build the first wave's towers a second time).
+    else if (!(GameData::sharedDate()->needNovice && !isAttackLevel())) battleStarted = true;
 }
 
 // The touch that starts the battle (the guided first play takes it over while it runs).
@@ -386,6 +389,10 @@ void GameScene::onEnter() {
     if (returning && data->factoryFromBattle) {
         pauseLayer();
         data->factoryFromBattle = false;
+        // Tower types made in the workshop brought their atlases: the units and obstacles
+        // already on the field get those types' hit effects too.
+        for (const RefPtr<Enemy>& unit : enemies) unit->Enemycallback();
+        for (const RefPtr<Enemy>& obstacle : obstaclesR) obstacle->OBcallback();
     }
 }
 

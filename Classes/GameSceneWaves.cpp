@@ -82,13 +82,16 @@ void GameScene::removestart() {
     }
     if (!isBoosLevel()) return;
     timeIcon->runAction(RepeatForever::create(Sequence::create({DelayTime::create(4), RotateTo::create(1, 720)})).get());
-    timeLeft -= 1;
+    tickClock();
     schedule("boosgameover", [this](float dt) { boosgameover(dt); }, 1.0f);
 }
 
+// A clock that the level's table starts at 0 or below reads 0 from its first second on.
+void GameScene::tickClock() { timeLeft = timeLeft > 0 ? timeLeft - 1 : 0; }
+
 void GameScene::boosgameover(float) {
     if (battleWon || paused) return;
-    timeLeft -= 1;
+    tickClock();
     GameData* data = GameData::sharedDate();
     if (timeLeft < 1) {
         unschedule("boosgameover");
@@ -302,11 +305,11 @@ void GameScene::initAttackTower() {
 // One enemy tower of the wave: kept, re-levelled, removed or replaced, by the row of the
 // previous wave that stood in its place.
 void GameScene::replaceAttackTower(const AttackingInfo& row, const AttackingInfo* before) {
-    const int column = row.A_CX - 1, gridRow = 8 - row.A_CY;
-    if (column < 0 || column > 13 || gridRow < 0 || gridRow > 7) {
+    if (row.A_CX < 1 || row.A_CX > 14 || row.A_CY < 1 || row.A_CY > 8) {
         log("Error! A_CX=%d A_CY=%d of map %d (columns 1 ... 14, rows 1 ... 8); no tower", row.A_CX, row.A_CY, mapId_);
         return;
     }
+    const int column = row.A_CX - 1, gridRow = 8 - row.A_CY;
     int& cell = GameData::sharedDate()->buildGrid[gridRow][column];
     Tower* standing = cell == 2 ? towerAt(column, gridRow) : nullptr;
     if (standing && before && row.A_TY == before->A_TY) {

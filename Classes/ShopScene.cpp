@@ -21,10 +21,7 @@ RefPtr<Scene> ShopScene::Shop() {
 
 RefPtr<ShopScene> ShopScene::create() { return makeInit<ShopScene>(); }
 
-ShopScene::~ShopScene() {
-    GameData* data = GameData::sharedDate();
-    if (data->shopLayer == this) data->shopLayer = nullptr;
-}
+ShopScene::~ShopScene() = default;
 
 bool ShopScene::init() {
     if (!Layer::init()) return false;

@@ -147,8 +147,7 @@ void TowerUpdate::upgrade() {
     t->upgradeMarkOn = true;
     t->level += 1;
     t->updateTower();
-    scene->gold -= price;
-    if (scene->goldCounter) scene->goldCounter->UpdateNumber(scene->gold);
+    scene->addGold(-static_cast<long long>(price));
     leave();
 }
 
@@ -157,8 +156,7 @@ void TowerUpdate::sell() {
     Audio::instance().playEffect("Music/click.mp3", false);
     animationJT();
     t->upgradeMarkOn = true;
-    scene->gold += refund();
-    if (scene->goldCounter) scene->goldCounter->UpdateNumber(scene->gold);
+    scene->addGold(refund());
     GameData* data = GameData::sharedDate();
     data->selltower += 1;
     data->saveStower();

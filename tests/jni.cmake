@@ -1,9 +1,12 @@
 # libtowerdef.so in a real JVM with the desktop stand-ins of the Java sound and text classes
 # (tests/jni/java) beside the shipped TowerdefRenderer and AssetUnpacker; the classes are
-# compiled with javac when the tests run.
+# compiled with javac when the tests run. A 32-bit library (android32) gets the Java-only
+# tests and the contract check, since the JDK's 64-bit JVM cannot load it.
 if(TARGET towerdef_jni)
   find_package(Java COMPONENTS Development Runtime)
-  if(Java_FOUND)
+  towerdef_outside(Java PACKAGE openjdk-17-jdk-headless FOUND ${Java_FOUND}
+    FOR "The JVM harness of libtowerdef.so" FILES ${Java_JAVAC_EXECUTABLE} ${Java_JAVA_EXECUTABLE})
+  if(Java_USABLE)
     set(jni_classes ${CMAKE_CURRENT_BINARY_DIR}/jni/classes)
     file(GLOB desktop_java CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/jni/java/org/towerdef/*.java)
     add_test(NAME jni_compile_harness
@@ -29,6 +32,11 @@ if(TARGET towerdef_jni)
     add_test(NAME jni_device_audio COMMAND ${Java_JAVA_EXECUTABLE} -cp ${device_audio_classes} DeviceAudioCheck)
     set_tests_properties(jni_device_audio PROPERTIES FIXTURES_REQUIRED jni_device_audio LABELS "foundation;jni" TIMEOUT 60)
 
+    towerdef_label_needs("foundation;jni" towerdef_jni towerdef_jni_contract)
+  endif()
+  if(Java_USABLE AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    message(STATUS "The JVM runs of libtowerdef.so skipped: the JDK's 64-bit JVM cannot load a 32-bit library")
+  elseif(Java_USABLE)
     set(jvm_tests jni_renderer_start)
     add_test(NAME jni_renderer_start
       COMMAND ${Java_JAVA_EXECUTABLE} -Djava.library.path=$<TARGET_FILE_DIR:towerdef_jni>
@@ -43,7 +51,13 @@ if(TARGET towerdef_jni)
       FIXTURES_REQUIRED jni_classes LABELS "foundation;jni" TIMEOUT 60)
     # A sanitized library needs its runtimes loaded before the JVM, and the JVM's own use of
     # SIGSEGV and its never-freed start-up memory left alone.
-    if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined"
+       AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} --print-runtime-dir
+                      OUTPUT_VARIABLE rt_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+      set_property(TEST ${jvm_tests} PROPERTY ENVIRONMENT
+        "LD_PRELOAD=${rt_dir}/libclang_rt.ubsan_standalone-${CMAKE_SYSTEM_PROCESSOR}.so")
+    elseif(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
       set(preload "")
       foreach(rt libasan.so libubsan.so)
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${rt}
@@ -56,8 +70,6 @@ if(TARGET towerdef_jni)
       set_property(TEST ${jvm_tests} PROPERTY ENVIRONMENT
         "LD_PRELOAD=${preload}" "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1")
     endif()
-  else()
-    message(STATUS "jni tests: no javac/java found, the JVM harness is not run")
   endif()
 endif()
 

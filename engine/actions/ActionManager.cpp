@@ -87,7 +87,8 @@ struct ActionManager::Impl {
     // Records live by value, side by side, because stepping them all is the hot loop of a
     // frame; they are addressed by index, and compaction moves the last into a dead slot.
     std::vector<Entry> entries;
-    static_assert(sizeof(Entry) == 32);
+    // Two records a cache line; with 8-byte pointers the flags ride in the slot list's padding.
+    static_assert(sizeof(Entry) == (sizeof(void*) == 8 ? 32 : 20));
     std::unordered_map<const Node*, size_t, std::hash<const Node*>, std::equal_to<const Node*>,
                        PoolAllocator<std::pair<const Node* const, size_t>>>
         byTarget;

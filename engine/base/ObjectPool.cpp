@@ -67,8 +67,9 @@ private:
 
     // Slabs are kept for the life of the process; their blocks are reused.
     bool newSlab() {
-        void* s = std::aligned_alloc(kSlab, kSlab);
-        if (!s) return false;
+        // posix_memalign: Android's C library has aligned_alloc only from API 28 on
+        void* s = nullptr;
+        if (posix_memalign(&s, kSlab, kSlab) != 0) return false;
         madvise(s, kSlab, MADV_HUGEPAGE);
         slabs_.push_back(s);
         next_ = static_cast<char*>(s);

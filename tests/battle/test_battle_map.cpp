@@ -4,6 +4,7 @@
 #include "BattleFixture.h"
 #include "LoadingScene.h"
 #include "VisibleRect.h"
+#include "scene/SpriteFinder.h"
 
 using namespace engine;
 
@@ -68,7 +69,7 @@ TEST_F(BattleMap, EachLevelKindBuildsItsElements) {
     EXPECT_EQ(b->waveCounter->value, 1);
     EXPECT_EQ(b->goldCounter->value, 300);
     EXPECT_EQ(b->gold, 300);
-    EXPECT_EQ(data->gameScene, b);
+    EXPECT_EQ(data->gameScene.get(), b);
     EXPECT_EQ(data->currentScreen, 3);
     EXPECT_EQ(Audio::recording()->currentMusic(), "Music/game.mp3");
 
@@ -94,6 +95,33 @@ TEST_F(BattleMap, EachLevelKindBuildsItsElements) {
     EXPECT_EQ(b->peopleIcons[0]->position(), VisibleRect::bottom() + Vec2(-120, 55));
     ASSERT_NE(b->home, nullptr);
     EXPECT_EQ(b->home->image->spriteFrame()->name(), "Game/Ga_start.png");
+}
+
+class BattleMapOnAWideScreen : public BattleFixture {
+protected:
+    BattleMapOnAWideScreen() { frameSize = {2340, 1080}; }  // wider than 1136:600
+};
+
+TEST_F(BattleMapOnAWideScreen, EachThemesGroundCoversTheWholeScreen) {
+    struct Case {
+        int theme;
+        const char* ground;
+    };
+    for (Case c : {Case{1, "Game/Ga_map.png"}, Case{3, "Game/Ga_map2.png"}, Case{4, "Game/Ga_map4.png"}}) {
+        SCOPED_TRACE(c.theme);
+        ASSERT_TRUE(enterBattle(c.theme, 1)) << logs->lines().back();
+        const Rect screen = VisibleRect::getVisibleRect();
+        const std::vector<FoundSprite> pieces = findSprites(Director::instance().runningScene(), c.ground, screen);
+        ASSERT_FALSE(pieces.empty());
+        // Theme 1 lays tiles edge to edge, so the bounds of the pieces are the ground.
+        Rect ground = pieces.front().rect;
+        for (const FoundSprite& piece : pieces) ground = ground.unionWith(piece.rect);
+        // No gap of half a pixel or more at any edge.
+        EXPECT_LT(ground.minX(), screen.minX() + 0.5f);
+        EXPECT_GT(ground.maxX(), screen.maxX() - 0.5f);
+        EXPECT_LT(ground.minY(), screen.minY() + 0.5f);
+        EXPECT_GT(ground.maxY(), screen.maxY() - 0.5f);
+    }
 }
 
 TEST_F(BattleMap, LevelsThatCannotBePlayedGoBackToTheLevelMap) {
@@ -122,6 +150,6 @@ TEST_F(BattleMap, LevelsThatCannotBePlayedGoBackToTheLevelMap) {
         auto* loading = dynamic_cast<LoadingScene*>(Director::instance().runningScene()->children().front());
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->target(), 2);
-        EXPECT_EQ(data->gameScene, nullptr);
+        EXPECT_EQ(data->gameScene.get(), nullptr);
     }
 }

@@ -1,6 +1,8 @@
 // The wave director played on the fixture levels: the start signal, groups spawned in order
 // at their interval, how each level kind ends, the boss clock, the attack levels' waves, and
 // the time scale.
+#include <climits>
+
 #include "BattleFixture.h"
 
 using namespace engine;
@@ -74,6 +76,25 @@ TEST_F(BattleWaves, TheStartTouchShowsTheSignalOnce) {
     EXPECT_EQ(battle()->waveCounter->value, 1);
 }
 
+TEST_F(BattleWaves, ACancelledStartTouchStillStartsTheBattleOnlyOnce) {
+    for (int level : {2, 5}) {  // defence, attack
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(enterBattle(1, level));
+        GameScene* b = battle();
+        effects();
+        host->touchDown(1100, 20);
+        host->runFrames(1);
+        Director::instance().touchDispatcher().touchCancelled();
+        EXPECT_TRUE(b->battleStarted);
+        run(0.5);
+        const std::vector<RefPtr<Tower>> guards = b->towers;
+        startBattle();
+        run(0.5);
+        EXPECT_EQ(played("Music/begin.mp3"), 1u);
+        EXPECT_EQ(b->towers, guards);  // the attack wave's towers are built once
+    }
+}
+
 TEST_F(BattleWaves, DefenceEnds) {
     struct Case {
         int level;
@@ -131,6 +152,22 @@ TEST_F(BattleWaves, BossClockCountsDownRingsAtTenAndLosesBelowOne) {
     EXPECT_NEAR(host->time() - t0, 5.1 + 59, 1.5 / 60);
     // The unit was circling the closed route all along.
     EXPECT_EQ(battle()->enemies.size(), 1u);
+}
+
+TEST_F(BattleWaves, ABossClockStartedAtOneOrLessIsLostAtItsFirstSecond) {
+    for (int limit : {1, 0, -5, INT_MIN}) {
+        SCOPED_TRACE(limit);
+        data->levels[5].L_T = limit;
+        ASSERT_TRUE(enterBattle(1, 6));
+        const double t0 = host->time();
+        startBattle();
+        ASSERT_TRUE(runUntil([&] { return battle()->battleOver(); }, 8.0));
+        EXPECT_TRUE(battle()->battleLost);
+        EXPECT_NEAR(host->time() - t0, 5.1 + 1, 1.5 / 60);
+        run(0.1);
+        EXPECT_EQ(battle()->timeLeft, 0);
+        EXPECT_EQ(battle()->timeCounter->value, 0);
+    }
 }
 
 TEST_F(BattleWaves, TimeScaleTwoHalvesEveryInterval) {
@@ -218,6 +255,25 @@ TEST_F(BattleWaves, AttackLevelPlaysItsWavesAgainstTheBase) {
     EXPECT_TRUE(b->battleWon);
     EXPECT_EQ(b->home->hp, 3);
     EXPECT_EQ(b->materials.size(), 2u);  // below 5 as well
+}
+
+TEST_F(BattleWaves, EnemyTowerRowsOffTheGridAreSkippedWithALogLine) {
+    struct Case {
+        int column, row;  // A_CX, A_CY
+    };
+    const Case cases[] = {{0, 1}, {15, 1}, {6, 0}, {6, 9}, {INT_MIN, 1}, {6, INT_MIN}, {INT_MAX, INT_MAX}};
+    for (Case c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + " " + std::to_string(c.row));
+        ASSERT_TRUE(enterBattle(1, 9));  // one enemy tower in wave 1
+        ASSERT_EQ(data->attackings.size(), 1u);
+        data->attackings[0].A_CX = c.column;
+        data->attackings[0].A_CY = c.row;
+        markLog();
+        startBattle();
+        run(0.5);
+        EXPECT_TRUE(battle()->towers.empty());
+        EXPECT_EQ(loggedSince("(columns 1 ... 14, rows 1 ... 8); no tower"), 1u);
+    }
 }
 
 TEST_F(BattleWaves, AttackLevelSentInFullWithoutAHitIsLost) {

@@ -1,6 +1,8 @@
 // Enemy on the field: spawning on its route and walking it, hits with their effects and
 // timers (slow, stop and their interplay), destruction with its counters and gold, and
 // leaving the lists.
+#include <climits>
+
 #include "BattleFixture.h"
 #include "scene/SpriteFinder.h"
 
@@ -151,6 +153,25 @@ TEST_F(EnemyOnField, ADestroyedUnitPaysCountsLeavesTheListsAndDiesOnce) {
     run(1.15);
     EXPECT_EQ(marked->parent(), nullptr);
     EXPECT_EQ(marked->referenceCount(), 1);
+}
+
+TEST_F(EnemyOnField, GoldStaysWithinItsRangeWhateverAKillPays) {
+    struct Case {
+        int gold, pays, after;
+    };
+    const Case cases[] = {
+        {INT_MAX - 5, INT_MAX, INT_MAX},
+        {-10, INT_MIN, INT_MIN},
+        {300, -20, 280},  // a table may take gold for a kill
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pays);
+        battle()->gold = c.gold;
+        data->enemies[0].E_MO = c.pays;
+        spawn(1)->getDamaged(hitter(1, 1, 1000).get());
+        EXPECT_EQ(battle()->gold, c.after);
+        EXPECT_EQ(battle()->goldCounter->value, c.after);
+    }
 }
 
 TEST_F(EnemyOnField, AnArrivingUnitTakesExactlyItsPointsFromTheHome) {

@@ -120,7 +120,7 @@ TEST_F(GuidedPlay, FromTheGreetingToTheTouchThatEndsIt) {
     ASSERT_TRUE(b->battleOver());
     EXPECT_GE(b->waveIndex, 0);
     run(0.6);
-    GameEndLayer* end = data->gameEndLayer;
+    GameEndLayer* end = data->gameEndLayer.get();
     ASSERT_NE(end, nullptr);
     EXPECT_TRUE(end->guided);
     for (const char* image : {"Novice/End_framei.png", "Novice/End_framei2.png", "Novice/End_framei3.png"})

@@ -164,6 +164,37 @@ TEST_F(ObstaclesAndHome, BossDropsByLevelKindAndTheMaterialHint) {
     }
 }
 
+// The result takes every touch ahead of the battle: a hint brought by the last blow gives way
+// to it instead of staying where no touch reaches it.
+TEST_F(ObstaclesAndHome, TheMaterialHintOfTheLastBlowGivesWayToTheResult) {
+    struct Case {
+        int level;
+        const char* how;
+    };
+    for (Case c : {Case{2, "the last unit drops its material"}, Case{9, "the base drops one below 8"}}) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(enterBattle(1, c.level));
+        GameScene* b = battle();
+        data->MaterialNovice = false;
+        data->enemies[0].E_PR1 = 1;  // a sure drop
+        data->enemies[0].E_HU = 3;   // 10 -> 7 points
+        startBattle();
+        run(0.5);
+        if (b->isAttackLevel()) {
+            const Rect button = b->peopleIcons[0]->boundingBox();
+            host->tap(button.midX(), button.midY());
+        }
+        ASSERT_TRUE(runUntil([&] { return !b->enemies.empty(); }, 8.0));
+        if (!b->isAttackLevel()) kill(b->enemies[0].get());
+        ASSERT_TRUE(runUntil([&] { return b->battleOver(); }, 30.0));
+        run(0.5);
+        EXPECT_FALSE(b->materialHintShown);
+        EXPECT_FALSE(onScreen("Novice/No_girl6.png"));
+        EXPECT_TRUE(data->MaterialNovice);
+        EXPECT_TRUE(b->battleWon);
+    }
+}
+
 TEST_F(ObstaclesAndHome, HintsPauseTheBattleOnce) {
     data->boosNovice = false;
     data->ObNovice = false;

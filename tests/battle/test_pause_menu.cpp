@@ -249,6 +249,39 @@ TEST_F(PauseMenu, TheWorkshopIsPushedOverTheBattleWhichComesBackPausedUnderTheMe
     EXPECT_EQ(b->waveIndex, 0);
 }
 
+TEST_F(PauseMenu, TowerTypesMadeInTheWorkshopBringTheirHitEffectsToWhatIsOnTheField) {
+    for (int type : {3, 4, 8, 10}) data->isTower[type - 1] = false;
+    SceneBuilders::setWorkshop([] { return Scene::create(); });
+    ASSERT_TRUE(playLevel(1, 2));
+    GameScene* b = battle();
+    ASSERT_FALSE(data->towerSheetLoaded[3]);
+    ASSERT_FALSE(b->obstaclesR.empty());
+    Enemy* unit = spawn(1);
+    Enemy* obstacle = b->obstaclesR[0].get();
+    EXPECT_FALSE(unit->shockMarkMade || unit->slowMarkMade || obstacle->shockMarkMade);
+    openMenu();
+    tapAt(workshop());
+    run(0.1);
+    // Types 3 and 4 made: the workshop loads their atlases for the battle as it closes.
+    for (const char* atlas : {"Game/T3.plist", "Game/T4.plist", "Game/B3.plist"})
+        ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(atlas)) << atlas;
+    data->isTower[2] = data->isTower[3] = true;
+    data->towerSheetLoaded[2] = data->towerSheetLoaded[3] = data->effectSheetLoaded = true;
+    Director::instance().popScene();
+    run(0.1);
+    ASSERT_EQ(battle(), b);
+    ASSERT_TRUE(unit->shockMarkMade);
+    EXPECT_TRUE(unit->slowMarkMade);
+    ASSERT_TRUE(obstacle->shockMarkMade);
+    EXPECT_FALSE(obstacle->slowMarkMade);  // obstacles are never slowed
+    tapAt(resume());
+    RefPtr<Tower> shocker = hitter(4, 1, 1);
+    unit->getDamaged(shocker.get());
+    obstacle->getDamaged(shocker.get());
+    EXPECT_TRUE(unit->shockMark->isVisible());
+    EXPECT_TRUE(obstacle->shockMark->isVisible());
+}
+
 TEST_F(PauseMenu, TheRealWorkshopOpensOverTheBattleAndClosesBackToTheMenu) {
     ASSERT_TRUE(playLevel(1, 2));
     GameScene* b = battle();

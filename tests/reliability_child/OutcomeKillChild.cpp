@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     blow->damage = 100000;
     say("ending");
     battle()->enemies.front()->getDamaged(blow.get());
-    const GameEndLayer* end = data->gameEndLayer;
+    const GameEndLayer* end = data->gameEndLayer.get();
     if (!end) return 6;
     if (!runUntil([&] { return end->isTouchEnabled(); }, 600)) return 7;
     if (!engine::Settings::instance().sync()) return 8;
