@@ -19,7 +19,7 @@
 //       ./build/release/bench/bench_towers --benchmark_filter=BM_TowerFrame/300
 //   (the instructions of exactly 200 frames)
 //   TOWERDEF_BENCH_ALLOC_SITES=1 ./build/release/bench/bench_towers --benchmark_filter=BM_TowerFrame/300
-//   (where the timed frames allocate)
+//   (where the timed frames allocate; =N counts from the Nth frame on, past a battle's firsts)
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -259,8 +259,11 @@ private:
 void timeFrames(benchmark::State& state, TowerBattle& b, Renderer& renderer, bool finish) {
     const unsigned long shots0 = b.shots(), deaths0 = b.deaths(), spawns0 = b.spawns();
     unsigned long allocations = 0, quietAllocations = 0, quietFrames = 0;
-    allocsites::g_on = std::getenv("TOWERDEF_BENCH_ALLOC_SITES") != nullptr;
+    const char* sites = std::getenv("TOWERDEF_BENCH_ALLOC_SITES");
+    const long sitesFrom = sites ? std::max(1, std::atoi(sites)) : 0;
+    long frame = 0;
     for (auto _ : state) {
+        allocsites::g_on = sites && ++frame >= sitesFrom;
         const unsigned long before = g_allocations.load(std::memory_order_relaxed);
         const unsigned long events = b.shots() + b.deaths() + b.spawns();
         b.frame();
@@ -272,7 +275,7 @@ void timeFrames(benchmark::State& state, TowerBattle& b, Renderer& renderer, boo
             ++quietFrames;
         }
     }
-    if (allocsites::g_on) {
+    if (sites) {
         allocsites::g_on = false;
         allocsites::print();
     }
@@ -326,6 +329,6 @@ void fixedFrames(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_TowerFrame)->Arg(50)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
+BENCHMARK(BM_TowerFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
 BENCHMARK(BM_TowerFrameGL)->Args({300, 0})->Args({300, 1})->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
 BENCHMARK_MAIN();
