@@ -245,7 +245,7 @@ void Scheduler::unscheduleUpdate(Node* target) {
     impl_->dropIfIdle(*t);
 }
 
-void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> callback,
+void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)>&& callback,
                          float interval, unsigned repeat, float delay) {
     if (!target || !callback) return;
     Target* t = impl_->findOrAdd(target);
@@ -267,10 +267,13 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
         impl_->dirty = true;
     }
     // Either way the restarted timer comes last among its target's, as a new one would.
-    if (reuse != timers.end()) std::rotate(reuse, reuse + 1, timers.end());
-    else timers.push_back(std::make_unique<Timer>());
+    if (reuse == timers.end()) {
+        timers.push_back(std::make_unique<Timer>());
+        timers.back()->key = key;
+    } else if (reuse + 1 != timers.end()) {
+        std::rotate(reuse, reuse + 1, timers.end());
+    }
     Timer* refill = timers.back().get();
-    refill->key = key;
     // The old closure goes last: it may hold the last reference to a node.
     std::function<void(float)> old = std::exchange(refill->fn, std::move(callback));
     refill->interval = interval > 0 ? interval : 0;

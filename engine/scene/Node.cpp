@@ -377,8 +377,10 @@ void Node::schedule(const std::string& key, std::function<void(float)> callback,
     if (!running_) scheduler().pauseTarget(this);
 }
 
+// Straight to the scheduler: a unit's hit timers restart with every hit.
 void Node::scheduleOnce(const std::string& key, std::function<void(float)> callback, float delay) {
-    schedule(key, std::move(callback), 0, 0, delay);
+    scheduler().schedule(this, key, std::move(callback), 0, 0, delay);
+    if (!running_) scheduler().pauseTarget(this);
 }
 
 void Node::unschedule(const std::string& key) { scheduler().unschedule(this, key); }
