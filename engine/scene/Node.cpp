@@ -197,14 +197,14 @@ void Node::settleChildren() const {
 }
 
 size_t Node::mergeArrivals(Slots& slots, size_t first) {
-    auto byDepth = [](const RefPtr<Node>& a, const RefPtr<Node>& b) { return a->zOrder_ < b->zOrder_; };
     // Kept between calls (its room only), so that settling allocates nothing once warm.
     thread_local std::vector<RefPtr<Node>> arrivals;
     arrivals.assign(std::make_move_iterator(slots.begin() + long(first)), std::make_move_iterator(slots.end()));
-    // A frame brings few: sorted by insertion, which is stable and needs no buffer.
-    if (arrivals.size() > 64) std::stable_sort(arrivals.begin(), arrivals.end(), byDepth);
-    for (size_t i = 1; i < arrivals.size() && arrivals.size() <= 64; ++i)
-        for (size_t j = i; j > 0 && byDepth(arrivals[j], arrivals[j - 1]); --j) std::swap(arrivals[j], arrivals[j - 1]);
+    // Children only ever join at the end, so slot numbers rise along the list: ordering equal
+    // depths by them keeps arrival order without a stable sort's buffer.
+    std::sort(arrivals.begin(), arrivals.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+        return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->slot_ < b->slot_;
+    });
     // From the back: each arrival goes after every settled child of its depth or less.
     size_t settled = first, to = slots.size();
     for (size_t j = arrivals.size(); j-- > 0;) {
