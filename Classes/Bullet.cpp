@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "GameData.h"
 #include "GameScene.h"
@@ -46,9 +47,39 @@ constexpr double kClockEpsilon = 1e-5;
 bool isHoming(int kind) { return kind == 2 || kind == 3 || kind == 5 || kind == 6; }
 bool isArea(int kind) { return kind >= 7; }
 
-bool isKnown(const std::vector<RefPtr<Enemy>>& list, const Enemy* unit) {
+bool isKnown(const PoolVector<RefPtr<Enemy>>& list, const Enemy* unit) {
     return std::any_of(list.begin(), list.end(), [unit](const RefPtr<Enemy>& u) { return u.get() == unit; });
 }
+
+// A bolt crossing a crowd hits more units than a small list holds, and its list outgrows
+// the object pool's blocks. The lists of bolts gone serve the next ones, so that long flights
+// allocate only while the first lists grow.
+class HitLists {
+public:
+    static void take(PoolVector<RefPtr<Enemy>>& list) {
+        if (spares().empty()) {
+            list.reserve(8);
+            return;
+        }
+        list = std::move(spares().back());
+        spares().pop_back();
+    }
+    static void giveBack(PoolVector<RefPtr<Enemy>>& list) {
+        list.clear();
+        if (list.capacity() > 8 && spares().size() < kKept) spares().push_back(std::move(list));
+    }
+
+private:
+    static constexpr size_t kKept = 16;
+    static std::vector<PoolVector<RefPtr<Enemy>>>& spares() {
+        static std::vector<PoolVector<RefPtr<Enemy>>> lists = [] {
+            std::vector<PoolVector<RefPtr<Enemy>>> v;
+            v.reserve(kKept);
+            return v;
+        }();
+        return lists;
+    }
+};
 
 // Units struck by one pulse, tick or bolt step are gathered first and hit afterwards: a
 // unit that dies leaves the battle's lists at once, and every other one must still be hit.
@@ -92,7 +123,7 @@ void Bullet::initBullet(Tower* from, Enemy* unit) {
     targetPoint = unit->position;
     const float s = scene_->mapScale();
     makeSprite(*from);
-    if (kind == 1) hitList.reserve(8);  // made with the shot, so that a hit allocates nothing
+    if (kind == 1) HitLists::take(hitList);  // made with the shot, so that a hit allocates nothing
     if (kind == 1 || isHoming(kind)) {
         setDirection();
         aim();
@@ -378,6 +409,6 @@ void Bullet::removeBullet() {
     RefPtr<Bullet> hold(this);
     unscheduleUpdate();
     removeFromParent(true);
-    hitList.clear();
+    HitLists::giveBack(hitList);
     target.reset();
 }

@@ -34,7 +34,7 @@ public:
     engine::Vec2 targetPoint;
     engine::WeakPtr<Tower> tower;
     engine::RefPtr<Enemy> target;
-    std::vector<engine::RefPtr<Enemy>> hitList;  // kind 1: the units this bolt has hit
+    engine::PoolVector<engine::RefPtr<Enemy>> hitList;  // kind 1: the units this bolt has hit
 
     // Sets the shot up and puts it on the battle layer; the tower makes the object first.
     void initBullet(Tower* tower, Enemy* target);
@@ -71,9 +71,11 @@ public:
 
     // A first look for the scans over every unit: false only when b lies clearly farther than
     // `distance` from a, so that the exact tests, run on the rest, decide every close case.
+    // Most units of a scan lie off to the side: the one square turns them away first (a sum
+    // of squares is never below either, so the answer is the same).
     static bool roughlyWithin(engine::Vec2 a, engine::Vec2 b, float distance) {
-        const float dx = b.x - a.x, dy = b.y - a.y;
-        return dx * dx + dy * dy <= distance * distance * 1.0001f;
+        const float dx = b.x - a.x, dy = b.y - a.y, limit = distance * distance * 1.0001f;
+        return dx * dx <= limit && dx * dx + dy * dy <= limit;
     }
     // The largest radius of a unit or obstacle, 70 s.
     static float largestRadius(float s) { return 70 * s; }

@@ -72,7 +72,7 @@ void Enemy::initEnemy(GameScene* owner, int unitType) {
     if (isBoss(type) && !data->boosNovice && !scene->battleOver()) scene->hintDue(4);
     attackers.clear();
     speed = info().E_SP;
-    body = Sprite::createWithSpriteFrameName(formatName("Object/G%d/G%d_1.png", type, type));
+    body = Sprite::createWithSpriteFrameName(lookupName("Object/G%d/G%d_1.png", type, type));
 
     // The unit enters at the route's last waypoint (number 1) and walks towards index 0.
     const int route = info().E_TY;
@@ -195,7 +195,7 @@ void Enemy::startWalkPicture() {
         break;
     }
     case WalkGroup::singleImage:
-        body->setSpriteFrame(formatName("Object/G%d/G%d_%d.png", type, type, walk + 1));
+        body->setSpriteFrame(lookupName("Object/G%d/G%d_%d.png", type, type, walk + 1));
         break;
     case WalkGroup::none:
         break;

@@ -34,7 +34,7 @@ public:
     float speed = 0;           // design units per 1/60 s
     int32_t sizeClass = 1;
     int32_t direction = 1;     // 1 up, 2 down, 3 left, 4 right
-    std::vector<Tower*> attackers;
+    engine::PoolVector<Tower*> attackers;
     GameScene* scene = nullptr;
     // The map position (screen pixels). It hides Node::position(), which stays at the
     // origin: the unit's pictures are placed at this point, not the node.

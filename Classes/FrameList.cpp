@@ -2,10 +2,18 @@
 
 using namespace engine;
 
-RefPtr<Animate> animateFrames(const FrameList* list, size_t first, size_t last, float delay) {
+Animation* FrameList::animation(size_t first, size_t last, float delay) const {
+    for (const Made& m : made_)
+        if (m.first == first && m.last == last && m.delay == delay) return m.animation.get();
     std::vector<RefPtr<SpriteFrame>> shown;
-    for (size_t i = first; list && i <= last && i < list->size(); ++i) shown.push_back(list->frames[i]);
-    return Animate::create(Animation::create(std::move(shown), delay).get());
+    for (size_t i = first; i <= last && i < size(); ++i) shown.push_back(frames[i]);
+    made_.push_back({first, last, delay, Animation::create(std::move(shown), delay)});
+    return made_.back().animation.get();
+}
+
+RefPtr<Animate> animateFrames(const FrameList* list, size_t first, size_t last, float delay) {
+    if (!list) return Animate::create(Animation::create({}, delay).get());
+    return Animate::create(list->animation(first, last, delay));
 }
 
 RefPtr<RepeatForever> loopFrames(const FrameList* list, size_t first, size_t last, float delay) {

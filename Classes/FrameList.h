@@ -1,6 +1,8 @@
 // FrameList: an ordered list of sprite frames, shared by reference; GameData caches one per
 // tower type and level, unit type and shot kind. Also the animations the game builds from
-// such lists or from frame names.
+// such lists or from frame names. A list keeps the animations made of its ranges (they are
+// never changed), so a unit turning a corner or falling builds no frame list of its own;
+// its frames are fixed once an animation is made of them.
 #pragma once
 
 #include <string>
@@ -16,9 +18,17 @@ public:
 
     size_t size() const { return frames.size(); }
     engine::SpriteFrame* at(size_t i) const { return i < frames.size() ? frames[i].get() : nullptr; }
+    // Positions first ... last (as many as there are), `delay` s each; made once.
+    engine::Animation* animation(size_t first, size_t last, float delay) const;
 
 private:
     FrameList() = default;
+    struct Made {
+        size_t first, last;
+        float delay;
+        engine::RefPtr<engine::Animation> animation;
+    };
+    mutable std::vector<Made> made_;
 };
 
 // Positions first ... last of `list` (as many of them as it has; none for a null list),

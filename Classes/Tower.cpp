@@ -167,9 +167,10 @@ void Tower::chooseTarget() {
         return;
     }
     const float R = range(), reach = R + Bullet::largestRadius(scene->mapScale());
+    const Vec2 at = position;  // held in registers through the scan
     for (const RefPtr<Enemy>& unit : scene->enemies) {
-        if (Bullet::roughlyWithin(position, unit->position, reach) &&
-            GameScene::circleCollision(position, R, unit->position, unit->getMyRadius())) {
+        if (Bullet::roughlyWithin(at, unit->position, reach) &&
+            GameScene::circleCollision(at, R, unit->position, unit->getMyRadius())) {
             ForAttackEnemy(unit.get());
             return;
         }

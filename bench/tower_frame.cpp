@@ -18,12 +18,19 @@
 //   TOWERDEF_BENCH_FRAMES=200 valgrind --tool=callgrind --toggle-collect='*TowerBattle::frame*'
 //       ./build/release/bench/bench_towers --benchmark_filter=BM_TowerFrame/300
 //   (the instructions of exactly 200 frames)
+//   TOWERDEF_BENCH_ALLOC_SITES=1 ./build/release/bench/bench_towers --benchmark_filter=BM_TowerFrame/300
+//   (where the timed frames allocate; =N counts from the Nth frame on, past a battle's firsts)
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
 
+#include <execinfo.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -37,9 +44,52 @@ using namespace engine;
 // Allocations of the whole program, counted; the benchmark reads the count around frames.
 static std::atomic<unsigned long> g_allocations{0};
 
+// TOWERDEF_BENCH_ALLOC_SITES=1: where the timed frames allocate, as the call stacks most
+// seen (addresses, with print()'s own to find where the program was loaded: `nm -C`
+// gives its offset, `addr2line -Cfipe BINARY OFFSET...` the names), printed at the end.
+namespace allocsites {
+constexpr int kDepth = 6, kSlots = 4096;
+struct Site {
+    void* stack[kDepth];
+    unsigned long count;
+};
+Site g_sites[kSlots];
+bool g_on = false;
+thread_local bool t_inside = false;
+
+void record() {
+    if (!g_on || t_inside) return;
+    t_inside = true;
+    void* frames[kDepth + 2] = {};
+    const int n = backtrace(frames, kDepth + 2);
+    uintptr_t h = 0;
+    for (int i = 2; i < n; ++i) h = h * 31 + reinterpret_cast<uintptr_t>(frames[i]);
+    for (int probe = 0; probe < kSlots; ++probe) {
+        Site& s = g_sites[(h + probe) % kSlots];
+        if (s.count == 0) std::memcpy(s.stack, frames + 2, sizeof s.stack);
+        if (std::memcmp(s.stack, frames + 2, sizeof s.stack) == 0) {
+            ++s.count;
+            break;
+        }
+    }
+    t_inside = false;
+}
+
+void print() {
+    std::fprintf(stderr, "alloc sites; print() at %p\n", reinterpret_cast<void*>(&print));
+    std::sort(std::begin(g_sites), std::end(g_sites), [](const Site& a, const Site& b) { return a.count > b.count; });
+    for (int i = 0; i < 40 && g_sites[i].count; ++i) {
+        std::fprintf(stderr, "%lu:", g_sites[i].count);
+        for (void* f : g_sites[i].stack) std::fprintf(stderr, " %p", f);
+        std::fprintf(stderr, "\n");
+    }
+}
+}  // namespace allocsites
+
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t bytes) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    allocsites::record();
     if (void* p = std::malloc(bytes ? bytes : 1)) return p;
     throw std::bad_alloc();
 }
@@ -209,7 +259,11 @@ private:
 void timeFrames(benchmark::State& state, TowerBattle& b, Renderer& renderer, bool finish) {
     const unsigned long shots0 = b.shots(), deaths0 = b.deaths(), spawns0 = b.spawns();
     unsigned long allocations = 0, quietAllocations = 0, quietFrames = 0;
+    const char* sites = std::getenv("TOWERDEF_BENCH_ALLOC_SITES");
+    const long sitesFrom = sites ? std::max(1, std::atoi(sites)) : 0;
+    long frame = 0;
     for (auto _ : state) {
+        allocsites::g_on = sites && ++frame >= sitesFrom;
         const unsigned long before = g_allocations.load(std::memory_order_relaxed);
         const unsigned long events = b.shots() + b.deaths() + b.spawns();
         b.frame();
@@ -220,6 +274,10 @@ void timeFrames(benchmark::State& state, TowerBattle& b, Renderer& renderer, boo
             quietAllocations += made;
             ++quietFrames;
         }
+    }
+    if (sites) {
+        allocsites::g_on = false;
+        allocsites::print();
     }
     const double frames = double(state.iterations());
     state.counters["shots/frame"] = double(b.shots() - shots0) / frames;
@@ -271,6 +329,6 @@ void fixedFrames(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_TowerFrame)->Arg(50)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
+BENCHMARK(BM_TowerFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
 BENCHMARK(BM_TowerFrameGL)->Args({300, 0})->Args({300, 1})->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
 BENCHMARK_MAIN();

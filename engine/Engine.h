@@ -8,6 +8,7 @@
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "base/Log.h"
+#include "base/ObjectPool.h"
 #include "base/Random.h"
 #include "base/Ref.h"
 #include "base/WallClock.h"

@@ -62,6 +62,13 @@ public:
     // Steps by dt and returns the time left over after finishing (0 while still running).
     // Composite actions override it to hand leftover time from one part to the next.
     virtual float stepReturningOvershoot(float dt);
+    // Once done, runs again from the start on the same node (a repeat's next round): stop,
+    // then start with the target again.
+    virtual void restart() {
+        Node* target = target_;
+        stop();
+        startWithTarget(target);
+    }
 
     // Clock tolerance: float sums of frame times land a hair short of exact durations.
     static constexpr float kTimeEpsilon = 1e-5f;

@@ -9,6 +9,7 @@
 
 #include "actions/Action.h"
 #include "base/Compaction.h"
+#include "base/ObjectPool.h"
 #include "base/Prefetch.h"
 #include "scene/Node.h"
 
@@ -23,6 +24,7 @@ struct ActionManager::Impl {
     // it then reads no memory besides the record and the action's own chain.
     class Slots {
     public:
+        struct More : PoolVector<RefPtr<Action>>, PoolAllocated {};
         size_t size() const { return size_; }
         bool empty() const { return size_ == 0; }
         RefPtr<Action>& operator[](size_t i) { return i == 0 ? first_ : (*more_)[i - 1]; }
@@ -31,7 +33,7 @@ struct ActionManager::Impl {
             if (size_ == 0) {
                 first_ = std::move(a);
             } else {
-                if (!more_) more_ = std::make_unique<std::vector<RefPtr<Action>>>();
+                if (!more_) more_ = std::make_unique<More>();
                 more_->push_back(std::move(a));
             }
             ++size_;
@@ -50,7 +52,7 @@ struct ActionManager::Impl {
         // action (nearly all) leaving the stage allocates nothing.
         struct Taken {
             RefPtr<Action> first;
-            std::unique_ptr<std::vector<RefPtr<Action>>> more;
+            std::unique_ptr<More> more;
             template <class F>
             void each(F&& f) {
                 if (first) f(first);
@@ -69,7 +71,7 @@ struct ActionManager::Impl {
     private:
         RefPtr<Action> first_;
         // Behind a pointer: the rare second action should not widen every record.
-        std::unique_ptr<std::vector<RefPtr<Action>>> more_;
+        std::unique_ptr<More> more_;
         uint32_t size_ = 0;
     };
 
@@ -87,7 +89,9 @@ struct ActionManager::Impl {
     std::vector<Entry> entries;
     // Two records a cache line; with 8-byte pointers the flags ride in the slot list's padding.
     static_assert(sizeof(Entry) == (sizeof(void*) == 8 ? 32 : 20));
-    std::unordered_map<const Node*, size_t> byTarget;
+    std::unordered_map<const Node*, size_t, std::hash<const Node*>, std::equal_to<const Node*>,
+                       PoolAllocator<std::pair<const Node* const, size_t>>>
+        byTarget;
     // Actions stopped while the step runs are released after it: the action being stepped
     // (or its caller up the chain) may still be running when a callback removes it.
     std::vector<RefPtr<Action>> retired;

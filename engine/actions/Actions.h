@@ -11,6 +11,7 @@
 
 #include "actions/Action.h"
 #include "base/Geometry.h"
+#include "base/ObjectPool.h"
 
 namespace engine {
 
@@ -99,15 +100,13 @@ public:
     void stop() override;
     RefPtr<Action> clone() const override;
 protected:
-    explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> steps);
+    explicit Sequence(PoolVector<RefPtr<FiniteTimeAction>> steps);
     void startStep(uint32_t i);
     // The step under way (saves a trip to steps_ every frame); null once all have run.
     FiniteTimeAction* current() const { return running_; }
-    // The step list is read only when one step hands over to the next, so it lives on the
-    // general heap: in the pool it would sit in the memory every frame streams through.
     uint32_t current_ = 0;
     uint32_t count_ = 0;
-    std::unique_ptr<RefPtr<FiniteTimeAction>[]> steps_;
+    PoolVector<RefPtr<FiniteTimeAction>> steps_;
     FiniteTimeAction* running_ = nullptr;
 };
 
@@ -121,9 +120,9 @@ public:
     void stop() override;
     RefPtr<Action> clone() const override;
 protected:
-    explicit Spawn(std::vector<RefPtr<FiniteTimeAction>> parts);
-    std::vector<RefPtr<FiniteTimeAction>> parts_;
-    std::vector<bool> partDone_;
+    explicit Spawn(PoolVector<RefPtr<FiniteTimeAction>> parts);
+    PoolVector<RefPtr<FiniteTimeAction>> parts_;
+    PoolVector<bool> partDone_;
 };
 
 // Runs `inner` `times` times in a row (null inner: null).

@@ -31,12 +31,35 @@ RefPtr<Animate> Animate::create(Animation* animation) {
 
 void Animate::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    shown_ = -1;
     auto* sprite = dynamic_cast<Sprite*>(target);
     onSprite_ = sprite != nullptr;
     if (!sprite) log("Animate: the target is not a sprite; nothing to animate");
-    original_ = sprite ? sprite->spriteFrame() : nullptr;
+    showFromStart();
+}
+
+void Animate::showFromStart() {
+    shown_ = -1;
+    holdUntil_ = -1;
+    original_ = onSprite_ ? static_cast<Sprite*>(target_)->spriteFrame() : nullptr;
     update(0);
+}
+
+// The same round again on the same sprite: what stop and a new start would do, without
+// looking the sprite up again.
+void Animate::restart() {
+    if (animation_->restoresOriginalFrame()) return FiniteTimeAction::restart();
+    elapsed_ = 0;
+    setDone(false);
+    showFromStart();
+}
+
+float Animate::stepReturningOvershoot(float dt) {
+    const double e = elapsed_ + dt;
+    if (e < holdUntil_ && !done()) {
+        elapsed_ = e;
+        return 0;
+    }
+    return FiniteTimeAction::stepReturningOvershoot(dt);
 }
 
 void Animate::update(float t) {
@@ -47,9 +70,15 @@ void Animate::update(float t) {
     size_t total = n * animation_->loops();
     // Frame slots are compared in units of the delay, with a little slack for float sums.
     size_t slot = total - 1;
-    if (animation_->delayPerFrame() > 0 && t < 1.0f) {
-        double slots = double(t) * double(duration_) / double(animation_->delayPerFrame());
+    const double delay = animation_->delayPerFrame();
+    if (delay > 0 && t < 1.0f) {
+        double slots = double(t) * double(duration_) / delay;
         slot = std::min(total - 1, size_t(std::floor(slots + 1e-3)));
+        // The next slot begins at (slot + 1 - 1e-3) delays; the float progress is off by far
+        // less than the margin of 1e-3 slots kept below it, and the end by the clock's
+        // tolerance and as much again.
+        if (slot + 1 < total)
+            holdUntil_ = std::min((double(slot) + 1 - 2e-3) * delay, double(duration_) - 2 * kTimeEpsilon - 1e-3 * delay);
     }
     int index = int(slot % n);
     if (index == shown_) return;

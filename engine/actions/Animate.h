@@ -34,15 +34,22 @@ class Animate : public FiniteTimeAction {
 public:
     static RefPtr<Animate> create(Animation* animation);
     void startWithTarget(Node* target) override;
+    float stepReturningOvershoot(float dt) override;
     void update(float t) override;
     void stop() override;
+    void restart() override;
     RefPtr<Action> clone() const override;
     Animation* animation() const { return animation_.get(); }
 
 protected:
     explicit Animate(Animation* a);
+    // The frame shown: none yet, or the first again.
+    void showFromStart();
     RefPtr<Animation> animation_;
     RefPtr<SpriteFrame> original_;
+    // A step that ends before this much time has gone by neither finishes nor changes the
+    // frame, and is only counted: most steps of a frame's thousands of animations.
+    double holdUntil_ = -1;
     int shown_ = -1;
     // Looked up once at the start: a frame of a battle steps thousands of animations.
     bool onSprite_ = false;

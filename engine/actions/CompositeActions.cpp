@@ -10,25 +10,31 @@ namespace engine {
 
 namespace {
 
-std::vector<RefPtr<FiniteTimeAction>> withoutNulls(std::vector<RefPtr<FiniteTimeAction>> v) {
-    std::erase_if(v, [](const RefPtr<FiniteTimeAction>& a) { return !a; });
-    return v;
+using Parts = PoolVector<RefPtr<FiniteTimeAction>>;
+
+template <class List>
+Parts withoutNulls(const List& v) {
+    Parts out;
+    out.reserve(v.size());
+    for (const auto& a : v)
+        if (a) out.push_back(a);
+    return out;
 }
 
-std::vector<RefPtr<FiniteTimeAction>> cloneAll(const std::vector<RefPtr<FiniteTimeAction>>& v) {
-    std::vector<RefPtr<FiniteTimeAction>> out;
+Parts cloneAll(const Parts& v) {
+    Parts out;
     out.reserve(v.size());
     for (const auto& a : v) out.push_back(cloneAction(*a));
     return out;
 }
 
-float totalDuration(const std::vector<RefPtr<FiniteTimeAction>>& v) {
+float totalDuration(const Parts& v) {
     float d = 0;
     for (const auto& a : v) d += a->duration();
     return d;
 }
 
-float longestDuration(const std::vector<RefPtr<FiniteTimeAction>>& v) {
+float longestDuration(const Parts& v) {
     float d = 0;
     for (const auto& a : v) d = std::max(d, a->duration());
     return d;
@@ -42,19 +48,15 @@ void stopIfStarted(FiniteTimeAction& a) {
 
 // --- Sequence -----------------------------------------------------------------------
 
-Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> steps)
-    : FiniteTimeAction(totalDuration(steps)),
-      count_(uint32_t(steps.size())),
-      steps_(std::make_unique<RefPtr<FiniteTimeAction>[]>(steps.size())) {
-    std::move(steps.begin(), steps.end(), steps_.get());
-}
+Sequence::Sequence(Parts steps)
+    : FiniteTimeAction(totalDuration(steps)), count_(uint32_t(steps.size())), steps_(std::move(steps)) {}
 
 RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<FiniteTimeAction>> steps) {
-    return create(std::vector<RefPtr<FiniteTimeAction>>(steps));
+    return RefPtr<Sequence>(new Sequence(withoutNulls(steps)));
 }
 
 RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> steps) {
-    return RefPtr<Sequence>(new Sequence(withoutNulls(std::move(steps))));
+    return RefPtr<Sequence>(new Sequence(withoutNulls(steps)));
 }
 
 void Sequence::startStep(uint32_t i) {
@@ -89,12 +91,12 @@ void Sequence::stop() {
 }
 
 RefPtr<Action> Sequence::clone() const {
-    return Sequence::create(cloneAll({steps_.get(), steps_.get() + count_}));
+    return RefPtr<Sequence>(new Sequence(cloneAll(steps_)));
 }
 
 // --- Spawn --------------------------------------------------------------------------
 
-Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> parts)
+Spawn::Spawn(Parts parts)
     : FiniteTimeAction(longestDuration(parts)), parts_(std::move(parts)), partDone_(parts_.size()) {}
 
 RefPtr<Spawn> Spawn::create(std::initializer_list<RefPtr<FiniteTimeAction>> parts) {
@@ -196,8 +198,7 @@ void RepeatForever::step(float dt) {
     for (;;) {
         left = inner_->stepReturningOvershoot(left);
         if (!target_ || !inner_->isDone()) return;
-        inner_->stop();
-        inner_->startWithTarget(target_);
+        inner_->restart();
         if (inner_->duration() <= FiniteTimeAction::kTimeEpsilon) return;  // would never run out of time
     }
 }

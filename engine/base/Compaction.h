@@ -12,8 +12,8 @@ namespace engine {
 
 // Moves the elements `dead` picks out of `list` into `graveyard`, keeping the order of the
 // rest. Nothing is destroyed: only moved-from (empty) elements are erased.
-template <class T, class Dead>
-void moveOutIf(std::vector<T>& list, std::vector<T>& graveyard, Dead dead) {
+template <class T, class A, class B, class Dead>
+void moveOutIf(std::vector<T, A>& list, std::vector<T, B>& graveyard, Dead dead) {
     auto keep = list.begin();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (dead(*it)) {

@@ -10,8 +10,11 @@ namespace engine {
 namespace {
 
 // The block of every linked object. Never destroyed: objects may die during exit.
-std::unordered_map<const Ref*, WeakBlock*>& blocks() {
-    static auto* table = new std::unordered_map<const Ref*, WeakBlock*>();
+using Table = std::unordered_map<const Ref*, WeakBlock*, std::hash<const Ref*>, std::equal_to<const Ref*>,
+                                 PoolAllocator<std::pair<const Ref* const, WeakBlock*>>>;
+
+Table& blocks() {
+    static auto* table = new Table();
     return *table;
 }
 

@@ -10,6 +10,7 @@
 #include "actions/ActionManager.h"
 #include "base/Compaction.h"
 #include "base/Log.h"
+#include "base/ObjectPool.h"
 #include "base/Ref.h"
 #include "scene/Node.h"
 
@@ -17,7 +18,7 @@ namespace engine {
 
 namespace {
 
-struct Timer {
+struct Timer : PoolAllocated {
     std::string key;
     std::function<void(float)> fn;
     // Summed in double: a float sum of 1/60 s steps drifts by a frame within minutes.
@@ -35,13 +36,13 @@ struct Timer {
 
 // Everything the scheduler knows about one node. Records and timers are only marked dead
 // while a tick runs and freed once it is over, so callbacks can remove anything.
-struct Target {
+struct Target : PoolAllocated {
     Node* node = nullptr;
     bool paused = false;
     bool wantsUpdate = false;
     bool listed = false;  // in updateOrder (possibly still, after unscheduleUpdate)
     bool dead = false;
-    std::vector<std::unique_ptr<Timer>> timers;
+    PoolVector<std::unique_ptr<Timer>> timers;
 
     bool empty() const {
         return !wantsUpdate && std::none_of(timers.begin(), timers.end(),
@@ -55,7 +56,9 @@ struct Scheduler::Impl {
     ActionManager actions;
     float timeScale = 1;
     std::vector<std::unique_ptr<Target>> targets;  // in the order they were first seen
-    std::unordered_map<const Node*, Target*> byNode;
+    std::unordered_map<const Node*, Target*, std::hash<const Node*>, std::equal_to<const Node*>,
+                       PoolAllocator<std::pair<const Node* const, Target*>>>
+        byNode;
     std::vector<Target*> updateOrder;  // in the order scheduleUpdate was called
     std::map<std::string, SystemHook> hooks;
     int ticking = 0;
@@ -242,7 +245,7 @@ void Scheduler::unscheduleUpdate(Node* target) {
     impl_->dropIfIdle(*t);
 }
 
-void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> callback,
+void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)>&& callback,
                          float interval, unsigned repeat, float delay) {
     if (!target || !callback) return;
     Target* t = impl_->findOrAdd(target);
@@ -264,10 +267,13 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
         impl_->dirty = true;
     }
     // Either way the restarted timer comes last among its target's, as a new one would.
-    if (reuse != timers.end()) std::rotate(reuse, reuse + 1, timers.end());
-    else timers.push_back(std::make_unique<Timer>());
+    if (reuse == timers.end()) {
+        timers.push_back(std::make_unique<Timer>());
+        timers.back()->key = key;
+    } else if (reuse + 1 != timers.end()) {
+        std::rotate(reuse, reuse + 1, timers.end());
+    }
     Timer* refill = timers.back().get();
-    refill->key = key;
     // The old closure goes last: it may hold the last reference to a node.
     std::function<void(float)> old = std::exchange(refill->fn, std::move(callback));
     refill->interval = interval > 0 ? interval : 0;

@@ -33,7 +33,7 @@ public:
     void unscheduleUpdate(Node* target);
     // A key already scheduled on the target starts over: the new callback, interval,
     // repeat and delay, with no time gone by.
-    void schedule(Node* target, const std::string& key, std::function<void(float)> callback,
+    void schedule(Node* target, const std::string& key, std::function<void(float)>&& callback,
                   float interval, unsigned repeat, float delay);
     void unschedule(Node* target, const std::string& key);
     bool isScheduled(const Node* target, const std::string& key) const;

@@ -31,11 +31,11 @@ struct SpriteFrameCache::Impl {
         std::string plist;  // empty for frames added one by one
     };
     mutable std::mutex m;
-    std::map<std::string, Entry> frames;
+    std::map<std::string, Entry, std::less<>> frames;
     std::set<std::string> plists;
     // One placeholder frame per missing name, named after it, so that the sprite still
     // says what it was meant to show.
-    std::map<std::string, RefPtr<SpriteFrame>> missing;
+    std::map<std::string, RefPtr<SpriteFrame>, std::less<>> missing;
 
     // Atlases a worker read, waiting for the owner thread to make their frames.
     struct Staged {
@@ -189,25 +189,27 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     impl_->frames[name] = Impl::Entry{frame, {}};
 }
 
-SpriteFrame* SpriteFrameCache::findFrame(const std::string& name) const {
+SpriteFrame* SpriteFrameCache::findFrame(std::string_view name) const {
     impl_->adoptStaged();
     std::lock_guard<std::mutex> lock(impl_->m);
     auto it = impl_->frames.find(name);
     return it == impl_->frames.end() ? nullptr : it->second.frame.get();
 }
 
-SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) {
+SpriteFrame* SpriteFrameCache::spriteFrameByName(std::string_view name) {
     if (SpriteFrame* f = findFrame(name)) return f;
     if (!impl_->ownerOnly("a placeholder for a missing frame")) return nullptr;
     Texture2D* check = TextureCache::instance().placeholder();
     std::lock_guard<std::mutex> lock(impl_->m);
-    RefPtr<SpriteFrame>& stand = impl_->missing[name];
-    if (!stand) {
-        log("missing sprite frame %s", name.c_str());
-        stand = SpriteFrame::create(check, Rect({}, check->size()));
-        stand->setName(name);
+    auto it = impl_->missing.find(name);
+    if (it == impl_->missing.end()) {
+        const std::string named(name);
+        log("missing sprite frame %s", named.c_str());
+        RefPtr<SpriteFrame> stand = SpriteFrame::create(check, Rect({}, check->size()));
+        stand->setName(named);
+        it = impl_->missing.emplace(named, std::move(stand)).first;
     }
-    return stand.get();
+    return it->second.get();
 }
 
 std::vector<std::string> SpriteFrameCache::loadedPlists() const {

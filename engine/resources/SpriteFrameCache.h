@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/SpriteFrame.h"
@@ -35,11 +36,12 @@ public:
     // The frame takes `name` as its own (the last name it was added under).
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
-    // Null if unknown (no log).
-    SpriteFrame* findFrame(const std::string& name) const;
+    // Null if unknown (no log). Names are looked up as they are given: a literal makes no
+    // string of its own.
+    SpriteFrame* findFrame(std::string_view name) const;
     // The frame, or a placeholder frame called NAME with "missing sprite frame NAME" logged
     // once per name.
-    SpriteFrame* spriteFrameByName(const std::string& name);
+    SpriteFrame* spriteFrameByName(std::string_view name);
     std::vector<std::string> loadedPlists() const;  // sorted
     size_t frameCount() const;
 

@@ -17,6 +17,8 @@
 #include <thread>
 
 #include "base/Log.h"
+#include "base/ObjectPool.h"
+#include "base/WeakPtr.h"
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
 
@@ -88,9 +90,16 @@ struct TextureCache::Impl {
         RefPtr<Texture2D> cached;  // the texture if it was in the cache when asked for
     };
 
-    mutable std::mutex m;  // guards textures, placeholder, jobs, done, busy, stop
+    mutable std::mutex m;  // guards textures, released, placeholder, jobs, done, busy, stop
     std::condition_variable wake, idle;
-    std::map<std::string, RefPtr<Texture2D>> textures;
+    // From the pool: a number's strip goes and comes with every gold popup.
+    template <class V>
+    using Map = std::map<std::string, V, std::less<>, PoolAllocator<std::pair<const std::string, V>>>;
+    Map<RefPtr<Texture2D>> textures;
+    // Textures taken out of the cache while others still held them. Asked for again while
+    // they live (a number's digit strip, removed by every number that goes), they come
+    // back as they are instead of being decoded anew; the cache itself keeps none alive.
+    Map<WeakPtr<Texture2D>> released;
     RefPtr<Texture2D> placeholder;
     std::deque<Job> jobs;
     std::map<std::string, Done> done;  // keyed by file; present from request to delivery
@@ -122,6 +131,22 @@ struct TextureCache::Impl {
         if (!loader.joinable()) loader = std::thread([this] { loaderLoop(); });
     }
 
+    // Out of the cache; remembered while some other holder keeps it alive.
+    void release(const std::string& key, RefPtr<Texture2D> texture) {
+        std::erase_if(released, [](const auto& kv) { return !kv.second; });
+        if (texture && texture->referenceCount() > 1) released[key] = texture.get();
+    }
+
+    // A texture released under `key` that still lives, back in the cache; else null.
+    Texture2D* revive(std::string_view key) {
+        auto it = released.find(key);
+        if (it == released.end()) return nullptr;
+        Texture2D* t = it->second.get();
+        released.erase(it);
+        if (t) textures.emplace(std::string(key), t);
+        return t;
+    }
+
     ~Impl() {
         {
             std::lock_guard<std::mutex> lock(m);
@@ -142,8 +167,13 @@ TextureCache& TextureCache::instance() {
 
 void TextureCache::reset() { slot() = std::make_unique<TextureCache>(); }
 
-Texture2D* TextureCache::addImage(const std::string& file) {
-    if (Texture2D* t = textureForKey(file)) return t;
+Texture2D* TextureCache::addImage(std::string_view name) {
+    if (Texture2D* t = textureForKey(name)) return t;
+    {
+        std::lock_guard<std::mutex> lock(impl_->m);
+        if (Texture2D* t = impl_->revive(name)) return t;
+    }
+    const std::string file(name);
     std::string path = FileUtils::instance().fullPath(file);
     if (path.empty()) {
         log("TextureCache: \"%s\": file not found", file.c_str());
@@ -159,6 +189,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
 void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture2D*)> callback) {
     Impl& d = *impl_;
     std::lock_guard<std::mutex> lock(d.m);
+    d.revive(file);
     auto cached = d.textures.find(file);
     d.requests.push_back({file, std::move(callback), cached == d.textures.end() ? nullptr : cached->second});
     if (cached != d.textures.end() || d.done.count(file)) return;  // nothing more to decode
@@ -205,7 +236,7 @@ void TextureCache::waitForAsyncIdle() {
     impl_->idle.wait(lock, [&] { return impl_->jobs.empty() && !impl_->busy; });
 }
 
-Texture2D* TextureCache::textureForKey(const std::string& file) const {
+Texture2D* TextureCache::textureForKey(std::string_view file) const {
     std::lock_guard<std::mutex> lock(impl_->m);
     auto it = impl_->textures.find(file);
     return it == impl_->textures.end() ? nullptr : it->second.get();
@@ -213,17 +244,31 @@ Texture2D* TextureCache::textureForKey(const std::string& file) const {
 
 void TextureCache::removeTextureForKey(const std::string& file) {
     std::lock_guard<std::mutex> lock(impl_->m);
-    impl_->textures.erase(file);
+    auto it = impl_->textures.find(file);
+    if (it == impl_->textures.end()) return;
+    RefPtr<Texture2D> gone = std::move(it->second);
+    impl_->textures.erase(it);
+    impl_->release(file, std::move(gone));
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
     std::lock_guard<std::mutex> lock(impl_->m);
-    std::erase_if(impl_->textures, [&](const auto& kv) { return kv.second.get() == texture; });
+    for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
+        if (it->second.get() != texture) {
+            ++it;
+            continue;
+        }
+        RefPtr<Texture2D> gone = std::move(it->second);
+        impl_->release(it->first, std::move(gone));
+        it = impl_->textures.erase(it);
+    }
 }
 
 void TextureCache::removeAllTextures() {
     std::lock_guard<std::mutex> lock(impl_->m);
+    Impl::Map<RefPtr<Texture2D>> gone = std::move(impl_->textures);
     impl_->textures.clear();
+    for (auto& [key, texture] : gone) impl_->release(key, std::move(texture));
 }
 
 void TextureCache::reloadAllTextures() {

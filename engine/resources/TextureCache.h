@@ -5,12 +5,14 @@
 // main loop, in a later frame, in request order. A missing or corrupt file gives a null
 // texture (logged) in both forms. removeAll/removeTexture do not cancel pending async loads;
 // their callbacks still arrive. Every texture knows the file it came from, so the renderer
-// may drop its pixels once uploaded (Texture2D::releasePixels).
+// may drop its pixels once uploaded (Texture2D::releasePixels). A texture removed while
+// others still hold it comes back as it is when its file is asked for again.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/Texture2D.h"
@@ -22,9 +24,10 @@ public:
     static TextureCache& instance();
     static void reset();
 
-    Texture2D* addImage(const std::string& file);
+    // A literal name makes no string of its own while the file is cached.
+    Texture2D* addImage(std::string_view file);
     void addImageAsync(const std::string& file, std::function<void(Texture2D*)> callback);
-    Texture2D* textureForKey(const std::string& file) const;
+    Texture2D* textureForKey(std::string_view file) const;
     void removeTextureForKey(const std::string& file);
     void removeTexture(Texture2D* texture);
     void removeAllTextures();

@@ -196,15 +196,15 @@ void Node::settleChildren() const {
     k.unsorted = false;
 }
 
-size_t Node::mergeArrivals(std::vector<RefPtr<Node>>& slots, size_t first) {
-    auto byDepth = [](const RefPtr<Node>& a, const RefPtr<Node>& b) { return a->zOrder_ < b->zOrder_; };
+size_t Node::mergeArrivals(Slots& slots, size_t first) {
     // Kept between calls (its room only), so that settling allocates nothing once warm.
     thread_local std::vector<RefPtr<Node>> arrivals;
     arrivals.assign(std::make_move_iterator(slots.begin() + long(first)), std::make_move_iterator(slots.end()));
-    // A frame brings few: sorted by insertion, which is stable and needs no buffer.
-    if (arrivals.size() > 64) std::stable_sort(arrivals.begin(), arrivals.end(), byDepth);
-    for (size_t i = 1; i < arrivals.size() && arrivals.size() <= 64; ++i)
-        for (size_t j = i; j > 0 && byDepth(arrivals[j], arrivals[j - 1]); --j) std::swap(arrivals[j], arrivals[j - 1]);
+    // Children only ever join at the end, so slot numbers rise along the list: ordering equal
+    // depths by them keeps arrival order without a stable sort's buffer.
+    std::sort(arrivals.begin(), arrivals.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+        return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->slot_ < b->slot_;
+    });
     // From the back: each arrival goes after every settled child of its depth or less.
     size_t settled = first, to = slots.size();
     for (size_t j = arrivals.size(); j-- > 0;) {
@@ -224,21 +224,23 @@ size_t Node::mergeArrivals(std::vector<RefPtr<Node>>& slots, size_t first) {
 void Node::endWalk() const {
     Kids& k = *children_;
     if (--k.walks > 0 || (k.leaving.empty() && k.moving.empty())) return;
-    std::vector<RefPtr<Node>> moved = std::move(k.moving);
-    std::vector<RefPtr<Node>> left = std::move(k.leaving);
-    k.moving.clear();
-    k.leaving.clear();
+    Slots moved, left;
+    moved.swap(k.moving);
+    left.swap(k.leaving);
     auto* self = const_cast<Node*>(this);
     for (RefPtr<Node>& c : moved)
         if (c->parent_ == this) self->moveChildToEnd(c.get());
     moved.clear();
     left.clear();
+    // The emptied lists go back, so that a walk's removals allocate nothing once warm.
+    if (k.moving.empty()) k.moving.swap(moved);
+    if (k.leaving.empty()) k.leaving.swap(left);
 }
 
 Node::ChildView::ChildView(const Node& node)
     : node_(node), kids_(node.children_.get()), end_(0) {
     if (!kids_) return;
-    node.settleChildren();
+    if (kids_->holes || kids_->unsorted) node.settleChildren();
     // A node still being made or already being destroyed has no owner to share.
     if (node.referenceCount() > 0) hold_ = RefPtr<Node>(const_cast<Node*>(&node));
     ++kids_->walks;
@@ -246,7 +248,9 @@ Node::ChildView::ChildView(const Node& node)
 }
 
 Node::ChildView::~ChildView() {
-    if (kids_) node_.endWalk();
+    if (!kids_) return;
+    if (kids_->walks > 1 || (kids_->leaving.empty() && kids_->moving.empty())) --kids_->walks;
+    else node_.endWalk();
 }
 
 size_t Node::ChildView::size() const {
@@ -268,6 +272,13 @@ Node* Node::ChildView::operator[](size_t i) const {
 const AffineTransform& Node::computeNodeToParent() const {
     Vec2 anchorPx{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     Vec2 pos = anchorCounts_ ? position_ : position_ + anchorPx;
+    if (rotation_ == 0) {
+        // Most nodes never turn: the scale alone, pivoting on the anchor (the same figures
+        // as the turned form with a cosine of 1).
+        toParent_ = {scaleX_, 0, 0, scaleY_, pos.x - scaleX_ * anchorPx.x, pos.y - scaleY_ * anchorPx.y};
+        dirty_ = false;
+        return toParent_;
+    }
     if (rotation_ != trigFor_) {
         float r = degToRad(rotation_);
         cos_ = std::cos(r);
@@ -366,8 +377,10 @@ void Node::schedule(const std::string& key, std::function<void(float)> callback,
     if (!running_) scheduler().pauseTarget(this);
 }
 
+// Straight to the scheduler: a unit's hit timers restart with every hit.
 void Node::scheduleOnce(const std::string& key, std::function<void(float)> callback, float delay) {
-    schedule(key, std::move(callback), 0, 0, delay);
+    scheduler().schedule(this, key, std::move(callback), 0, 0, delay);
+    if (!running_) scheduler().pauseTarget(this);
 }
 
 void Node::unschedule(const std::string& key) { scheduler().unschedule(this, key); }
@@ -399,6 +412,8 @@ void Node::visitWithChildren(Renderer& renderer, const AffineTransform& toWorld,
     Color3B kidsColor = cascadeColor_ ? shownColor : Color3B::white();
     // Walked like any list: it holds still while the children draw. It has holes only when
     // this draw runs inside another walk of it.
+    // A hidden child draws nothing of its subtree (every visit keeps to that), so the walk
+    // passes it by without a call: a battle hides most of its effects most of the time.
     ChildView walk(*this);
     const size_t n = walk.end_;
     size_t i = 0;
@@ -406,11 +421,13 @@ void Node::visitWithChildren(Renderer& renderer, const AffineTransform& toWorld,
         Node* c = children_->slots[i].get();
         if (!c) continue;
         if (c->zOrder_ >= 0) break;
-        visitChild(c, i, n, renderer, toWorld, kidsOpacity, kidsColor);
+        if (c->visible_) visitChild(c, i, n, renderer, toWorld, kidsOpacity, kidsColor);
     }
     draw(renderer, toWorld, shownOpacity, shownColor);
-    for (; i < n; ++i)
-        if (Node* c = children_->slots[i].get()) visitChild(c, i, n, renderer, toWorld, kidsOpacity, kidsColor);
+    for (; i < n; ++i) {
+        Node* c = children_->slots[i].get();
+        if (c && c->visible_) visitChild(c, i, n, renderer, toWorld, kidsOpacity, kidsColor);
+    }
 }
 
 void Node::visitChild(Node* child, size_t i, size_t n, Renderer& renderer, const AffineTransform& toWorld,

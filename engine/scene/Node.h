@@ -21,6 +21,7 @@
 
 #include "base/Color.h"
 #include "base/Geometry.h"
+#include "base/ObjectPool.h"
 #include "base/Ref.h"
 
 namespace engine {
@@ -150,7 +151,9 @@ public:
     void resumeSchedulerAndActions();
 
     // --- drawing --------------------------------------------------------------------
-    // Draws this node and its subtree (children below 0 depth first, then this node).
+    // Draws this node and its subtree (children below 0 depth first, then this node). A
+    // hidden node draws nothing, nor does its subtree: overrides keep to that, and walks of
+    // the children skip hidden ones without calling them.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld,
                        uint8_t parentOpacity, Color3B parentColor);
     // Draws this node alone; `toWorld` maps node space to the screen.
@@ -168,10 +171,11 @@ private:
     // ends.
     // Slots before `sortedCount` are in order (holes aside) while `unsorted`: only the
     // arrivals after them need placing, each after the settled children of its depth.
-    struct Kids {
-        std::vector<RefPtr<Node>> slots;
-        std::vector<RefPtr<Node>> leaving;
-        std::vector<RefPtr<Node>> moving;
+    using Slots = PoolVector<RefPtr<Node>>;
+    struct Kids : PoolAllocated {
+        Slots slots;
+        Slots leaving;
+        Slots moving;
         uint32_t holes = 0;
         uint32_t walks = 0;
         uint32_t sortedCount = 0;
@@ -187,7 +191,7 @@ private:
     void settleChildren() const;
     // Places the arrivals from `first` on among the settled children before them; returns
     // the first slot that changed.
-    static size_t mergeArrivals(std::vector<RefPtr<Node>>& slots, size_t first);
+    static size_t mergeArrivals(Slots& slots, size_t first);
     void endWalk() const;
     [[gnu::noinline]] void visitWithChildren(Renderer& renderer, const AffineTransform& toWorld,
                                              uint8_t shownOpacity, Color3B shownColor);
@@ -259,13 +263,13 @@ public:
 
     private:
         friend class ChildView;
-        iterator(const std::vector<RefPtr<Node>>* slots, size_t i, size_t end) : slots_(slots), i_(i), end_(end) {
+        iterator(const Node::Slots* slots, size_t i, size_t end) : slots_(slots), i_(i), end_(end) {
             skipHoles();
         }
         void skipHoles() {
             while (i_ < end_ && !(*slots_)[i_]) ++i_;
         }
-        const std::vector<RefPtr<Node>>* slots_ = nullptr;
+        const Node::Slots* slots_ = nullptr;
         size_t i_ = 0, end_ = 0;
     };
 
@@ -285,7 +289,7 @@ public:
 
 private:
     friend class Node;
-    const std::vector<RefPtr<Node>>* slots() const { return kids_ ? &kids_->slots : nullptr; }
+    const Node::Slots* slots() const { return kids_ ? &kids_->slots : nullptr; }
     bool untouched() const { return kids_ && kids_->holes == 0 && kids_->slots.size() == end_; }
 
     const Node& node_;

@@ -29,13 +29,13 @@ RefPtr<Sprite> Sprite::create() {
     return s->init() ? s : nullptr;
 }
 
-RefPtr<Sprite> Sprite::create(const std::string& file) {
+RefPtr<Sprite> Sprite::create(std::string_view file) {
     RefPtr<Sprite> s = create();
     s->setImage(file);
     return s;
 }
 
-RefPtr<Sprite> Sprite::create(const std::string& file, Rect rect) {
+RefPtr<Sprite> Sprite::create(std::string_view file, Rect rect) {
     RefPtr<Sprite> s = create(file);
     s->setTextureRect(rect);
     return s;
@@ -59,9 +59,9 @@ RefPtr<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     return s;
 }
 
-RefPtr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
+RefPtr<Sprite> Sprite::createWithSpriteFrameName(std::string_view name) {
     RefPtr<Sprite> s = create();
-    s->setSpriteFrame(name);
+    s->setSpriteFrame(SpriteFrameCache::instance().spriteFrameByName(name));
     return s;
 }
 
@@ -75,7 +75,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     setContentSize(frame_->originalSize());
 }
 
-void Sprite::setSpriteFrame(const std::string& frameName) {
+void Sprite::setSpriteFrame(std::string_view frameName) {
     setSpriteFrame(SpriteFrameCache::instance().spriteFrameByName(frameName));
 }
 
@@ -94,12 +94,12 @@ void Sprite::setTextureRect(Rect rect) {
     setSpriteFrame(SpriteFrame::create(orPlaceholder(texture()), rect).get());
 }
 
-void Sprite::setImage(const std::string& file) {
+void Sprite::setImage(std::string_view file) {
     // The cache logs the file and the reason when it cannot load it; the placeholder keeps
     // the file's name, so the sprite still says what it was meant to show.
     if (Texture2D* t = TextureCache::instance().addImage(file)) return setTexture(t);
     RefPtr<SpriteFrame> stand = wholeTexture(orPlaceholder(nullptr));
-    stand->setName(file);
+    stand->setName(std::string(file));
     setSpriteFrame(stand.get());
 }
 

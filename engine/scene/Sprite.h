@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "scene/Node.h"
 #include "scene/SpriteFrame.h"
@@ -17,26 +18,26 @@ public:
     // An empty sprite (no texture; draws nothing but can hold children).
     static RefPtr<Sprite> create();
     // A whole image file through the texture cache.
-    static RefPtr<Sprite> create(const std::string& file);
-    static RefPtr<Sprite> create(const std::string& file, Rect rect);
+    static RefPtr<Sprite> create(std::string_view file);
+    static RefPtr<Sprite> create(std::string_view file, Rect rect);
     static RefPtr<Sprite> createWithTexture(Texture2D* texture);
     static RefPtr<Sprite> createWithTexture(Texture2D* texture, Rect rect);
     static RefPtr<Sprite> createWithSpriteFrame(SpriteFrame* frame);
     // Looks the frame up in the sprite-frame cache.
-    static RefPtr<Sprite> createWithSpriteFrameName(const std::string& name);
+    static RefPtr<Sprite> createWithSpriteFrameName(std::string_view name);
 
     bool init() override;
 
     // Swapping the picture keeps position, scale, flips and children.
     void setSpriteFrame(SpriteFrame* frame);
-    void setSpriteFrame(const std::string& frameName);
+    void setSpriteFrame(std::string_view frameName);
     // Whole texture, or a rectangle of it (the content size becomes the rectangle's). A
     // frame only this sprite holds is re-cut in place; one shared with others (the frame
     // cache's, another sprite's) is left alone for a new one.
     void setTexture(Texture2D* texture);
     void setTextureRect(Rect rect);
     // Loads the file through the texture cache and shows all of it.
-    void setImage(const std::string& file);
+    void setImage(std::string_view file);
     SpriteFrame* spriteFrame() const { return frame_.get(); }
     Texture2D* texture() const { return frame_ ? frame_->texture() : nullptr; }
     bool isFrameDisplayed(const SpriteFrame* frame) const { return frame_.get() == frame; }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,10 +13,11 @@ namespace engine {
 
 namespace {
 
-std::string folderOf(const std::string& path) {
+// The folder of `path` into `out` (PATH_MAX bytes); false when it does not fit.
+bool folderOf(const std::string& path, char* out) {
     size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    if (slash == std::string::npos) return std::snprintf(out, PATH_MAX, ".") > 0;
+    return std::snprintf(out, PATH_MAX, "%.*s", int(slash == 0 ? 1 : slash), path.c_str()) < PATH_MAX;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -31,24 +33,30 @@ bool writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
+// The names are made on the stack: the writer saves after every kill.
 bool writeFileDurably(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    char tmp[PATH_MAX];
+    if (std::snprintf(tmp, sizeof tmp, "%s.tmp", path.c_str()) >= int(sizeof tmp)) {
+        log("Settings: %s: the path is too long", path.c_str());
+        return false;
+    }
+    int fd = ::open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("Settings: %s: cannot create (%s)", tmp.c_str(), std::strerror(errno));
+        log("Settings: %s: cannot create (%s)", tmp, std::strerror(errno));
         return false;
     }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     int err = errno;
     ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!ok || std::rename(tmp, path.c_str()) != 0) {
         if (ok) err = errno;
         log("Settings: %s: write failed (%s)", path.c_str(), std::strerror(err));
-        ::unlink(tmp.c_str());
+        ::unlink(tmp);
         return false;
     }
     // The rename itself is durable only once the folder is synced.
-    int dfd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    char folder[PATH_MAX];
+    int dfd = folderOf(path, folder) ? ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
@@ -65,11 +73,11 @@ SaveWriter::~SaveWriter() {
     if (thread_.joinable()) thread_.join();
 }
 
-void SaveWriter::post(std::string path, std::string text) {
+void SaveWriter::post(const std::string& path, std::string& text) {
     {
         std::lock_guard<std::mutex> lock(m_);
-        path_ = std::move(path);
-        text_ = std::move(text);
+        path_ = path;
+        text_.swap(text);
         pending_ = true;
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
@@ -102,11 +110,12 @@ void SaveWriter::run() {
     for (;;) {
         wake_.wait(lock, [&] { return pending_ || stop_; });
         if (!pending_) return;  // stopping, and nothing left to write
-        std::string path = std::move(path_), text = std::move(text_);
+        writingPath_.swap(path_);
+        writingText_.swap(text_);
         pending_ = false;
         writing_ = true;
         lock.unlock();
-        const bool ok = writeFileDurably(path, text);
+        const bool ok = writeFileDurably(writingPath_, writingText_);
         lock.lock();
         writing_ = false;
         failed_ = failed_ || !ok;

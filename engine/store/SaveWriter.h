@@ -21,7 +21,9 @@ public:
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
 
-    void post(std::string path, std::string text);
+    // Hands `text` over; `text` gets back the room of an older text (its contents are left
+    // unspecified), so that saving again and again allocates nothing once warm.
+    void post(const std::string& path, std::string& text);
     // Writes on the calling thread, after the write in progress; a text still waiting is
     // older than this one and is dropped. False if the write failed.
     bool writeNow(const std::string& path, const std::string& text);
@@ -33,7 +35,8 @@ private:
 
     std::mutex m_;
     std::condition_variable wake_, idle_;
-    std::string path_, text_;
+    std::string path_, text_;          // waiting
+    std::string writingPath_, writingText_;  // being written
     bool pending_ = false, writing_ = false, failed_ = false, stop_ = false;
     std::thread thread_;
 };

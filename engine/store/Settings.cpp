@@ -48,21 +48,24 @@ struct Escape {
 };
 constexpr Escape kEscapes[] = {{'\\', '\\'}, {' ', 's'}, {'\t', 't'}, {'\n', 'n'}, {'\r', 'r'}};
 
-std::string escape(const std::string& s) {
-    if (s.empty()) return "\\e";
-    std::string out;
-    for (char c : s) {
+// Appends `s` escaped to `out`: runs of plain characters at once.
+void appendEscaped(std::string& out, const std::string& s) {
+    if (s.empty()) {
+        out += "\\e";
+        return;
+    }
+    size_t plain = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
         const Escape* e = nullptr;
         for (const Escape& x : kEscapes)
-            if (x.raw == c) e = &x;
-        if (e) {
-            out += '\\';
-            out += e->code;
-        } else {
-            out += c;
-        }
+            if (x.raw == s[i]) e = &x;
+        if (!e) continue;
+        out.append(s, plain, i - plain);
+        out += '\\';
+        out += e->code;
+        plain = i + 1;
     }
-    return out;
+    out.append(s, plain, std::string::npos);
 }
 
 bool unescape(std::string_view s, std::string& out) {
@@ -183,18 +186,30 @@ struct Settings::Impl {
     SaveWriter writer;
 
     std::string folder() const { return dirSet ? dir : FileUtils::instance().writableDir(); }
-    std::string path() const {
-        std::string f = folder();
+    static std::string pathIn(const std::string& f) {
         return f.empty() || f.back() == '/' ? f + kFileName : f + "/" + kFileName;
     }
+    std::string path() const { return pathIn(folder()); }
+    // The same, made again only when the folder changes: every kill saves.
+    const std::string& savePath() {
+        const std::string& f = dirSet ? dir : FileUtils::instance().writableDir();
+        if (f != savedFolder || savedPath.empty()) {
+            savedFolder = f;
+            savedPath = pathIn(f);
+        }
+        return savedPath;
+    }
+    std::string savedFolder, savedPath;
+    // The text of the last save handed over, back from the writer; kept for its room.
+    std::string saveText;
 
     void load();
     size_t parse(std::string_view text, bool cutShort, const std::string& p);
     void keepAside(const std::string& p, const FileRead& file, size_t badLines);
     bool mayWrite();
-    // The text of the save asked for, if there is one the store may write; empty otherwise.
-    std::optional<std::string> takeSave();
-    std::string serialised() const;
+    // The text of the save asked for into `text`, if there is one the store may write.
+    bool takeSave(std::string& text);
+    void serialise(std::string& text) const;
 
     const Value* get(const std::string& key) {
         load();
@@ -301,35 +316,34 @@ bool Settings::Impl::mayWrite() {
     return false;
 }
 
-std::string Settings::Impl::serialised() const {
-    std::string text(kHeader);
+void Settings::Impl::serialise(std::string& text) const {
+    text.assign(kHeader);
     text += '\n';
     for (const auto& [key, v] : values) {
         text += v.type;
         text += ' ';
-        text += escape(key);
+        appendEscaped(text, key);
         text += ' ';
-        text += escape(v.text);
+        appendEscaped(text, v.text);
         text += '\n';
     }
-    return text;
 }
 
-std::optional<std::string> Settings::Impl::takeSave() {
-    if (!dirty) return std::nullopt;
+bool Settings::Impl::takeSave(std::string& text) {
+    if (!dirty) return false;
     dirty = false;
     if (!mayWrite()) {
         refusedSave = true;
-        return std::nullopt;
+        return false;
     }
-    std::string text = serialised();
+    serialise(text);
     if (text.size() > kMaxFileBytes) {
         log("Settings: %s: the values take %zu bytes, more than a settings file may hold; not saved",
             path().c_str(), text.size());
         refusedSave = true;
-        return std::nullopt;
+        return false;
     }
-    return text;
+    return true;
 }
 
 Settings::Settings() : impl_(std::make_unique<Impl>()) {}
@@ -349,7 +363,8 @@ void Settings::endFrame() {
     if (!slot()) return;
     Impl& d = *slot()->impl_;
     std::lock_guard<std::mutex> lock(d.m);
-    if (std::optional<std::string> text = d.takeSave()) d.writer.post(d.path(), std::move(*text));
+    // The text goes to the writer, which hands back the room of an older one.
+    if (d.takeSave(d.saveText)) d.writer.post(d.savePath(), d.saveText);
 }
 
 void Settings::setDirectory(const std::string& dir) {
@@ -448,7 +463,7 @@ bool Settings::sync() {
     std::lock_guard<std::mutex> lock(impl_->m);
     bool ok = true;
     // The caller waits anyway: the save is written here rather than handed to the writer.
-    if (std::optional<std::string> text = impl_->takeSave()) ok = impl_->writer.writeNow(impl_->path(), *text);
+    if (impl_->takeSave(impl_->saveText)) ok = impl_->writer.writeNow(impl_->savePath(), impl_->saveText);
     ok = impl_->writer.wait() && ok && !impl_->refusedSave;
     impl_->refusedSave = false;
     return ok;

@@ -108,6 +108,23 @@ TEST_F(BulletOnField, ABoltHitsEveryUnitOnItsLineOnceThoughItPassesThemForManyFr
     EXPECT_FLOAT_EQ(aside->hp, 500);
 }
 
+// The hit lists of bolts gone serve the next bolts: the next one starts with none hit.
+TEST_F(BulletOnField, ABoltAfterOneThatCrossedACrowdHitsTheSameUnitsAfresh) {
+    fireOnce(1);
+    Tower* t = build(1, 6, 1);
+    std::vector<Enemy*> column;  // more than a small list holds
+    for (int i = 0; i < 20; ++i) column.push_back(unitAt(t->position + Vec2(0, 100 + 12 * i)));
+    for (int round = 1; round <= 2; ++round) {
+        Bullet* b = firstShot(1);
+        ASSERT_NE(b, nullptr) << "round " << round;
+        const WeakPtr<Bullet> bolt(b);
+        while (bolt) frames(1);
+        for (Enemy* u : column) EXPECT_FLOAT_EQ(u->hp, 500 - round) << "round " << round;
+        t->removeTower();
+        t = build(1, 6, 1);
+    }
+}
+
 TEST_F(BulletOnField, ABoltFiredAtAUnitOnTheTowersSpotStillLeavesTheScreen) {
     fireOnce(1);
     Tower* t = build(1, 6, 1);

@@ -69,6 +69,38 @@ TEST_F(AnimateTest, LoopsForeverAndFreezesWhilePaused) {
     EXPECT_EQ(shown(), 3);
 }
 
+// An animation skips the frame sums of steps that change nothing; beside one that works out
+// every step in full, it shows the same frame in every frame, round after round, at the
+// game's delays and at the time scales of fast play.
+class FullStepAnimate : public Animate {
+public:
+    explicit FullStepAnimate(Animation* a) : Animate(a) {}
+    float stepReturningOvershoot(float dt) override { return FiniteTimeAction::stepReturningOvershoot(dt); }
+    void restart() override { FiniteTimeAction::restart(); }
+};
+
+TEST_F(AnimateTest, SkippedStepsShowWhatFullStepsShow) {
+    for (float scale : {1.0f, 2.0f, 3.0f}) {
+        Director::instance().scheduler().setTimeScale(scale);
+        for (float delay : {0.05f, 0.06f, 0.08f, 0.1f, 0.13f, 0.15f, 0.18f, 0.3f, 1.0f / 60}) {
+            RefPtr<Sprite> fast = Sprite::createWithSpriteFrame(original_.get());
+            RefPtr<Sprite> full = Sprite::createWithSpriteFrame(original_.get());
+            scene()->addChild(fast.get());
+            scene()->addChild(full.get());
+            RefPtr<Animation> a = Animation::create(frames_, delay, 3);
+            fast->runAction(RepeatForever::create(Animate::create(a.get())).get());
+            full->runAction(RepeatForever::create(RefPtr<FiniteTimeAction>(new FullStepAnimate(a.get()))).get());
+            for (int f = 0; f < 900; ++f) {
+                host().runFrames(1);
+                ASSERT_EQ(fast->spriteFrame(), full->spriteFrame()) << "delay " << delay << " scale " << scale << " frame " << f;
+            }
+            fast->removeFromParent();
+            full->removeFromParent();
+        }
+    }
+    Director::instance().scheduler().setTimeScale(1);
+}
+
 TEST_F(AnimateTest, OnANodeThatIsNotASpriteItLogsAndDoesNothing) {
     RefPtr<Node> plain = Node::create();
     scene()->addChild(plain.get());

@@ -51,7 +51,8 @@ TEST_F(NodeTest, ChildrenStayInDepthThenArrivalOrderThroughAnyMixOfChanges) {
         return out;
     };
     for (int round = 0; round < 400; ++round) {
-        const uint32_t ops = 1 + roll(12);
+        // Now and then a burst, as when a wave arrives: many arrivals to place at once.
+        const uint32_t ops = roll(10) == 0 ? 60 + roll(200) : 1 + roll(12);
         for (uint32_t o = 0; o < ops; ++o) {
             const uint32_t what = model.empty() ? 0 : roll(10);
             if (what < 5) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "base/ObjectPool.h"
@@ -48,6 +50,30 @@ TEST(PoolTest, ReleasedBlocksAreReusedWithTheirAlignment) {
         engine::poolFree(p, bytes);
     }
     engine::poolFree(nullptr, 40);  // harmless
+}
+
+// The containers of the engine and the game that come and go with every spawn, shot and
+// death grow, shrink, copy and move through the pool like any other.
+TEST(PoolTest, ContainersOnThePoolKeepTheirContents) {
+    engine::PoolVector<int> numbers;
+    for (int i = 0; i < 1000; ++i) numbers.push_back(i);  // past the pooled sizes and back
+    engine::PoolVector<int> copy = numbers;
+    numbers.resize(3);
+    numbers.shrink_to_fit();
+    EXPECT_EQ(numbers, (engine::PoolVector<int>{0, 1, 2}));
+    EXPECT_EQ(copy.size(), 1000u);
+    EXPECT_EQ(copy[999], 999);
+    engine::PoolVector<bool> marks(70, false);
+    marks[69] = true;
+    EXPECT_TRUE(marks[69]);
+    EXPECT_FALSE(marks[68]);
+
+    using Map = std::map<std::string, int, std::less<>, engine::PoolAllocator<std::pair<const std::string, int>>>;
+    Map names;
+    for (int i = 0; i < 200; ++i) names["a rather long key, past the short-string room " + std::to_string(i)] = i;
+    for (int i = 0; i < 200; i += 2) names.erase("a rather long key, past the short-string room " + std::to_string(i));
+    ASSERT_EQ(names.size(), 100u);
+    EXPECT_EQ(names.find(std::string_view("a rather long key, past the short-string room 7"))->second, 7);
 }
 
 }  // namespace

@@ -41,6 +41,30 @@ TEST_F(TextureCacheTest, RemovalByNameByPointerAndAll) {
     EXPECT_EQ(cache().totalBytes(), 0u);
 }
 
+// A number's digit strip is removed by every number that goes, while others still show it:
+// asked for again, the living texture serves, with no decode; one nobody held is gone.
+TEST_F(TextureCacheTest, ARemovedTextureStillHeldComesBackWithoutADecode) {
+    RefPtr<Texture2D> held = cache().addImage("atlas/atlas.png");
+    cache().removeTextureForKey("atlas/atlas.png");
+    EXPECT_FALSE(cache().textureForKey("atlas/atlas.png"));
+    EXPECT_EQ(cache().addImage("atlas/atlas.png"), held.get());
+    EXPECT_EQ(cache().textureForKey("atlas/atlas.png"), held.get());
+
+    for (bool byPointer : {false, true}) {
+        const long before = Ref::liveObjects();
+        Texture2D* alone = cache().addImage("png/palette.png");
+        ASSERT_TRUE(alone);
+        if (byPointer) cache().removeTexture(alone);
+        else cache().removeTextureForKey("png/palette.png");
+        EXPECT_EQ(Ref::liveObjects(), before) << "nobody else held it: freed at once";
+    }
+    cache().removeAllTextures();
+    held.reset();
+    const long before = Ref::liveObjects();
+    ASSERT_TRUE(cache().addImage("atlas/atlas.png")) << "its holder let go: decoded again";
+    EXPECT_EQ(Ref::liveObjects(), before + 1);
+}
+
 TEST_F(TextureCacheTest, MissingOrCorruptFilesGiveNullAndOneLine) {
     for (const char* name : {"png/none.png", "png/notpng.png", "png/truncated.png", "../etc.png"}) {
         LogCapture logs;
