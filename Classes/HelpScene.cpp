@@ -32,7 +32,8 @@ RefPtr<HelpScene> HelpScene::create() { return makeInit<HelpScene>(); }
 
 bool HelpScene::init() {
     if (!Layer::init()) return false;
-    const float S = VisibleRect::screenScale();
+    // The close button and the lowest tab reach about 322 units from the centre.
+    const float S = VisibleRect::fitScale(330);
     const Vec2 c = VisibleRect::center();
     buttonid3 = -1;
     Audio::instance().playBackgroundMusic("Music/checkmap.mp3", true);

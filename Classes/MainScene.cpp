@@ -30,6 +30,10 @@ constexpr Item kItems[] = {
 constexpr int kBackDepth = -2, kBorderDepth = -1, kFrontDepth = 0;
 constexpr int kDialogDepth = 10;
 
+// The play button's lower edge lies 328 units below the centre: on screens less than 660
+// units tall the whole menu shrinks a little rather than cut its buttons.
+float menuScale() { return VisibleRect::fitScale(330); }
+
 }  // namespace
 
 RefPtr<Scene> MainScene::Main() {
@@ -48,7 +52,6 @@ bool MainScene::init() {
     data->optionsOpen = false;
     buttonid = -1;
 
-    const float S = VisibleRect::screenScale();
     Picture::place(this, "Main/Ma_background.png", VisibleRect::center(), kBackDepth, VisibleRect::coverScale());
     buildBorderAndTitle();
     buildPanel();
@@ -63,7 +66,7 @@ bool MainScene::init() {
 }
 
 void MainScene::buildBorderAndTitle() {
-    const float S = VisibleRect::screenScale();
+    const float S = menuScale();
     const Vec2 leftTop = VisibleRect::leftTop(), top = VisibleRect::top();
     for (int k = 0; k < 12; ++k) {
         Picture::place(this, "Main/Ma_logoUp.png", leftTop + Vec2(50 * S + 99 * k * S, -34 * S), kBorderDepth, S);
@@ -79,7 +82,7 @@ void MainScene::buildBorderAndTitle() {
 }
 
 void MainScene::buildPanel() {
-    const float S = VisibleRect::screenScale();
+    const float S = menuScale();
     const Vec2 c = VisibleRect::center();
     RefPtr<Layer> layer = Layer::create();
     panel = layer.get();
@@ -245,7 +248,7 @@ void MainScene::menuCloseCallback() {
 // --- the exit dialog ------------------------------------------------------------------
 
 void MainScene::openExitDialog() {
-    const float S = VisibleRect::screenScale();
+    const float S = menuScale();
     const Vec2 c = VisibleRect::center();
     Node* host = parent() ? parent() : this;
     exitDialogOpen = true;

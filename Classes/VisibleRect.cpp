@@ -42,6 +42,12 @@ float VisibleRect::screenScale() {
     return std::min(coverScale(), f.height / 600.0f);
 }
 
+float VisibleRect::fitScale(float halfHeight) {
+    const float S = screenScale();
+    if (!(halfHeight > 0)) return S;
+    return std::min(S, Director::instance().frameSize().height / (2 * halfHeight));
+}
+
 float VisibleRect::mapScale() {
     const engine::Size f = Director::instance().frameSize();
     return std::min(f.width / 1120.0f, f.height / 640.0f);

@@ -21,6 +21,10 @@ public:
     // S = max(w / 1136, h / 800): everything outside the battle field. On screens wider
     // than 1136:600 it is h / 600 instead, which keeps every button on the screen.
     static float screenScale();
+    // The screen scale, held back where needed so that a layout reaching `halfHeight` units
+    // above and below the centre fits the screen's height (the main menu's panel and the
+    // help screen reach further than 300).
+    static float fitScale(float halfHeight);
     // max(w / 1136, h / 800) on every screen: the scale at which a full-screen picture of
     // 1136 x 800 covers the screen.
     static float coverScale();

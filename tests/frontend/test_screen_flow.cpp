@@ -37,7 +37,8 @@ TEST_F(ScreenFlow, EveryTargetAScreenCanSwitchToHasItsBuilder) {
 
 namespace {
 
-// Every button a player needs can be tapped at the usual phone shapes, the wide ones too.
+// Every button a player needs lies wholly on the screen at the usual phone shapes, the wide
+// ones too.
 TEST_F(ScreenFlow, EveryButtonLiesOnTheScreenAtEveryPhoneShape) {
     for (Size frame : {Size(1136, 800), Size(1136, 640), Size(1280, 720), Size(2340, 1080), Size(2400, 1080)}) {
         SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
@@ -45,8 +46,12 @@ TEST_F(ScreenFlow, EveryButtonLiesOnTheScreenAtEveryPhoneShape) {
         auto onScreen = [&](const char* picture) {
             const std::vector<FoundSprite> all = findSprites(Director::instance().runningScene(), picture);
             ASSERT_FALSE(all.empty()) << picture;
+            // The whole button, not only its middle: a button cut by the screen's edge reads
+            // as broken even where its middle can still be tapped.
             const Rect& r = all.front().rect;
-            EXPECT_TRUE(Rect({0, 0}, frame).containsPoint({r.midX(), r.midY()})) << picture;
+            EXPECT_TRUE(r.minX() >= -0.5f && r.minY() >= -0.5f && r.maxX() <= frame.width + 0.5f &&
+                        r.maxY() <= frame.height + 0.5f)
+                << picture << " at " << r.minX() << "," << r.minY() << " .. " << r.maxX() << "," << r.maxY();
         };
         for (const char* b : {"Main/Ma_play.png", "Main/Ma_huodong.png", "Main/Ma_info.png", "Check/Fa_exit.png"}) onScreen(b);
         tapOn("Main/Ma_huodong.png");
