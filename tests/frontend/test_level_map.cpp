@@ -93,7 +93,9 @@ TEST_F(LevelMap, FlagStatesAndLooksForEachFrontier) {
             const CheckMapScene::Flag& f = map()->flags[i - 1];
             static const char* kLook[] = {"", "Check/Ch_qi3.png", "Check/Ch_qi2.png", "Check/Ch_qi2.png", "Check/Ch_qi1.png"};
             EXPECT_EQ(f.flag != nullptr, f.state != State::Hidden) << i;
-            if (f.flag) EXPECT_EQ(Picture::nameOf(f.flag), kLook[int(f.state)]) << i;
+            if (f.flag) {
+                EXPECT_EQ(Picture::nameOf(f.flag), kLook[int(f.state)]) << i;
+            }
             EXPECT_EQ(f.base != nullptr, f.state == State::Current) << i;
             EXPECT_EQ(f.stars[0] != nullptr, f.state == State::Passed) << i;
         }
