@@ -299,6 +299,22 @@ TEST_F(ContentImages, TheWorkshopFrameLeavesItsPagesInSight) {
     EXPECT_EQ(covered, 0) << "of " << total << " pixels in the middle";
 }
 
+// The confirmation dialogs lay their question at the frame's middle and their buttons rise
+// to about a fifth of the question's picture from its bottom (the result's advice, scaled
+// up 1.15, the most): the words must stay above them.
+TEST_F(ContentImages, DialogQuestionsLeaveTheButtonsClear) {
+    content::Pictures pics;
+    for (const char* name : {"TS_framec.png", "TS_framec2.png", "TS_framec3.png", "TS_framec4.png"}) {
+        SCOPED_TRACE(name);
+        auto text = pics.get(name);
+        ASSERT_TRUE(text);
+        int covered = 0;
+        for (int y = text->height - text->height * 22 / 100; y < text->height; ++y)
+            for (int x = 0; x < text->width; ++x) covered += text->rgba[size_t(y * text->width + x) * 4 + 3] > 16;
+        EXPECT_EQ(covered, 0) << "pixels of words in the lowest fifth";
+    }
+}
+
 TEST_F(ContentImages, EverySoundIsAnMp3File) {
     int sounds = 0;
     for (const auto& e : manifest) {

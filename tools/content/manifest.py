@@ -138,7 +138,7 @@ def entries():
                        ("TS_framec2.png", "Reset all progress?"),
                        ("TS_framec3.png", "Stronger towers help.|Visit the workshop?"),
                        ("TS_framec4.png", "Quit the game?")):
-        add(name, 520, 140, FILE, ("label", text, (245, 240, 220)))
+        add(name, 520, 140, FILE, ("dialoglabel", text, (245, 240, 220)))
     button("TS_ok.png", 180, 70, FILE, "OK", (60, 170, 70))
     button("TS_cancel.png", 180, 70, FILE, "Cancel", (190, 70, 60))
 

@@ -50,6 +50,15 @@ def label(w, h, text, rgb):
     return c.image()
 
 
+def dialoglabel(w, h, text, rgb):
+    """A confirmation's question, kept to the upper part of the picture: the dialog's
+    buttons rise to within a quarter of its height from the bottom, and its close button
+    sits over the top right corner."""
+    c = Canvas(w, h)
+    c.text(text, (30, 8, w - 30, h * 0.74), rgb, max_size=42)
+    return c.image()
+
+
 def bubblelabel(w, h, text, rgb):
     """A hint's words, kept to the middle of the picture: it is drawn at the screen scale
     over a bubble drawn at 0.7 of it, whose body is only about 170 x 56 of the picture's
