@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Bullet.h"
 #include "Enemy.h"
@@ -22,6 +23,13 @@ constexpr float kTurnFrameSeconds = 0.08f;
 constexpr float kIdleFrameSeconds = 0.06f;
 // Float sums of frame times land a hair short of exact reload periods.
 constexpr float kClockEpsilon = 1e-5f;
+
+// T_AP cut to whole points; a table value beyond what an int32 holds reads as the nearest.
+int32_t truncatedAttack(float attack) {
+    if (attack >= 2147483648.0f) return INT32_MAX;
+    if (attack <= -2147483648.0f) return INT32_MIN;
+    return int32_t(attack);
+}
 
 }  // namespace
 
@@ -54,7 +62,7 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
     if (towerType < 1 || towerType > 10) log("Error! tower type %d (types 1 ... 10)", towerType);
     type = std::clamp(towerType, 1, 10);
     level = 1;
-    damage = int32_t(info().attack[0]);
+    damage = truncatedAttack(info().attack[0]);
     const float s = scene->mapScale();
     // Turrets are built facing up (frame 4); the others show their level-1 picture.
     body = Sprite::createWithSpriteFrameName(formatName("Object/T%d/T%d_%d.png", type, type, isTurret() ? 4 : 1));
@@ -68,10 +76,7 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
         base_->setPosition(position);
         addChild(base_.get(), -1);
     }
-    if (!scene->isAttackLevel()) {
-        scene->gold -= info().cost[0];
-        if (scene->goldCounter) scene->goldCounter->UpdateNumber(scene->gold);
-    }
+    if (!scene->isAttackLevel()) scene->addGold(-static_cast<long long>(info().cost[0]));
     scene->addChild(this, 4);
     if (!scene->isAttackLevel()) {
         upgradeMark = Sprite::createWithSpriteFrameName("Game/Ga_canUp1.png");
@@ -105,7 +110,7 @@ void Tower::updateTower() {
         log("Error! tower level %d (levels 1 ... 3)", level);
         level = std::clamp(level, 1, 3);
     }
-    damage = int32_t(info().attack[level - 1]);
+    damage = truncatedAttack(info().attack[level - 1]);
     showLevelLook();
 }
 

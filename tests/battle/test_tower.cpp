@@ -300,3 +300,37 @@ TEST_F(TowerOnField, ARemovedTowerLeavesNoLinkInAnyUnit) {
     obstacle->getDamaged(hitter(7, 1, 5000).get());
     EXPECT_FALSE(standing);  // gone at once, calling no tower
 }
+
+// Odd tower rows: an attack beyond an int32 reads as the nearest one, and a build price
+// beyond what the gold can lose or gain leaves the gold at its end instead of wrapping.
+TEST_F(TowerOnField, OddTowerRowsKeepDamageAndGoldInRange) {
+    struct Case {
+        float attack;
+        int price;
+        int goldBefore;
+        int32_t damage;
+        int goldAfter;
+    };
+    const Case cases[] = {
+        {1e20f, 100, 500, INT32_MAX, 400},
+        {-1e20f, 100, 500, INT32_MIN, 400},
+        {-7.9f, 100, 500, -7, 400},
+        {5.9f, INT32_MIN, 500, 5, INT32_MAX},
+        {5.9f, INT32_MAX, -500, 5, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "attack " << c.attack << ", price " << c.price);
+        TowerInfo& row = data->towers[6];
+        row.attack[0] = row.attack[1] = c.attack;
+        row.cost[0] = c.price;
+        battle()->gold = c.goldBefore;
+        RefPtr<Tower> t = Tower::create();
+        t->initTower(battle(), 7, cell(6, 1));
+        EXPECT_EQ(t->damage, c.damage);
+        EXPECT_EQ(battle()->gold, c.goldAfter);
+        t->level = 2;
+        t->updateTower();
+        EXPECT_EQ(t->damage, c.damage);
+        t->removeTower();
+    }
+}
