@@ -330,7 +330,7 @@ void Bullet::fly(float dt) {
     }
     const Vec2 a = position, b = position + heading * (130 * s);
     const Vec2 middle = position + heading * (65 * s);
-    const float reach = 65 * s + Bullet::largestRadius(s);
+    const float reach = boltReach(s);
     Struck struck;
     for (const RefPtr<Enemy>& unit : scene_->enemies) {
         if (roughlyWithin(middle, unit->position, reach) &&
@@ -350,11 +350,13 @@ void Bullet::fly(float dt) {
     sprite->setPosition(position);
 }
 
+// The segment is judged along the axis it runs most along: judged along x, a nearly
+// upright bolt would reach units far up and down its line, wherever they stand.
 bool Bullet::pointlineCollision(Vec2 p, Vec2 a, Vec2 b, float r) {
-    if (a.x != b.x) {
-        if (p.x < std::min(a.x, b.x) || p.x > std::max(a.x, b.x)) return false;
-    } else if (a.y != b.y) {
-        if (p.y < std::min(a.y, b.y) || p.y > std::max(a.y, b.y)) return false;
+    if (std::fabs(b.x - a.x) >= std::fabs(b.y - a.y)) {
+        if (a.x != b.x && (p.x < std::min(a.x, b.x) || p.x > std::max(a.x, b.x))) return false;
+    } else if (p.y < std::min(a.y, b.y) || p.y > std::max(a.y, b.y)) {
+        return false;
     }
     const float A = a.y - b.y, B = b.x - a.x, C = a.x * b.y - b.x * a.y;
     const float length = std::sqrt(A * A + B * B);

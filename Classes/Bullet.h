@@ -42,8 +42,8 @@ public:
     void update(float dt) override;
     // The projectile has reached or passed `targetPoint` along its flight.
     bool isSuper() const;
-    // Whether p lies within r of the segment a-b (judged along x, or along y for an
-    // upright segment).
+    // Whether p lies within r of the segment a-b's line and beside the segment along the axis
+    // the segment runs most along (x when it runs as much along both).
     static bool pointlineCollision(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b, float r);
     void ForDamageEnemy();
     // One area pulse.
@@ -79,6 +79,10 @@ public:
     }
     // The largest radius of a unit or obstacle, 70 s.
     static float largestRadius(float s) { return 70 * s; }
+    // How far from the middle of a bolt's 130 s test segment a unit it hits can stand: half
+    // the segment, and the radius stretched by at most the square root of 2 where the
+    // segment slants off the axis it is judged along.
+    static float boltReach(float s) { return 65 * s + 1.415f * largestRadius(s); }
 
 protected:
     Bullet() = default;

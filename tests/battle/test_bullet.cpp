@@ -1,6 +1,8 @@
 // Bullet: where each kind starts, homing flight on the y axis, the piercing bolt, the
 // lightning, the area pulses and their lifetimes, the explosion and its damage change, and
 // shots that outlive their target or their tower.
+#include <cmath>
+
 #include "TowerFixture.h"
 
 using namespace engine;
@@ -153,9 +155,37 @@ TEST(BulletSegment, PointLineCollision) {
         {{3, 4}, {0, 0}, {0, 0}, 5, true},       // a segment of no length is its point
         {{3, 4}, {0, 0}, {0, 0}, 4.9f, false},
         {{5, 5}, {0, 0}, {10, 10}, 0.01f, true}, // on a slanted line
+        {{10, 16}, {0, 0}, {10, 10}, 4.3f, true},  // at 45 degrees judged along x: beside the end
+        // Nearly upright: judged along y, so the line far beyond either end reaches nothing.
+        {{0.05f, 2000}, {0, 0}, {0.13f, 130}, 25, false},
+        {{0.05f, -500}, {0, 0}, {0.13f, 130}, 25, false},
+        {{20, 65}, {0, 0}, {0.13f, 130}, 25, true},
+        {{26, 65}, {0, 0}, {0.13f, 130}, 25, false},
+        {{0, 131}, {0, 0}, {0.13f, 130}, 25, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Bullet::pointlineCollision(c.p, c.a, c.b, c.r), c.hit) << c.p.x << "," << c.p.y;
+}
+
+// The bolt looks only at units near its test segment before the exact test: no unit the
+// exact test would hit may be turned away first, in any direction and at any radius.
+TEST(BulletSegment, TheBoltsFirstLookKeepsEveryUnitTheSegmentHits) {
+    for (float s : {0.5f, 1.0f, 2.25f}) {
+        const float radius = Bullet::largestRadius(s);
+        for (int step = 0; step < 720; ++step) {
+            const float angle = float(step) * 0.5f * 3.14159265f / 180;
+            const Vec2 heading{std::cos(angle), std::sin(angle)}, a{300, 200};
+            const Vec2 b = a + heading * (130 * s), middle = a + heading * (65 * s);
+            for (int u = -20; u <= 20; ++u)
+                for (int v = -20; v <= 20; ++v) {
+                    const Vec2 p = middle + Vec2{float(u), float(v)} * (9 * s);
+                    if (Bullet::pointlineCollision(p, a, b, radius)) {
+                        ASSERT_TRUE(Bullet::roughlyWithin(middle, p, Bullet::boltReach(s)))
+                            << "scale " << s << ", angle step " << step << ", point " << u << "," << v;
+                    }
+                }
+        }
+    }
 }
 
 TEST_F(BulletOnField, TheLightningStretchesToItsTargetStrikesOnceAndIsGone) {
