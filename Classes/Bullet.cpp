@@ -32,11 +32,14 @@ constexpr ShotLook kLooks[10] = {
 // Homing kinds start this far along their heading (design units).
 constexpr float kHomingStart[10] = {0, 40, 30, 0, 30, 0, 0, 0, 0, 0};
 
-// The life of the area kinds 7 ... 10 (seconds; pulses every 0.2 s, the first at once).
+// The life of the area kinds 7 ... 10 (seconds) and their pulses, every 0.2 s from the
+// first at once (kind 7 pulses once).
 constexpr double kAreaLife[4] = {0.5, 1.2, 1.0, 1.2};
+constexpr int kAreaPulses[4] = {1, 6, 5, 6};
 constexpr double kPulseSeconds = 0.2;
-// The explosion: 18 frames of 0.08 s, a tick every 0.2 s.
+// The explosion: 18 frames of 0.08 s, a tick every 0.2 s from 0.2 s on.
 constexpr double kExplosionSeconds = 18 * 0.08;
+constexpr int kExplosionTicks = int(kExplosionSeconds / kPulseSeconds);
 // A kind-2 tower's damage once its missile has exploded, by the tower's level.
 constexpr int32_t kExplosionDamage[3] = {4, 6, 9};
 // The lightning strikes after 0.2 s and is gone 0.2 s later.
@@ -283,24 +286,18 @@ void Bullet::explode(Tower& from) {
     Audio::instance().playEffect("Music/t2_1.mp3", false);
 }
 
+// A long frame that runs past the end still makes the ticks and pulses due before it.
 void Bullet::runExplosion() {
-    if (due(kExplosionSeconds)) {
-        removeBullet();
-        return;
-    }
-    while (!removed_ && due(kPulseSeconds * (pulses_ + 1))) {
+    while (!removed_ && pulses_ < kExplosionTicks && due(kPulseSeconds * (pulses_ + 1))) {
         ++pulses_;
         bullet2callback(0);
     }
+    if (!removed_ && due(kExplosionSeconds)) removeBullet();
 }
 
 void Bullet::runPulses() {
-    if (due(kAreaLife[kind - 7])) {
-        removeBullet();
-        return;
-    }
-    if (kind == 7) return;  // one pulse only, made with the shot
-    while (!removed_ && due(kPulseSeconds * pulses_)) bulletcallback();
+    while (!removed_ && tower && pulses_ < kAreaPulses[kind - 7] && due(kPulseSeconds * pulses_)) bulletcallback();
+    if (!removed_ && due(kAreaLife[kind - 7])) removeBullet();
 }
 
 void Bullet::strike(Tower& from) {

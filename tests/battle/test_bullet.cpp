@@ -311,6 +311,36 @@ TEST_F(BulletOnField, AMissileExplodesAndTheExplosionTicksSevenTimes) {
     EXPECT_FLOAT_EQ(far->hp, 500);
 }
 
+// A long frame (a slow phone, or the fast speed on a busy one) that runs past a shot's end
+// still makes the explosion ticks and pulses that fell due before it.
+TEST_F(BulletOnField, LongFramesKeepEveryTickAndPulseDueBeforeTheShotEnds) {
+    struct Case {
+        int kind, column;
+        float timeScale;
+        float hpAfter;  // 500 less the hits, 1 each (a kind-2 tick takes 4)
+    };
+    const Case cases[] = {
+        {2, 1, 1, 500 - 1 - 7 * 4}, {2, 4, 2.7f, 500 - 1 - 7 * 4},  // the last tick at 1.4 s, the end at 1.44
+        {9, 7, 1, 500 - 5},         {9, 10, 15, 500 - 5},            // the last pulse at 0.8 s, the end at 1.0
+        {8, 13, 15, 500 - 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", time scale " << c.timeScale);
+        fireOnce(c.kind);
+        Tower* t = build(c.kind, c.column, 1);
+        Enemy* u = unitAt(t->position + Vec2(0, c.kind == 2 ? 120 : 50));
+        Director::instance().scheduler().setTimeScale(c.timeScale);
+        Bullet* b = firstShot(c.kind);
+        ASSERT_NE(b, nullptr);
+        const WeakPtr<Bullet> shot(b);
+        for (int i = 0; i < 600 && shot; ++i) frames(1);
+        Director::instance().scheduler().setTimeScale(1);
+        EXPECT_FALSE(shot);
+        EXPECT_FLOAT_EQ(u->hp, c.hpAfter);
+        t->removeTower();
+    }
+}
+
 TEST_F(BulletOnField, AnExplosionSetsTheTowersDamageByLevelUntilTheLevelChanges) {
     const int explosionDamage[3] = {4, 6, 9};
     for (int level = 1; level <= 3; ++level) {
