@@ -334,3 +334,29 @@ TEST_F(TowerOnField, OddTowerRowsKeepDamageAndGoldInRange) {
         t->removeTower();
     }
 }
+
+// Tower rows with odd values (no reload, a negative one, a range no screen holds, a range
+// below nothing, a huge attack) on every type: the towers fire and their shots end, and
+// nothing breaks.
+TEST_F(TowerOnField, EveryTypeLivesWithOddRows) {
+    struct Case {
+        float speed, range, attack;
+    };
+    const Case cases[] = {{0, 1, 1}, {-3, 1, 1}, {0.1f, 1e37f, 1}, {0.1f, -1e37f, 1}, {0.5f, 1, 3e9f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "T_SP " << c.speed << ", T_RA " << c.range << ", T_AP " << c.attack);
+        for (TowerInfo& row : data->towers)
+            for (int l = 0; l < 3; ++l) {
+                row.speed[l] = c.speed;
+                row.range[l] = c.range;
+                row.attack[l] = c.attack;
+            }
+        std::vector<Tower*> built;
+        for (int type = 1; type <= 10; ++type) built.push_back(build(type, type + 1, type % 2, 1 + type % 3));
+        for (int k = 0; k < 6; ++k) unitAt(cell(2 * k + 2, 1) + Vec2(10, 20), 4);
+        frames(90);
+        for (Tower* t : built) t->removeTower();
+        frames(2);
+        EXPECT_TRUE(shots().empty());
+    }
+}
