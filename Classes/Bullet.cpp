@@ -327,7 +327,7 @@ void Bullet::fly(float dt) {
     }
     const Vec2 a = position, b = position + heading * (130 * s);
     const Vec2 middle = position + heading * (65 * s);
-    const float reach = boltReach(s);
+    const float reach = boltReach(s, largestRadius(s) - 10 * s);  // units count 10 s less
     Struck struck;
     for (const RefPtr<Enemy>& unit : scene_->enemies) {
         if (roughlyWithin(middle, unit->position, reach) &&

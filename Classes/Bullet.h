@@ -79,10 +79,10 @@ public:
     }
     // The largest radius of a unit or obstacle, 70 s.
     static float largestRadius(float s) { return 70 * s; }
-    // How far from the middle of a bolt's 130 s test segment a unit it hits can stand: half
-    // the segment, and the radius stretched by at most the square root of 2 where the
+    // How far from the middle of a bolt's 130 s test segment a point within `r` of it can
+    // lie: half the segment, and r stretched by at most the square root of 2 where the
     // segment slants off the axis it is judged along.
-    static float boltReach(float s) { return 65 * s + 1.415f * largestRadius(s); }
+    static float boltReach(float s, float r) { return 65 * s + 1.415f * r; }
 
 protected:
     Bullet() = default;

@@ -171,19 +171,21 @@ TEST(BulletSegment, PointLineCollision) {
 // exact test would hit may be turned away first, in any direction and at any radius.
 TEST(BulletSegment, TheBoltsFirstLookKeepsEveryUnitTheSegmentHits) {
     for (float s : {0.5f, 1.0f, 2.25f}) {
-        const float radius = Bullet::largestRadius(s);
-        for (int step = 0; step < 720; ++step) {
-            const float angle = float(step) * 0.5f * 3.14159265f / 180;
-            const Vec2 heading{std::cos(angle), std::sin(angle)}, a{300, 200};
-            const Vec2 b = a + heading * (130 * s), middle = a + heading * (65 * s);
-            for (int u = -20; u <= 20; ++u)
-                for (int v = -20; v <= 20; ++v) {
-                    const Vec2 p = middle + Vec2{float(u), float(v)} * (9 * s);
-                    if (Bullet::pointlineCollision(p, a, b, radius)) {
-                        ASSERT_TRUE(Bullet::roughlyWithin(middle, p, Bullet::boltReach(s)))
-                            << "scale " << s << ", angle step " << step << ", point " << u << "," << v;
+        for (const float radius : {25 * s, Bullet::largestRadius(s) - 10 * s}) {  // a unit's, the largest
+            for (int step = 0; step < 720; ++step) {
+                const float angle = float(step) * 0.5f * 3.14159265f / 180;
+                const Vec2 heading{std::cos(angle), std::sin(angle)}, a{300, 200};
+                const Vec2 b = a + heading * (130 * s), middle = a + heading * (65 * s);
+                for (int u = -20; u <= 20; ++u) {
+                    for (int v = -20; v <= 20; ++v) {
+                        const Vec2 p = middle + Vec2{float(u), float(v)} * (9 * s);
+                        if (!Bullet::pointlineCollision(p, a, b, radius)) continue;
+                        ASSERT_TRUE(Bullet::roughlyWithin(middle, p, Bullet::boltReach(s, radius)))
+                            << "scale " << s << ", radius " << radius << ", angle step " << step << ", point " << u
+                            << "," << v;
                     }
                 }
+            }
         }
     }
 }
