@@ -226,7 +226,9 @@ bool Bullet::isSuper() const {
 
 void Bullet::update(float dt) {
     if (removed_ || !followBattlePause()) return;
-    Tower* from = tower.get();
+    // Held for the tick: in an attack level a hit that fells a wave's last unit starts the
+    // next wave at once, which may replace this very tower.
+    const RefPtr<Tower> from = tower.lock();
     if (!from) {
         removeBullet();
         return;

@@ -360,3 +360,44 @@ TEST_F(TowerOnField, EveryTypeLivesWithOddRows) {
         EXPECT_TRUE(shots().empty());
     }
 }
+
+// In an attack level the shot that fells the last unit of a wave starts the next wave at
+// once, and that may replace the very tower that fired: the tower and its shot finish
+// their tick on a tower that has left the field. Map 5's wave 2 replaces wave 1's type-7
+// tower on (8, 7) by a type 4; the ring pulses as it is made, the missile as it explodes.
+TEST_F(TowerOnField, AShotThatEndsAnAttackWaveOutlivesTheTowerItReplaces) {
+    struct Case {
+        int type;
+    };
+    for (const Case c : {Case{7}, Case{2}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        ASSERT_TRUE(enterBattle(1, 5));
+        GameScene* b = battle();
+        data->towers[0].range[0] = -10;  // the type-1 tower on (5, 7) stays out of it
+        for (AttackingInfo& row : data->attackings)
+            if (row.A_CX == 9 && row.A_CY == 1 && row.A_TY == 7) row.A_TY = c.type, row.A_LE = 1;
+        startBattle();
+        run(0.35);
+        Tower* shooter = b->towerAt(8, 7);
+        ASSERT_NE(shooter, nullptr);
+        ASSERT_EQ(shooter->type, c.type);
+        const WeakPtr<Tower> watch(shooter);
+        for (int n : {0, 0, 1}) {
+            const Rect box = b->peopleIcons[n]->boundingBox();
+            host->tap(box.midX(), box.midY());
+        }
+        ASSERT_TRUE(runUntil([&] { return b->pendingPeople.empty() && b->enemies.size() == 3; }, 10.0));
+        RefPtr<Tower> gun = hitter(1, 1, 100000);
+        b->enemies[0]->getDamaged(gun.get());
+        b->enemies[0]->getDamaged(gun.get());
+        Enemy* last = b->enemies[0].get();
+        last->moving = false;
+        last->hp = 1;
+        TowerFixture::place(last, shooter->position + Vec2(0, 100));
+        ASSERT_TRUE(runUntil([&] { return b->waveIndex == 1; }, 5.0));
+        EXPECT_FALSE(watch);
+        frames(3);
+        EXPECT_TRUE(shots().empty());
+        EXPECT_EQ(b->towerAt(8, 7)->type, 4);
+    }
+}
