@@ -389,7 +389,8 @@ bool GameEndLayer::onTouchBegan(Touch* touch) {
         rightButtonBase->setSpriteFrame("Game/End_dibanF.png");
         buttonid3 = kRight;
     }
-    if (buttonid3 != -1) Audio::instance().playEffect("Music/click.mp3", false);
+    // Only the panel's own buttons click; the advice's buttons answer with their pictures.
+    if (buttonid3 == kLeft || buttonid3 == kRight) Audio::instance().playEffect("Music/click.mp3", false);
     return true;
 }
 

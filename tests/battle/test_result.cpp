@@ -350,9 +350,11 @@ TEST_F(Result, TheWorkshopAdviceComesOnTheFirstLossAndThenOnEverySecondOne) {
         if (advised[round] && round == 0) {
             // Cancel: the dialog goes, the panel's buttons work again.
             const Vec2 cancel = middle(result()->adviceCancelButton.get());
+            effects();
             host->touchDown(cancel.x, cancel.y);
             EXPECT_EQ(GameEndLayer::buttonid3, 6);
             EXPECT_EQ(shown("TS_cancelF.png"), 1u);
+            EXPECT_EQ(played("Music/click.mp3"), 0u);  // the panel's buttons click, the advice's do not
             host->runFrames(1);
             host->touchUp(cancel.x, cancel.y);
             EXPECT_FALSE(result()->adviceShown);
