@@ -246,26 +246,29 @@ void GameEndLayer::recordLossAdvice() {
 }
 
 // Towers multiply what is left of gold and life: each adds its hundredths of the base value.
+// Worked in 64 bits and held to the int range: a level row's gold or clock can be anything.
 int GameEndLayer::winScore() const {
+    const long long points = scene->home ? scene->home->hp : 0;
+    long long total = 0;
     if (scene->isAttackLevel()) {
-        const int points = scene->home ? scene->home->hp : 0;
-        return std::min(500, 500 - 50 * points);
-    }
-    const int base = scene->isBoosLevel() ? scene->gold + 25 * scene->timeLeft
-                                          : scene->gold + 50 * (scene->home ? scene->home->hp : 0);
-    GameData* data = GameData::sharedDate();
-    data->initTowerMultiple();
-    // In whole hundredths, so that 0.06 x 500 is 30 and not a hair below it.
-    long long hundredths = 0;
-    for (const RefPtr<Tower>& tower : scene->towers) {
-        if (tower->type < 1 || tower->type > 10 || tower->level < 1 || tower->level > 3) {
-            log("Error! GameEndLayer: a tower of type %d level %d has no score multiple; it adds nothing",
-                tower->type, tower->level);
-            continue;
+        total = std::min(500LL, 500 - 50 * points);
+    } else {
+        const long long base = scene->isBoosLevel() ? scene->gold + 25LL * scene->timeLeft : scene->gold + 50 * points;
+        GameData* data = GameData::sharedDate();
+        data->initTowerMultiple();
+        // In whole hundredths, so that 0.06 x 500 is 30 and not a hair below it.
+        long long hundredths = 0;
+        for (const RefPtr<Tower>& tower : scene->towers) {
+            if (tower->type < 1 || tower->type > 10 || tower->level < 1 || tower->level > 3) {
+                log("Error! GameEndLayer: a tower of type %d level %d has no score multiple; it adds nothing",
+                    tower->type, tower->level);
+                continue;
+            }
+            hundredths += std::lround(data->towerMultiple[tower->type - 1][tower->level - 1] * 100) * base;
         }
-        hundredths += std::lround(data->towerMultiple[tower->type - 1][tower->level - 1] * 100) * (long long)base;
+        total = base + hundredths / 100;
     }
-    return base + int(hundredths / 100);
+    return int(std::clamp<long long>(total, INT_MIN, INT_MAX));
 }
 
 int GameEndLayer::lossScore() const {
@@ -386,7 +389,8 @@ bool GameEndLayer::onTouchBegan(Touch* touch) {
         rightButtonBase->setSpriteFrame("Game/End_dibanF.png");
         buttonid3 = kRight;
     }
-    if (buttonid3 != -1) Audio::instance().playEffect("Music/click.mp3", false);
+    // Only the panel's own buttons click; the advice's buttons answer with their pictures.
+    if (buttonid3 == kLeft || buttonid3 == kRight) Audio::instance().playEffect("Music/click.mp3", false);
     return true;
 }
 

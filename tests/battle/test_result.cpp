@@ -5,6 +5,7 @@
 #include "ResultFixture.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "SceneBuilders.h"
@@ -41,6 +42,8 @@ TEST_F(Result, ScoresAndStarsOfEachLevelKind) {
         {"a loss after a unit was destroyed scores half the gold", 1, 7, false, 75, 0, 0, {}, true, 37, 0},
         {"a loss with nothing destroyed scores nothing", 1, 8, false, 75, 0, 0, {}, false, 0, 0},
         {"an attack loss scores nothing", 1, 9, false, 75, 0, 0, {}, true, 0, 0},
+        {"a row's vast gold holds the score at the top of the int range", 1, 4, true, INT_MAX, 10, 0, {{10, 3}}, false, INT_MAX, 3},
+        {"a boss clock far past any real one does the same", 1, 10, true, 0, 0, 1000000000, {{1, 1}}, false, INT_MAX, 3},
     };
     const std::pair<int, int> spots[] = {{0, 7}, {13, 7}, {3, 1}};
     for (const Case& c : cases) {
@@ -347,9 +350,11 @@ TEST_F(Result, TheWorkshopAdviceComesOnTheFirstLossAndThenOnEverySecondOne) {
         if (advised[round] && round == 0) {
             // Cancel: the dialog goes, the panel's buttons work again.
             const Vec2 cancel = middle(result()->adviceCancelButton.get());
+            effects();
             host->touchDown(cancel.x, cancel.y);
             EXPECT_EQ(GameEndLayer::buttonid3, 6);
             EXPECT_EQ(shown("TS_cancelF.png"), 1u);
+            EXPECT_EQ(played("Music/click.mp3"), 0u);  // the panel's buttons click, the advice's do not
             host->runFrames(1);
             host->touchUp(cancel.x, cancel.y);
             EXPECT_FALSE(result()->adviceShown);

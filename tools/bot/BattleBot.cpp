@@ -236,7 +236,7 @@ void BattleBot::learnOfferOnly(const Json& state) {
 bool BattleBot::openBuildMenu(int column, int row) {
     p_.tap(p_.cellCentre(column, row));
     waitGame(kPopIn);
-    const Json& menu = p_.look()["battle"]["menus"]["towerMenu"];
+    const Json menu = p_.look()["battle"]["menus"]["towerMenu"];
     if (menu.isNull()) return false;
     learnOffer(menu);
     return true;
@@ -266,7 +266,7 @@ bool BattleBot::build(int column, int row, int type) {
 bool BattleBot::upgrade(int column, int row) {
     p_.tap(p_.cellCentre(column, row));
     waitGame(kPopIn);
-    const Json& menu = p_.look()["battle"]["menus"]["towerUpdate"];
+    const Json menu = p_.look()["battle"]["menus"]["towerUpdate"];
     if (menu.isNull()) return false;
     const int type = menu["tower"]["type"].integer(), level = menu["tower"]["level"].integer();
     notes_.sawRefund(type, level, menu["refund"].integer());
@@ -377,7 +377,7 @@ void BattleBot::guidedStep(const Json& state) {
         return;
     }
     if (cell != 1 || !openBuildMenu(kColumn, kRow)) return;
-    const Json& slot = p_.last()["battle"]["menus"]["towerMenu"]["slots"][size_t(1)];
+    const Json slot = p_.last()["battle"]["menus"]["towerMenu"]["slots"][size_t(1)];
     std::vector<Box> icon = p_.find("Object/tubiao/T" + std::to_string(slot["type"].integer()) + ".png");
     if (!slot["enabled"].boolean() || icon.empty()) return;
     // The guided menu offers each type once; the icon nearest the spot's second place is slot 1.

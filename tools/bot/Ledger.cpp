@@ -1,6 +1,7 @@
 #include "Ledger.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <type_traits>
 
@@ -99,11 +100,12 @@ Ledger::Result Ledger::expected(int theme, int level, const BattleRecord& r) {
         out.stars = h <= 0 ? 3 : h <= 3 ? 2 : h <= 9 ? 1 : 0;
         return out;
     }
-    const int base = boss ? r.gold + 25 * t : r.gold + 50 * h;
+    // In 64 bits and held to the int range, as the result screen works it.
+    const long long base = boss ? r.gold + 25LL * t : r.gold + 50LL * h;
     long long hundredths = 0;
     for (auto [type, lv] : r.towers)
-        if (type >= 1 && type <= 10 && lv >= 1 && lv <= 3) hundredths += kTowerHundredths[type - 1][lv - 1] * (long long)base;
-    out.score = base + int(hundredths / 100);
+        if (type >= 1 && type <= 10 && lv >= 1 && lv <= 3) hundredths += kTowerHundredths[type - 1][lv - 1] * base;
+    out.score = int(std::clamp<long long>(base + hundredths / 100, INT_MIN, INT_MAX));
     if (boss) out.stars = (t >= 15 || t <= 0) ? 3 : t >= 8 ? 2 : 1;
     else out.stars = h >= 10 ? 3 : h >= 7 ? 2 : h >= 1 ? 1 : 0;
     return out;

@@ -51,7 +51,7 @@ std::string Player::run(const std::string& command) {
     return out_.str();
 }
 
-const Json& Player::look() {
+Json Player::look() {
     std::string text = run("dump");
     auto parsed = Json::parse(text);
     if (!parsed) throw BotFailure("the dump is not JSON: " + text.substr(0, 200));

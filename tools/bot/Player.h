@@ -50,8 +50,10 @@ public:
 
     // The game's state as the dump shows it now; effects and log lines since the last look
     // are kept (`effects`, `problems`).
-    const Json& look();
-    const Json& last() const { return state_; }
+    // Returned as a value (a few shared pointers): a look held by the caller stays whole
+    // after the next look replaces the player's own.
+    Json look();
+    Json last() const { return state_; }
     // Sprites showing `image`, topmost first, as the player sees them.
     std::vector<Box> find(const std::string& image);
     bool sees(const std::string& image) { return !find(image).empty(); }

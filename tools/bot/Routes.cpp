@@ -16,8 +16,8 @@ Point pointOf(const Json& pair) { return {pair[size_t(0)].real(), pair[size_t(1)
 
 }  // namespace
 
-const Json& Routes::waitUntil(const std::function<bool(const Json&)>& done, const std::string& what,
-                              double timeout, double step) {
+Json Routes::waitUntil(const std::function<bool(const Json&)>& done, const std::string& what,
+                   double timeout, double step) {
     for (double waited = 0;; waited += step) {
         const Json& state = p_.look();
         if (done(state)) return state;
@@ -28,7 +28,7 @@ const Json& Routes::waitUntil(const std::function<bool(const Json&)>& done, cons
     }
 }
 
-const Json& Routes::waitForScene(const std::string& scene, double timeout) {
+Json Routes::waitForScene(const std::string& scene, double timeout) {
     return waitUntil([&](const Json& s) { return s["scene"].str() == scene; }, scene, timeout);
 }
 
@@ -194,7 +194,7 @@ void Routes::closeShop() {
 }
 
 void Routes::guidedWorkshop() {
-    auto guide = [&]() -> const Json& { return p_.look()["frontEnd"]["guide"]; };
+    auto guide = [&] { return p_.look()["frontEnd"]["guide"]; };
     const Point centre{float(p_.width()) / 2, float(p_.height()) / 2};
     p_.wait(0.6);  // the girl slides in
     if (guide()["guideStep1"].boolean()) p_.tap(centre);
@@ -219,7 +219,7 @@ void Routes::closeWorkshop() {
 
 // --- results ----------------------------------------------------------------------------------
 
-const Json& Routes::waitForResult(const std::string& what) {
+Json Routes::waitForResult(const std::string& what) {
     return waitUntil([](const Json& s) { return s["battle"]["result"]["landed"].boolean(); }, what, 20);
 }
 
@@ -266,7 +266,7 @@ std::vector<int> Routes::claimAchievements() {
         if (std::abs(p_.look()["frontEnd"]["scroll"].number() - scroll) < 1) break;
     }
     claimed.clear();
-    const Json& rows = p_.look()["frontEnd"]["rows"];
+    const Json rows = p_.look()["frontEnd"]["rows"];
     for (int k = 0; k < 24; ++k)
         if (before[size_t(k)] == 1 && rows[size_t(k)].integer() == 2) claimed.push_back(k);
     if (!p_.tapOn("Check/Fa_exit.png")) throw BotFailure("the achievements list shows no close button");

@@ -16,9 +16,9 @@ public:
     explicit Routes(Player& player) : p_(player) {}
 
     // Looks every `step` seconds until `done` holds; fails after `timeout` seconds.
-    const Json& waitUntil(const std::function<bool(const Json&)>& done, const std::string& what,
-                          double timeout = 30, double step = 0.25);
-    const Json& waitForScene(const std::string& scene, double timeout = 30);
+    Json waitUntil(const std::function<bool(const Json&)>& done, const std::string& what,
+                double timeout = 30, double step = 0.25);
+    Json waitForScene(const std::string& scene, double timeout = 30);
 
     // From the start: the logo, then the main menu once it takes touches.
     void toMainMenu();
@@ -47,7 +47,7 @@ public:
     void closeWorkshop();
 
     // A battle's result once its panel has landed and takes touches.
-    const Json& waitForResult(const std::string& what);
+    Json waitForResult(const std::string& what);
     // The result's buttons: "again", "next" (the left one) or "return"; waits for the screen
     // each leads to (the battle again, or the level map).
     void leaveResult(const std::string& button);

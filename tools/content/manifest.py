@@ -276,7 +276,7 @@ def entries():
         add("Object/jizhong%d.png" % i, 60, 60, G, ("spark", i))
     # result layer
     add("Game/End_frame.png", 640, 620, G, ("endframe",))
-    add("Game/End_guanqia.png", 90, 36, G, ("label", "Level", (250, 230, 120)))
+    add("Game/End_guanqia.png", 90, 36, G, ("label", "Level", (250, 230, 120), 12))
     add("Game/End_guanqiaT.png", 30, 36, G, ("label", "T", (250, 230, 120)))
     add("Game/End_guanqiaB.png", 30, 36, G, ("label", "B", (250, 230, 120)))
     add("Game/End_guanqiaH.png", 20, 36, G, ("label", "-", (250, 230, 120)))

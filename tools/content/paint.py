@@ -44,9 +44,11 @@ def button(w, h, text, rgb, pressed, max_size=200):
     return c.image()
 
 
-def label(w, h, text, rgb):
+def label(w, h, text, rgb, right_gap=0):
+    """Words as large as fit; right_gap keeps the right edge clear where the next picture
+    of a caption starts right after this one."""
     c = Canvas(w, h)
-    c.text(text, (0, 0, w, h), rgb)
+    c.text(text, (0, 0, w - right_gap, h), rgb)
     return c.image()
 
 
