@@ -7,13 +7,13 @@
 #include <functional>
 #include <string>
 
-#include "Controller.h"
+#include "app/Controller.h"
 #include "Engine.h"
-#include "GameData.h"
-#include "GameScene.h"
+#include "data/GameData.h"
+#include "battle/GameScene.h"
 #include "HeadlessHost.h"
-#include "LoadingScene.h"
-#include "StepLayer.h"
+#include "screens/LoadingScene.h"
+#include "widgets/StepLayer.h"
 
 namespace bench {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "LoadingScene.h"
-#include "StepLayer.h"
+#include "screens/LoadingScene.h"
+#include "widgets/StepLayer.h"
 
 using namespace engine;
 

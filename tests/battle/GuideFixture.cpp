@@ -1,7 +1,7 @@
 #include "GuideFixture.h"
 
-#include "GameData.h"
-#include "LoadingScene.h"
+#include "data/GameData.h"
+#include "screens/LoadingScene.h"
 #include "scene/SpriteFinder.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "LoadingScene.h"
+#include "screens/LoadingScene.h"
 
 using namespace engine;
 

@@ -2,8 +2,8 @@
 // closed), the build-spot grid, the elements of each level kind, and the levels that cannot
 // be played, which go back to the level map with a log line naming the file and the reason.
 #include "BattleFixture.h"
-#include "LoadingScene.h"
-#include "VisibleRect.h"
+#include "screens/LoadingScene.h"
+#include "widgets/VisibleRect.h"
 #include "scene/SpriteFinder.h"
 
 using namespace engine;

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "GameData.h"
-#include "GameEndLayer.h"
-#include "LoadingScene.h"
-#include "VisibleRect.h"
+#include "data/GameData.h"
+#include "battle/GameEndLayer.h"
+#include "screens/LoadingScene.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 

@@ -3,8 +3,8 @@
 // restart and return (with the guided first play's progress), and the workshop pushed over
 // the battle and back.
 #include "ControlsFixture.h"
-#include "LoadingScene.h"
-#include "SceneBuilders.h"
+#include "screens/LoadingScene.h"
+#include "data/SceneBuilders.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 #include <climits>
 #include <cmath>
 
-#include "SceneBuilders.h"
-#include "VisibleRect.h"
+#include "data/SceneBuilders.h"
+#include "widgets/VisibleRect.h"
 #include "scene/SpriteFinder.h"
 
 using namespace engine;

@@ -3,8 +3,8 @@
 // cells that the larger obstacles cover, and the touch that takes the overlay away.
 #include "ResultFixture.h"
 
-#include "Names.h"
-#include "VisibleRect.h"
+#include "data/Names.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 

@@ -8,15 +8,15 @@
 #include <memory>
 #include <set>
 
-#include "Controller.h"
+#include "app/Controller.h"
 #include "Engine.h"
-#include "GameData.h"
-#include "GameScene.h"
+#include "data/GameData.h"
+#include "battle/GameScene.h"
 #include "HeadlessHost.h"
-#include "LoadingScene.h"
-#include "StepLayer.h"
-#include "TowerMenu.h"
-#include "TowerUpdate.h"
+#include "screens/LoadingScene.h"
+#include "widgets/StepLayer.h"
+#include "battle/TowerMenu.h"
+#include "battle/TowerUpdate.h"
 #include "content_util.h"
 
 using namespace engine;

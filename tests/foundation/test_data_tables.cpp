@@ -1,7 +1,7 @@
 // The six data tables: row reading, defaults, key forms, filtering by map, count lines.
-#include "GameData.h"
+#include "data/GameData.h"
 #include "GameFixture.h"
-#include "ReadXml.h"
+#include "data/ReadXml.h"
 
 #include <fstream>
 

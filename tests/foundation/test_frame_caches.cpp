@@ -1,5 +1,5 @@
 // The frame caches of GameData: name patterns, lengths, identity, release, null cases.
-#include "GameData.h"
+#include "data/GameData.h"
 #include "GameFixture.h"
 
 using namespace engine;

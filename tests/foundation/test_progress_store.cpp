@@ -4,8 +4,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "AppDelegate.h"
-#include "GameData.h"
+#include "app/AppDelegate.h"
+#include "data/GameData.h"
 #include "GameFixture.h"
 
 using namespace engine;

@@ -6,13 +6,13 @@
 #include <map>
 #include <thread>
 
-#include "AppDelegate.h"
-#include "Controller.h"
-#include "GameData.h"
+#include "app/AppDelegate.h"
+#include "app/Controller.h"
+#include "data/GameData.h"
 #include "GameFixture.h"
-#include "LoadingScene.h"
-#include "LogoScene.h"
-#include "SceneBuilders.h"
+#include "screens/LoadingScene.h"
+#include "screens/LogoScene.h"
+#include "data/SceneBuilders.h"
 
 using namespace engine;
 

@@ -1,11 +1,11 @@
 // The level map through touches on the headless host: the flags' states and looks for the
 // frontiers that matter, what a press may start, the drag bounds, the regions, the hints,
 // the guided first play's pointer and the ways out.
-#include "CheckMapScene.h"
+#include "screens/CheckMapScene.h"
 #include "FrontEndFixture.h"
-#include "LoadingScene.h"
-#include "Picture.h"
-#include "VisibleRect.h"
+#include "screens/LoadingScene.h"
+#include "widgets/Picture.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 

@@ -2,10 +2,10 @@
 // press-and-release rule, play for a returning and a first-time player, the exit dialog and
 // the end of the application.
 #include "FrontEndFixture.h"
-#include "LoadingScene.h"
-#include "MainScene.h"
-#include "SceneBuilders.h"
-#include "VisibleRect.h"
+#include "screens/LoadingScene.h"
+#include "screens/MainScene.h"
+#include "data/SceneBuilders.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 

@@ -1,10 +1,10 @@
 // The options dialog and the help screen through touches on the headless host: the sliders
 // at both phone shapes, the reset with its confirmation, the Back key, the help tabs.
 #include "FrontEndFixture.h"
-#include "HelpScene.h"
-#include "MainScene.h"
-#include "OptionLayer.h"
-#include "VisibleRect.h"
+#include "screens/HelpScene.h"
+#include "screens/MainScene.h"
+#include "screens/OptionLayer.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 // The routes between the screens: every screen code a screen can switch to through the
 // loading screen has a scene builder, and that builder shows the screen of that code.
 #include "FrontEndFixture.h"
-#include "LoadingScene.h"
-#include "SceneBuilders.h"
+#include "screens/LoadingScene.h"
+#include "data/SceneBuilders.h"
 
 using namespace engine;
 

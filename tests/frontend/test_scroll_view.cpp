@@ -2,11 +2,11 @@
 // thresholds at touch end, the hand-over during a drag, settling and the page indicator.
 #include <gtest/gtest.h>
 
-#include "Controller.h"
-#include "GameData.h"
+#include "app/Controller.h"
+#include "data/GameData.h"
 #include "HeadlessHost.h"
-#include "ScrollView.h"
-#include "VisibleRect.h"
+#include "widgets/ScrollView.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 
@@ -45,6 +45,7 @@ protected:
         dot = Sprite::create();
         scene->addChild(dot.get());
         view->setPageDot(dot.get());
+        view->setHolds(GameData::sharedDate()->carouselHolds());
         for (int i = 0; i < count; ++i) {
             pages.push_back(Page::create());
             view->addPage(pages.back().get());

@@ -1,14 +1,14 @@
 // The material shop and the achievements list through touches on the headless host: packs
 // per page, the purchase counters and their achievements, a press that slides off the buy
 // button, the rows by state and the claim of a reward.
-#include "AchieveScene.h"
-#include "AchieveTableView.h"
+#include "screens/AchieveScene.h"
+#include "screens/AchieveTableView.h"
 #include "FrontEndFixture.h"
-#include "Picture.h"
-#include "ScrollView.h"
-#include "ShopLayer.h"
-#include "ShopScene.h"
-#include "VisibleRect.h"
+#include "widgets/Picture.h"
+#include "widgets/ScrollView.h"
+#include "screens/ShopLayer.h"
+#include "screens/ShopScene.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 

@@ -1,17 +1,17 @@
 // The tower workshop through touches on the headless host: its pages, manufacture with the
 // stock to the unit, the achievements it grants, the not-enough dialog to the shop and back,
 // the way back to a battle that pushed it, and the guided first play's steps.
-#include "CheckMapScene.h"
-#include "FactoryGuide.h"
-#include "FactoryLayer.h"
-#include "FactoryScene.h"
+#include "screens/CheckMapScene.h"
+#include "screens/FactoryGuide.h"
+#include "screens/FactoryLayer.h"
+#include "screens/FactoryScene.h"
 #include "FrontEndFixture.h"
-#include "GameScene.h"
-#include "LoadingScene.h"
-#include "Picture.h"
-#include "RectNumber.h"
-#include "ScrollView.h"
-#include "VisibleRect.h"
+#include "battle/GameScene.h"
+#include "screens/LoadingScene.h"
+#include "widgets/Picture.h"
+#include "widgets/RectNumber.h"
+#include "widgets/ScrollView.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 

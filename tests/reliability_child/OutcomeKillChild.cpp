@@ -11,14 +11,14 @@
 #include <functional>
 #include <string>
 
-#include "Controller.h"
+#include "app/Controller.h"
 #include "Engine.h"
-#include "GameData.h"
-#include "GameEndLayer.h"
-#include "GameScene.h"
+#include "data/GameData.h"
+#include "battle/GameEndLayer.h"
+#include "battle/GameScene.h"
 #include "HeadlessHost.h"
-#include "LoadingScene.h"
-#include "StepLayer.h"
+#include "screens/LoadingScene.h"
+#include "widgets/StepLayer.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "Bullet.h"
+#include "battle/Bullet.h"
 #include "Engine.h"
-#include "GameData.h"
-#include "GameScene.h"
+#include "data/GameData.h"
+#include "battle/GameScene.h"
 #include "JsonWriter.h"
 #include "MenusDump.h"
 #include "ResultDump.h"

@@ -10,7 +10,7 @@
 #include "BattleDump.h"
 #include "Engine.h"
 #include "FrontEndDump.h"
-#include "GameData.h"
+#include "data/GameData.h"
 #include "HeadlessHost.h"
 #include "JsonWriter.h"
 

@@ -1,8 +1,8 @@
 #include "TowerCommand.h"
 
 #include "BattleDump.h"
-#include "GameData.h"
-#include "GameScene.h"
+#include "data/GameData.h"
+#include "battle/GameScene.h"
 
 namespace {
 
