@@ -10,6 +10,7 @@
 #include "app/Controller.h"
 #include "Engine.h"
 #include "data/GameData.h"
+#include "data/ScreenState.h"
 #include "battle/GameScene.h"
 #include "HeadlessHost.h"
 #include "screens/LoadingScene.h"
@@ -39,7 +40,7 @@ inline GameScene* openBattle(engine::HeadlessHost& host, const std::string& sett
     if (prepare) prepare(*data);
     data->curTheme = theme;
     data->curLevel = level;
-    data->currentScreen = 2;
+    ScreenState::shared().currentScreen = 2;
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("MapGame.plist");
     engine::Director::instance().runWithScene(LoadingScene::Loading(3).get());
     for (int i = 0; i < 600 && !runningBattle(); ++i) {

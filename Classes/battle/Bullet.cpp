@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "data/FrameCaches.h"
 #include "battle/GameScene.h"
 #include "battle/Tower.h"
 #include "widgets/VisibleRect.h"
@@ -147,23 +148,22 @@ void Bullet::makeSprite(const Tower& from) {
     const ShotLook& look = kLooks[kind - 1];
     sprite = look.file ? Sprite::create(look.picture) : Sprite::createWithSpriteFrameName(look.picture);
     if (look.fromFoot) sprite->setAnchorPoint({0.5f, 0});
-    GameData* data = GameData::sharedDate();
     const float s = scene_->mapScale();
     const float reach = from.rangeCells() + 0.5f;
     switch (kind) {
     case 1:
         sprite->setScale(0.6f * s);
-        sprite->runAction(loopFrames(data->getBFrame(1), 0, 3, 0.1f).get());
+        sprite->runAction(loopFrames(FrameCaches::shared().getBFrame(1), 0, 3, 0.1f).get());
         sprite->setOpacity(0);
         sprite->runAction(FadeIn::create(0.05f).get());
         break;
     case 2:
         sprite->setScale(s);
-        sprite->runAction(loopFrames(data->getBFrame(2), 0, 2, 0.1f).get());
+        sprite->runAction(loopFrames(FrameCaches::shared().getBFrame(2), 0, 2, 0.1f).get());
         break;
     case 4:
         sprite->setScale(s);
-        sprite->runAction(loopFrames(data->getBFrame(4), 0, 3, 0.05f).get());
+        sprite->runAction(loopFrames(FrameCaches::shared().getBFrame(4), 0, 3, 0.05f).get());
         break;
     case 7:
         sprite->setScale(3 * s);
@@ -171,7 +171,7 @@ void Bullet::makeSprite(const Tower& from) {
         break;
     case 8:
         sprite->setScale(reach / 1.1f * s);
-        sprite->runAction(animateFrames(data->getBFrame(8), 0, 6, 0.15f).get());
+        sprite->runAction(animateFrames(FrameCaches::shared().getBFrame(8), 0, 6, 0.15f).get());
         break;
     case 9:
         sprite->setOpacity(220);
@@ -182,7 +182,7 @@ void Bullet::makeSprite(const Tower& from) {
         break;
     case 10:
         sprite->setScale(reach / 1.3f * s);
-        sprite->runAction(animateFrames(data->getBFrame(10), 0, 11, 0.15f).get());
+        sprite->runAction(animateFrames(FrameCaches::shared().getBFrame(10), 0, 11, 0.15f).get());
         break;
     default:  // 3, 5, 6
         sprite->setScale(s);
@@ -283,7 +283,7 @@ void Bullet::explode(Tower& from) {
     setZOrder(1);
     sprite->setRotation(0);
     sprite->stopAllActions();
-    sprite->runAction(animateFrames(GameData::sharedDate()->getBFrame(2), 3, 20, 0.08f).get());
+    sprite->runAction(animateFrames(FrameCaches::shared().getBFrame(2), 3, 20, 0.08f).get());
     from.damage = kExplosionDamage[std::clamp(from.level, 1, 3) - 1];
     Audio::instance().playEffect("Music/t2_1.mp3", false);
 }

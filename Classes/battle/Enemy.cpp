@@ -4,6 +4,8 @@
 
 #include "data/Achievement.h"
 #include "data/GameData.h"
+#include "data/LoadedResources.h"
+#include "data/FrameCaches.h"
 #include "battle/GameScene.h"
 #include "data/Names.h"
 #include "widgets/RectNumber.h"
@@ -31,7 +33,7 @@ bool hasDeathSounds(int type) { return (type >= 1 && type <= 12) || (type >= 24 
 // The slow of tower types 3, 8 and 10 by the tower's level, a factor of the base speed.
 constexpr float kSlowFactor[3] = {0.8f, 0.6f, 0.4f};
 
-bool towerAtlasLoaded(int type) { return GameData::sharedDate()->towerSheetLoaded[type - 1]; }
+bool towerAtlasLoaded(int type) { return LoadedResources::shared().towerSheetLoaded[type - 1]; }
 bool shockAtlasLoaded() { return towerAtlasLoaded(4); }
 bool slowAtlasLoaded() { return towerAtlasLoaded(3) || towerAtlasLoaded(8) || towerAtlasLoaded(10); }
 
@@ -91,7 +93,7 @@ void Enemy::initEnemy(GameScene* owner, int unitType) {
     body->setScale(isBoss(type) ? 1.3f * s : s);
     addChild(body.get(), 0);
 
-    const auto& waves = data->refreshes;
+    const auto& waves = scene->waves;
     const float waveHp = (scene->waveIndex >= 0 && scene->waveIndex < int(waves.size()))
                              ? waves[size_t(scene->waveIndex)].R_HP
                              : 1.0f;
@@ -152,19 +154,19 @@ RefPtr<Sprite> Enemy::makeEffect(const char* picture, const FrameList* frames, s
 }
 
 void Enemy::makeHitFlash() {
-    hitFlash = makeEffect("Object/jizhong1.png", GameData::sharedDate()->getGFrame(98), 0, 2);
+    hitFlash = makeEffect("Object/jizhong1.png", FrameCaches::shared().getGFrame(98), 0, 2);
 }
 
 void Enemy::OBcallback() {
     if (!shockAtlasLoaded() || shockMarkMade) return;
-    shockMark = makeEffect("Object/B4/B4_9.png", GameData::sharedDate()->getBFrame(4), 8, 17);
+    shockMark = makeEffect("Object/B4/B4_9.png", FrameCaches::shared().getBFrame(4), 8, 17);
     shockMarkMade = true;
 }
 
 void Enemy::Enemycallback() {
     OBcallback();
     if (!slowAtlasLoaded() || slowMarkMade) return;
-    slowMark = makeEffect("Object/B3/B3_2.png", GameData::sharedDate()->getBFrame(3), 0, 4);
+    slowMark = makeEffect("Object/B3/B3_2.png", FrameCaches::shared().getBFrame(3), 0, 4);
     slowMarkMade = true;
 }
 
@@ -191,7 +193,7 @@ void Enemy::startWalkPicture() {
     case WalkGroup::threeFrames: {
         const size_t n = walkGroup(type) == WalkGroup::fourFrames ? 4 : 3;
         body->stopAllActions();
-        body->runAction(loopFrames(GameData::sharedDate()->getGFrame(type), walk * n, walk * n + n - 1, 0.1f).get());
+        body->runAction(loopFrames(FrameCaches::shared().getGFrame(type), walk * n, walk * n + n - 1, 0.1f).get());
         break;
     }
     case WalkGroup::singleImage:
@@ -262,12 +264,7 @@ void Enemy::arrive() {
             if (scene->home->hp >= kThresholds[k] || scene->homeDropMade[k]) continue;
             scene->homeDropMade[k] = true;
             if (attackLevel < 0) continue;
-            RefPtr<Material> drop = Material::create();
-            drop->initMaterial(scene, GameData::sharedDate()->homeMaterial[attackLevel][k], position);
-            scene->materials.push_back(drop);
-            drop->setZOrder(6);
-            Audio::instance().playEffect("Music/material.mp3", false);
-            Achievement::grant(6);
+            scene->dropMaterial(GameData::sharedDate()->homeMaterial[attackLevel][k], position)->setZOrder(6);
         }
     }
     alive = false;
@@ -350,7 +347,7 @@ std::vector<std::pair<int, int>> Enemy::coveredCells() const {
 }
 
 void Enemy::freeCells() {
-    for (auto [column, row] : coveredCells()) GameData::sharedDate()->buildGrid[row][column] = 1;
+    for (auto [column, row] : coveredCells()) scene->buildGrid[row][column] = 1;
 }
 
 float Enemy::getMyRadius() const {
@@ -412,7 +409,7 @@ void Enemy::stopBy() {
     freezeMark->setPosition(position);
     freezeMark->setVisible(true);
     freezeMark->stopAllActions();
-    freezeMark->runAction(Sequence::create({animateFrames(GameData::sharedDate()->getBFrame(6), 1, 16, 0.05f),
+    freezeMark->runAction(Sequence::create({animateFrames(FrameCaches::shared().getBFrame(6), 1, 16, 0.05f),
                                             CallFunc::create([this] { callbackSpeed0(); })}).get());
 }
 
@@ -440,7 +437,7 @@ void Enemy::callbackSpeed0() {
 void Enemy::removeSpeed0(float) {
     unschedule("removeSpeed0");
     if (!frozen || !freezeMark) return;
-    freezeMark->runAction(Sequence::create({animateFrames(GameData::sharedDate()->getBFrame(6), 17, 23, 0.05f),
+    freezeMark->runAction(Sequence::create({animateFrames(FrameCaches::shared().getBFrame(6), 17, 23, 0.05f),
                                             CallFunc::create([this] { removeSpeed0_1(); })}).get());
 }
 
@@ -473,7 +470,7 @@ void Enemy::destroy(Tower*) {
     unscheduleUpdate();
     setZOrder(6);
     body->setOpacity(255);
-    body->runAction(Sequence::create({animateFrames(GameData::sharedDate()->getGFrame(99), 0, 10, 0.1f),
+    body->runAction(Sequence::create({animateFrames(FrameCaches::shared().getGFrame(99), 0, 10, 0.1f),
                                       CallFunc::create([this] { removeEnemy(); })}).get());
 }
 
@@ -565,11 +562,7 @@ void Enemy::DropMaterial() {
         log("Error! E_CL1=%d of enemy %d (material kinds 1 ... 5); nothing dropped", row.E_CL1, type);
         return;
     }
-    RefPtr<Material> material = Material::create();
-    material->initMaterial(scene, row.E_CL1, position);
-    scene->materials.push_back(material);
-    Audio::instance().playEffect("Music/material.mp3", false);
-    Achievement::grant(6);
+    scene->dropMaterial(row.E_CL1, position);
 }
 
 // --- leaving ----------------------------------------------------------------------------
@@ -595,7 +588,7 @@ void Enemy::isDeathcallback() {
         return;
     }
     std::erase_if(scene->enemies, [this](const RefPtr<Enemy>& e) { return e.get() == this; });
-    scene->isAddWave();
+    scene->unitLeft();
     if (finished) removeEnemy();
     for (RefPtr<Sprite>* s : {&hpBar, &hpLost, &hitFlash, &shockMark, &slowMark, &freezeMark}) leaveLayer(*s);
 }

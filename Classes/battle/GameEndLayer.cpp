@@ -7,11 +7,15 @@
 
 #include "data/Achievement.h"
 #include "data/GameData.h"
+#include "data/LoadedResources.h"
+#include "data/FrameCaches.h"
 #include "battle/GameScene.h"
 #include "widgets/PopUp.h"
 #include "widgets/VisibleRect.h"
 
 using namespace engine;
+
+WeakPtr<GameEndLayer> GameEndLayer::current_;
 
 int GameEndLayer::buttonid3 = -1;
 
@@ -46,7 +50,7 @@ RefPtr<GameEndLayer> GameEndLayer::create() { return makeInit<GameEndLayer>(); }
 bool GameEndLayer::init() {
     if (!Layer::init()) return false;
     seedRandom(uint32_t(wallClockNow()));
-    GameData::sharedDate()->gameEndLayer = this;
+    current_ = this;
     adviceShown = false;
     stars = 0;
     buttonid3 = -1;
@@ -72,7 +76,7 @@ void GameEndLayer::initGameEnd(GameScene* battle) {
     GameData* data = GameData::sharedDate();
     guided = data->needNovice;
     scene->stopAlarm();
-    data->setGameTimeScale(1);
+    GameScene::setGameTimeScale(1);
     scene->closeMenus();
     // A first-time hint that came up with the last blow would cover the result for good.
     scene->closeShownHint();
@@ -446,26 +450,24 @@ void GameEndLayer::endAgainCallback() {
             }
         }
     }
-    data->battleMusicOn = false;
+    LoadedResources::shared().battleMusicOn = false;
     leaveFor(3);
 }
 
 void GameEndLayer::endReturnCallback() {
-    GameData* data = GameData::sharedDate();
-    data->releaseALLFrame();
-    data->mapMusicOn = false;
-    data->battleMusicOn = false;
+    FrameCaches::shared().releaseALLFrame();
+    LoadedResources::shared().mapMusicOn = false;
+    LoadedResources::shared().battleMusicOn = false;
     leaveFor(2);
 }
 
 // The guided first play's last touch: its ending leaves no tower unlocked and a few
 // materials for the workshop's guide, then the level map.
 void GameEndLayer::endGuidedPlay() {
-    GameData* data = GameData::sharedDate();
     setTouchEnabled(false);
-    data->releaseALLFrame();
-    data->mapMusicOn = false;
-    data->battleMusicOn = false;
+    FrameCaches::shared().releaseALLFrame();
+    LoadedResources::shared().mapMusicOn = false;
+    LoadedResources::shared().battleMusicOn = false;
     GameScene::endGuidedPlay();
     SceneBuilders::showLoading(2);
 }

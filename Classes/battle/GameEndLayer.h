@@ -16,6 +16,8 @@ class GameEndLayer : public engine::Layer {
 public:
     static engine::RefPtr<GameEndLayer> create();
     bool init() override;
+    // The result layer last made, while it lives.
+    static GameEndLayer* current() { return current_.get(); }
 
     bool adviceShown = false;
     engine::RefPtr<engine::Sprite> adviceOkButton;
@@ -68,6 +70,8 @@ protected:
     friend engine::RefPtr<GameEndLayer> engine::makeInit<GameEndLayer>();
 
 private:
+    static engine::WeakPtr<GameEndLayer> current_;
+
     // The outcome, all in GameData and then one save: nothing is written before the end.
     void recordWin();
     void recordUnlock();

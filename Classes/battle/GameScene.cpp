@@ -8,6 +8,9 @@
 #include <limits>
 
 #include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "data/LoadedResources.h"
+#include "data/FrameCaches.h"
 #include "battle/GameEndLayer.h"
 #include "data/Names.h"
 #include "data/SceneBuilders.h"
@@ -15,6 +18,12 @@
 #include "scene/TmxMap.h"
 
 using namespace engine;
+
+WeakPtr<GameScene> GameScene::running_;
+
+int GameScene::gameTimeScale() { return int(Director::instance().scheduler().timeScale()); }
+
+void GameScene::setGameTimeScale(int k) { Director::instance().scheduler().setTimeScale(float(k)); }
 
 int GameScene::buttonid = -1;
 
@@ -71,11 +80,10 @@ void sortRoute(std::vector<RefPtr<Waypoint>>& route) {
 // --- building -------------------------------------------------------------------------
 
 RefPtr<Scene> GameScene::Game() {
-    GameData* data = GameData::sharedDate();
-    data->currentScreen = 3;
+    ScreenState::shared().currentScreen = 3;
     RefPtr<GameScene> layer = create();
     if (!layer) return SceneBuilders::loading(2);
-    data->gameScene = layer.get();
+    running_ = layer.get();
     return SceneBuilders::sceneWith(layer.get());
 }
 
@@ -91,8 +99,8 @@ bool GameScene::init() {
     GameData* data = GameData::sharedDate();
     resetState();
     startSounds();
-    data->setGameTimeScale(1);
-    data->releaseALLFrame();
+    setGameTimeScale(1);
+    FrameCaches::shared().releaseALLFrame();
     focusTarget = nullptr;
     buttonid = -1;
     waveIndex = -1;
@@ -108,6 +116,7 @@ bool GameScene::init() {
     setTouchMode(-6, true);
     setTouchEnabled(true);
     setKeypadEnabled(true);
+    startResolvingSteps();
     return true;
 }
 
@@ -125,6 +134,7 @@ bool GameScene::openLevel() {
     const LevelInfo* row = data->currentLevelRow();
     if (!row) return refuse("xml/Level.xml", formatName("no row for map %d", mapId_));
     level_ = *row;
+    waves = data->refreshes;
     char name[64];
     const int length = std::snprintf(name, sizeof name, "tmx/%s", level_.L_NA.c_str());
     if (length < 0 || length >= int(sizeof name))
@@ -141,13 +151,12 @@ bool GameScene::openLevel() {
 // The enemy ids the level sends onto the field: its waves' groups, or its people types.
 std::vector<int> GameScene::unitTypes() const {
     std::vector<int> ids;
-    const GameData* data = GameData::sharedDate();
     if (isAttackLevel()) {
         for (int k = 1; k <= 5; ++k)
             if (level_.towerSlot(k) > 0) ids.push_back(level_.towerSlot(k));
         return ids;
     }
-    for (RefreshInfo wave : data->refreshes)
+    for (RefreshInfo wave : waves)
         for (int g = 1; g <= 3; ++g)
             if (wave.enemyCount(g) > 0) ids.push_back(wave.enemyId(g));
     return ids;
@@ -155,11 +164,11 @@ std::vector<int> GameScene::unitTypes() const {
 
 bool GameScene::checkWaves() {
     const GameData* data = GameData::sharedDate();
-    if (data->refreshes.empty()) return refuse("xml/Refresh.xml", formatName("no waves for map %d", mapId_));
+    if (waves.empty()) return refuse("xml/Refresh.xml", formatName("no waves for map %d", mapId_));
     if (isAttackLevel()) {
-        if (data->peoples.size() < data->refreshes.size())
+        if (data->peoples.size() < waves.size())
             return refuse("xml/People.xml", formatName("%d people rows for map %d", int(data->peoples.size()), mapId_) +
-                                                formatName(", its %d waves need one each", int(data->refreshes.size())));
+                                                formatName(", its %d waves need one each", int(waves.size())));
         if (unitTypes().empty()) return refuse("xml/Level.xml", "an attack level without people types (L_T1 ... L_T5)");
     }
     for (int id : unitTypes()) {
@@ -201,24 +210,23 @@ void GameScene::resetState() {
     noviceActive = data->needNovice;
     seedRandom(uint32_t(wallClockNow()));
     alarmSoundId = -1;
-    data->alarmPlaying = false;
+    alarmPlaying = false;
     gold = level_.L_M;
     timeLeft = level_.L_T;
 }
 
 void GameScene::startSounds() {
-    GameData* data = GameData::sharedDate();
-    if (!data->battleMusicOn) {
+    if (!LoadedResources::shared().battleMusicOn) {
         Audio::instance().playBackgroundMusic("Music/game.mp3", true);
-        data->battleMusicOn = true;
+        LoadedResources::shared().battleMusicOn = true;
     }
-    GameData::preloadEffectOnce("Music/material.mp3", data->materialSoundLoaded);
-    GameData::preloadEffectOnce("Music/win.mp3", data->winSoundLoaded);
-    GameData::preloadEffectOnce("Music/lose.mp3", data->loseSoundLoaded);
-    if (data->battleSoundsLoaded) return;
-    for (const std::string& effect : GameData::battleEffectFiles(!data->muteTowerSounds))
+    LoadedResources::preloadEffectOnce("Music/material.mp3", LoadedResources::shared().materialSoundLoaded);
+    LoadedResources::preloadEffectOnce("Music/win.mp3", LoadedResources::shared().winSoundLoaded);
+    LoadedResources::preloadEffectOnce("Music/lose.mp3", LoadedResources::shared().loseSoundLoaded);
+    if (LoadedResources::shared().battleSoundsLoaded) return;
+    for (const std::string& effect : LoadedResources::battleEffectFiles(!LoadedResources::shared().muteTowerSounds))
         Audio::instance().preloadEffect(effect);
-    data->battleSoundsLoaded = true;
+    LoadedResources::shared().battleSoundsLoaded = true;
 }
 
 void GameScene::initTheme() {
@@ -269,7 +277,7 @@ void GameScene::readObject(const TmxProperties& object) {
     const int column = int(std::floor(x / 80.0)), row = int(std::floor(y / 80.0));
     const bool inField = column >= 0 && column < 14 && row >= 0 && row < 8;
     if (inField) {
-        int& cell = GameData::sharedDate()->buildGrid[row][column];
+        int& cell = buildGrid[row][column];
         cell = property(object, "type");
         if (int kind = property(object, "obstacleY")) {
             cell = 3;
@@ -334,7 +342,7 @@ void GameScene::buildDisplay() {
     frameSprite(isAttackLevel() ? "Game/Ga_titleframet.png" : "Game/Ga_titleframe.png", at(-25, -20), 1, s)
         ->setAnchorPoint({0.5f, 1});
     waveCounter = counter(waveIndex + 2, at(-188, -43), 1, s);
-    counter(int(GameData::sharedDate()->refreshes.size()), at(-85, -43), 1, s);
+    counter(int(waves.size()), at(-85, -43), 1, s);
     if (isAttackLevel()) frameSprite("Game/Ga_jinbiBIG.png", at(-368, -40), 1, s);
     else goldCounter = counter(gold, at(-370, -43), 1, s);
     RefPtr<Sprite> coin = frameSprite("Game/Ga_jinbi1.png", at(-498, -40), 1, s);

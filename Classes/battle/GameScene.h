@@ -30,6 +30,11 @@ public:
     static engine::RefPtr<engine::Scene> Game();
     static engine::RefPtr<GameScene> create();
     bool init() override;
+    // The battle layer last built, while it lives (also under a workshop pushed over it).
+    static GameScene* running() { return running_.get(); }
+    // The game's time scale, 1 or 2 (the speed button's): the engine scheduler's.
+    static int gameTimeScale();
+    static void setGameTimeScale(int k);
     void initTheme();
     void initTMX();
 
@@ -45,8 +50,15 @@ public:
     Home* home = nullptr;
     engine::WeakPtr<Enemy> focusTarget;  // the unit or obstacle the player marked
 
+    // --- the field ------------------------------------------------------------------------
+    // [row][column], row 0 at the bottom: 0 nothing, 1 free build spot, 2 tower, 3 obstacle
+    // of kind Y, 4 obstacle of kind R.
+    int buildGrid[8][14] = {};
+
     // --- economy and waves ----------------------------------------------------------------
     int gold = 0;
+    // The level's wave rows, counted down as their units are sent.
+    std::vector<RefreshInfo> waves;
     int waveIndex = -1;
     int timeLeft = 0;
 
@@ -73,6 +85,7 @@ public:
     engine::RefPtr<engine::Sprite> startArrow1, startArrow2, startArrow3;
     engine::RefPtr<engine::Layer> hintPopup;  // the start prompt or a guide dialog
     int alarmSoundId = -1;
+    bool alarmPlaying = false;  // the looping alarm of a boss clock or a falling home
 
     // --- attack levels --------------------------------------------------------------------
     std::vector<int> pendingPeople;  // unit types queued for release, oldest first
@@ -110,9 +123,22 @@ public:
     // The tower standing in a cell, or null.
     Tower* towerAt(int column, int row) const;
 
+    // --- the battle's actions (GameSceneActions.cpp): the one way each is done -------------------
     // Gold paid (a negative amount: spent), held within the range of an int whatever the
     // tables say, and shown on the gold counter at once.
     void addGold(long long amount);
+    // A new tower of `type` in a free cell, its price taken outside attack levels; the cell
+    // holds a tower from now on.
+    Tower* placeTower(int type, int column, int row);
+    // One level up, its price taken; what the next level costs (0 at the top level).
+    void upgradeTower(Tower* tower);
+    static int upgradePrice(const Tower& tower);
+    // The tower leaves the field and its cell is a free build spot again.
+    void removeTower(Tower* tower, int column, int row);
+    // A unit of enemy `type` enters its route, fading in.
+    Enemy* spawnUnit(int type);
+    // A material of `kind` dropped at `at` (credited to the stock at once).
+    Material* dropMaterial(int kind, engine::Vec2 at);
 
     // True when the two circles touch or overlap.
     static bool circleCollision(engine::Vec2 a, float ra, engine::Vec2 b, float rb);
@@ -123,6 +149,7 @@ public:
     void AddWave();
     void MakeWave(float dt);
     void AddEnemy();
+    // Whether the wave is over (its units all gone): then the next wave, or the battle won.
     void isAddWave();
     void boosgameover(float dt);
     void initAttackTower();
@@ -146,6 +173,16 @@ public:
     void showHint(int hint);
     // The guide dialog with message `message`.
     void initbeginning2(int message);
+
+    // --- the end of each step ------------------------------------------------------------------
+    // Units die, reach the home and the boss clock runs out in the middle of a step, while
+    // other units, towers and shots are still moving; what that decides (the next wave, an
+    // attack level's next enemy towers, the battle's end) waits until the step is over.
+    // A unit or obstacle left the field.
+    void unitLeft() { unitsLeft_ = true; }
+    // Registered once the battle is built: resolveStep at the end of every step it is on stage.
+    void startResolvingSteps();
+    void resolveStep();
 
     // Where every battle ends, once battleWon or battleLost is set: the result layer.
     void showGameEnd();
@@ -276,12 +313,16 @@ private:
     engine::RefPtr<engine::Sprite> frameSprite(const std::string& frame, engine::Vec2 at, int depth,
                                                float scale);
 
+    static engine::WeakPtr<GameScene> running_;
+
     Kind kind_ = Kind::defence;
     int mapId_ = 0;
     LevelInfo level_;
     std::string mapFile_;
     engine::RefPtr<engine::TmxMap> map_;
     bool entered_ = false;       // onEnter ran once: later entries are returns
+    bool unitsLeft_ = false;     // in this step, a unit left the field
+    bool clockRanOut_ = false;   // in this step, the boss clock reached 0
     int guideMessage_ = 0;       // the number of the guide message on screen
     bool guideTouchDown_ = false;  // a touch began while message 3 was up
     float s_ = 1;        // map scale

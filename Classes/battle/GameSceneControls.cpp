@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "data/GameData.h"
+#include "data/ScreenState.h"
 #include "battle/MenuLayer.h"
 #include "widgets/PopUp.h"
 #include "data/SceneBuilders.h"
@@ -195,7 +196,7 @@ void GameScene::touchField(Vec2 at) {
         if (!nearScreenEdge(at)) showRefusal(at);
         return;
     }
-    switch (GameData::sharedDate()->buildGrid[row][column]) {
+    switch (buildGrid[row][column]) {
     case 1: openTowerMenu(column, row); break;
     case 2: openTowerUpdate(at, column, row); break;
     case 0: showRefusal(cellCentre(column, row)); break;
@@ -328,7 +329,7 @@ void GameScene::gamePauseCallback() {
 void GameScene::gameQuicklyCallback() {
     fastSpeed = !fastSpeed;
     speedButton->setSpriteFrame(fastSpeed ? "Game/Ga_quicklyF.png" : "Game/Ga_quickly.png");
-    GameData::sharedDate()->setGameTimeScale(fastSpeed ? 2 : 1);
+    setGameTimeScale(fastSpeed ? 2 : 1);
 }
 
 void GameScene::onBackKey() {
@@ -359,11 +360,10 @@ void GameScene::removenodeNULL(Sprite* sprite) {
 // --- leaving and coming back ----------------------------------------------------------------
 
 void GameScene::stopAlarm() {
-    GameData* data = GameData::sharedDate();
-    if (!data->alarmPlaying) return;
+    if (!alarmPlaying) return;
     if (alarmSoundId != -1) Audio::instance().stopEffect(unsigned(alarmSoundId));
     alarmSoundId = -1;
-    data->alarmPlaying = false;
+    alarmPlaying = false;
 }
 
 bool GameScene::openWorkshop() {
@@ -376,7 +376,7 @@ bool GameScene::openWorkshop() {
     RefPtr<Scene> scene = workshop();
     if (!scene) return false;
     Director::instance().pushScene(scene.get());
-    GameData::sharedDate()->factoryFromBattle = true;
+    ScreenState::shared().factoryFromBattle = true;
     return true;
 }
 
@@ -384,11 +384,10 @@ void GameScene::onEnter() {
     Layer::onEnter();
     const bool returning = entered_;
     entered_ = true;
-    GameData* data = GameData::sharedDate();
     // Entering brought the layer's timers back; the pause menu is still open over the battle.
-    if (returning && data->factoryFromBattle) {
+    if (returning && ScreenState::shared().factoryFromBattle) {
         pauseLayer();
-        data->factoryFromBattle = false;
+        ScreenState::shared().factoryFromBattle = false;
         // Tower types made in the workshop brought their atlases: the units and obstacles
         // already on the field get those types' hit effects too.
         for (const RefPtr<Enemy>& unit : enemies) unit->Enemycallback();

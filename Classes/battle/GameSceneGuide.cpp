@@ -52,7 +52,7 @@ void GameScene::initbeginning() {
     if (isAttackLevel()) return;
     markObstacleFootprints();
     addSpotMarkers(hintPopup.get());
-    if (data->needNovice && data->buildGrid[kGuideRow][kGuideColumn] != 1)
+    if (data->needNovice && buildGrid[kGuideRow][kGuideColumn] != 1)
         log("Error! %s: the guided first play builds on column %d row %d, which is no free build spot",
             mapFile_.c_str(), kGuideColumn, kGuideRow);
 }
@@ -94,17 +94,15 @@ void GameScene::addBriefing(Layer* overlay) {
 
 // The larger obstacles cover more cells than the one the map names: those are not free.
 void GameScene::markObstacleFootprints() {
-    GameData* data = GameData::sharedDate();
     for (const RefPtr<Enemy>& obstacle : obstaclesR)
         if (obstacle->sizeClass == 2 || obstacle->sizeClass == 4)
-            for (auto [column, row] : obstacle->coveredCells()) data->buildGrid[row][column] = 4;
+            for (auto [column, row] : obstacle->coveredCells()) buildGrid[row][column] = 4;
 }
 
 void GameScene::addSpotMarkers(Layer* overlay) {
-    const GameData* data = GameData::sharedDate();
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 14; ++column) {
-            if (data->buildGrid[row][column] != 1) continue;
+            if (buildGrid[row][column] != 1) continue;
             RefPtr<Sprite> marker = Sprite::createWithSpriteFrameName("Game/Ga_beginningT.png");
             marker->setScale(s_);
             marker->setPosition(cellCentre(column, row));

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/GameData.h"
+#include "data/FrameList.h"
 #include "battle/GameScene.h"
 #include "data/Names.h"
 #include "widgets/VisibleRect.h"
@@ -92,19 +93,47 @@ void GameScene::tickClock() { timeLeft = timeLeft > 0 ? timeLeft - 1 : 0; }
 void GameScene::boosgameover(float) {
     if (battleWon || paused) return;
     tickClock();
-    GameData* data = GameData::sharedDate();
     if (timeLeft < 1) {
         unschedule("boosgameover");
-        unschedule("MakeWave");
-        timeIcon->stopAllActions();
-        battleLost = true;
-        showGameEnd();
+        clockRanOut_ = true;  // the step's end decides
         return;
     }
-    if (timeLeft <= 10 && !data->alarmPlaying) {
+    if (timeLeft <= 10 && !alarmPlaying) {
         alarmSoundId = int(Audio::instance().playEffect("Music/palpitation.mp3", true));
-        data->alarmPlaying = true;
+        alarmPlaying = true;
     }
+}
+
+// --- the end of the step -----------------------------------------------------------------
+
+void GameScene::startResolvingSteps() {
+    static unsigned serial = 0;
+    const std::string key = "battle " + std::to_string(++serial);
+    Director::instance().scheduler().setStepEndHook(key, [self = WeakPtr<GameScene>(this), key](float) {
+        GameScene* battle = self.get();
+        if (!battle) return Director::instance().scheduler().removeStepEndHook(key);
+        if (battle->isRunning()) battle->resolveStep();
+    });
+}
+
+// In a fixed order: the home (its fall ends the battle, lost or in attack levels won), the
+// wave (its last unit gone: the next wave, or the battle won), the boss clock.
+void GameScene::resolveStep() {
+    const bool unitsLeft = std::exchange(unitsLeft_, false);
+    const bool clockRanOut = std::exchange(clockRanOut_, false);
+    if (battleOver()) return;
+    if (home && !menuOpen && home->fallen()) {
+        home->GameEnd();
+        (isAttackLevel() ? battleWon : battleLost) = true;
+        unschedule("MakeWave");
+        return showGameEnd();
+    }
+    if (unitsLeft) isAddWave();
+    if (battleOver() || !clockRanOut) return;
+    unschedule("MakeWave");
+    timeIcon->stopAllActions();
+    battleLost = true;
+    showGameEnd();
 }
 
 // --- waves ------------------------------------------------------------------------------
@@ -116,7 +145,7 @@ void GameScene::AddWave() {
         if (releasing) return;
         MakeWave(0);
         schedule("MakeWave", [this](float dt) { MakeWave(dt); },
-                         data->refreshes[size_t(waveIndex)].R_T);
+                         waves[size_t(waveIndex)].R_T);
         releasing = true;
         waveStarted = true;
         startShown = false;
@@ -126,9 +155,9 @@ void GameScene::AddWave() {
         waveDeferred = true;
         return;
     }
-    if (waveIndex + 1 >= int(data->refreshes.size())) return;
+    if (waveIndex + 1 >= int(waves.size())) return;
     waveIndex += 1;
-    schedule("MakeWave", [this](float dt) { MakeWave(dt); }, data->refreshes[size_t(waveIndex)].R_T);
+    schedule("MakeWave", [this](float dt) { MakeWave(dt); }, waves[size_t(waveIndex)].R_T);
     if (!data->ObNovice && waveIndex == 1) hintDue(5);
 }
 
@@ -141,42 +170,29 @@ void GameScene::MakeWave(float) {
         }
         const int type = pendingPeople.front();
         pendingPeople.erase(pendingPeople.begin());
-        RefPtr<Enemy> unit = Enemy::create();
-        unit->initEnemy(this, type);
-        enemies.push_back(unit);
-        unit->setOpacity(0);
-        unit->runAction(FadeIn::create(0.4f).get());
-        Audio::instance().playEffect("Music/hadenemy.mp3", false);
+        spawnUnit(type);
         return;
     }
-    const RefreshInfo& wave = GameData::sharedDate()->refreshes[size_t(waveIndex)];
+    const RefreshInfo& wave = waves[size_t(waveIndex)];
     if (waveSpawned(wave) || battleOver()) unschedule("MakeWave");
     else AddEnemy();
 }
 
 void GameScene::AddEnemy() {
-    RefreshInfo& wave = GameData::sharedDate()->refreshes[size_t(waveIndex)];
+    RefreshInfo& wave = waves[size_t(waveIndex)];
     if (waveSpawned(wave) || battleOver()) {
         unschedule("MakeWave");
         return;
     }
     int group = 1;
     while (wave.enemyCount(group) < 1) ++group;
-    RefPtr<Enemy> unit = Enemy::create();
-    unit->initEnemy(this, wave.enemyId(group));
-    enemies.push_back(unit);
-    // The whole unit fades in, so that a turn (which restarts the body's walk) cannot cut
-    // the fade short.
-    unit->setOpacity(0);
-    unit->runAction(FadeIn::create(0.4f).get());
     wave.enemyCount(group) -= 1;
-    Audio::instance().playEffect("Music/hadenemy.mp3", false);
+    spawnUnit(wave.enemyId(group));
 }
 
 void GameScene::isAddWave() {
     if (!enemies.empty() || battleOver()) return;
-    GameData* data = GameData::sharedDate();
-    const bool lastWave = waveIndex >= int(data->refreshes.size()) - 1;
+    const bool lastWave = waveIndex >= int(waves.size()) - 1;
     if (isAttackLevel()) {
         bool allSent = pendingPeople.empty();
         for (int n = 0; n < peopleTypeCount; ++n) allSent = allSent && peopleLeft(n) <= 0;
@@ -187,7 +203,7 @@ void GameScene::isAddWave() {
         else battleWon = true;
         return showGameEnd();
     }
-    if (waveIndex < 0 || !waveSpawned(data->refreshes[size_t(waveIndex)])) return;
+    if (waveIndex < 0 || !waveSpawned(waves[size_t(waveIndex)])) return;
     if (isDefenceLevel() && (!home || home->hp < 1)) return;
     if (!lastWave) {
         scheduleOnce("AddWave", [this](float) { AddWave(); }, 2.0f);
@@ -310,13 +326,11 @@ void GameScene::replaceAttackTower(const AttackingInfo& row, const AttackingInfo
         return;
     }
     const int column = row.A_CX - 1, gridRow = 8 - row.A_CY;
-    int& cell = GameData::sharedDate()->buildGrid[gridRow][column];
-    Tower* standing = cell == 2 ? towerAt(column, gridRow) : nullptr;
+    Tower* standing = buildGrid[gridRow][column] == 2 ? towerAt(column, gridRow) : nullptr;
     if (standing && before && row.A_TY == before->A_TY) {
         if (row.A_LE == 0) {
             animationJT(standing->position);
-            standing->removeTower();
-            cell = 1;
+            removeTower(standing, column, gridRow);
         } else if (row.A_LE != before->A_LE) {
             animationJT(standing->position);
             standing->level = row.A_LE;
@@ -326,21 +340,17 @@ void GameScene::replaceAttackTower(const AttackingInfo& row, const AttackingInfo
     }
     if (standing) {
         animationJT(standing->position);
-        standing->removeTower();
-        cell = 1;
+        removeTower(standing, column, gridRow);
     }
     if (row.A_TY == 0) return;
     if (row.A_TY < 1 || row.A_TY > 10) {
         log("Error! A_TY=%d of map %d (tower types 1 ... 10); no tower", row.A_TY, mapId_);
         return;
     }
-    RefPtr<Tower> tower = Tower::create();
-    tower->initTower(this, row.A_TY, cellCentre(column, gridRow));
+    Tower* tower = placeTower(row.A_TY, column, gridRow);
     animationJT(tower->position);
     tower->level = row.A_LE;
     tower->updateTower();
-    towers.push_back(tower);
-    cell = 2;
 }
 
 void GameScene::animationJT(Vec2 at) {

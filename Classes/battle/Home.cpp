@@ -51,26 +51,21 @@ void Home::removehp(int k) {
 
 void Home::update(float) {
     if (scene->battleOver() || scene->menuOpen) return;
-    GameData* data = GameData::sharedDate();
-    if (!scene->isAttackLevel() && hp <= 2 && !data->alarmPlaying) {
+    react();
+}
+
+void Home::react() {
+    if (!scene->isAttackLevel() && hp <= 2 && !scene->alarmPlaying) {
         scene->alarmSoundId = int(Audio::instance().playEffect("Music/palpitation.mp3", true));
-        data->alarmPlaying = true;
+        scene->alarmPlaying = true;
     }
-    if (hp == 10) return;
-    if (hp >= 1 && hp <= 9) {
-        removehp(hp);
-        return;
-    }
-    removehp(0);
-    if (scene->isAttackLevel()) scene->battleWon = true;
-    else scene->battleLost = true;
-    scene->unschedule("MakeWave");
-    GameEnd();
+    if (hp >= 1 && hp <= 9) removehp(hp);
 }
 
 void Home::GameEnd() {
+    react();
+    removehp(0);
     unscheduleUpdate();
-    scene->showGameEnd();
 }
 
 int Home::stagesApplied() const {

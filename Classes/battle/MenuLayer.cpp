@@ -2,6 +2,8 @@
 #include "data/SceneBuilders.h"
 
 #include "data/GameData.h"
+#include "data/LoadedResources.h"
+#include "data/FrameCaches.h"
 #include "battle/GameScene.h"
 #include "widgets/VisibleRect.h"
 
@@ -40,7 +42,7 @@ bool MenuLayer::guided() const { return GameData::sharedDate()->needNovice; }
 void MenuLayer::initMenu(GameScene* battle) {
     scene = battle;
     // Normal speed while the menu is up; the double-speed flag stays for the resume.
-    if (scene->fastSpeed) GameData::sharedDate()->setGameTimeScale(1);
+    if (scene->fastSpeed) GameScene::setGameTimeScale(1);
     dimLayer = ColorLayer::create(Color4B{0, 0, 0, 200});
     scene->addChild(dimLayer.get(), 19);
 
@@ -118,7 +120,6 @@ void MenuLayer::onTouchEnded(Touch* touch) {
 
 void MenuLayer::menuResumeCallback() {
     RefPtr<MenuLayer> hold(this);
-    GameData* data = GameData::sharedDate();
     scene->menuOpen = false;
     if (!scene->pausedByButton) {
         scene->resumeLayer();
@@ -128,18 +129,17 @@ void MenuLayer::menuResumeCallback() {
         }
         scene->showWaitingHint(GameScene::kHintOrderOnResume);
     }
-    if (scene->fastSpeed) data->setGameTimeScale(2);
+    if (scene->fastSpeed) GameScene::setGameTimeScale(2);
     setTouchEnabled(false);
     if (dimLayer) dimLayer->removeFromParent();
     removeFromParent();
 }
 
 void MenuLayer::menuAgainCallback() {
-    GameData* data = GameData::sharedDate();
     scene->stopAlarm();
     setTouchEnabled(false);
-    data->setGameTimeScale(1);
-    data->battleMusicOn = false;
+    GameScene::setGameTimeScale(1);
+    LoadedResources::shared().battleMusicOn = false;
     if (guided()) GameScene::resetToFirstPlay();
     switchTo(3);
 }
@@ -152,13 +152,12 @@ void MenuLayer::menuOptionCallback() {
 }
 
 void MenuLayer::menuReturnCallback() {
-    GameData* data = GameData::sharedDate();
     setTouchEnabled(false);
-    data->setGameTimeScale(1);
-    data->releaseALLFrame();
+    GameScene::setGameTimeScale(1);
+    FrameCaches::shared().releaseALLFrame();
     scene->stopAlarm();
-    data->mapMusicOn = false;
-    data->battleMusicOn = false;
+    LoadedResources::shared().mapMusicOn = false;
+    LoadedResources::shared().battleMusicOn = false;
     if (guided()) GameScene::endGuidedPlay();
     switchTo(2);
 }

@@ -7,6 +7,7 @@
 #include "battle/Bullet.h"
 #include "battle/Enemy.h"
 #include "data/GameData.h"
+#include "data/FrameCaches.h"
 #include "battle/GameScene.h"
 #include "data/Names.h"
 
@@ -93,14 +94,14 @@ void Tower::initTower(GameScene* owner, int towerType, Vec2 spot) {
         base_ = Sprite::createWithSpriteFrameName("Object/B4/B4_5.png");
         base_->setScale(s);
         base_->setPosition(position);
-        base_->runAction(loopFrames(GameData::sharedDate()->getBFrame(4), 4, 7, 0.3f).get());
+        base_->runAction(loopFrames(FrameCaches::shared().getBFrame(4), 4, 7, 0.3f).get());
         addChild(base_.get(), 1);
     }
     UseBullet();
 }
 
 void Tower::startIdleLoop() {
-    const FrameList* frames = GameData::sharedDate()->getTFrame(type, level);
+    const FrameList* frames = FrameCaches::shared().getTFrame(type, level);
     if (frames && frames->size() > 0) body->setSpriteFrame(frames->at(0));
     body->runAction(loopFrames(frames, 0, frames ? frames->size() - 1 : 0, kIdleFrameSeconds).get());
 }
@@ -212,7 +213,7 @@ void Tower::stepTurn(float dt) {
 }
 
 void Tower::showTurretFrame(int frame) {
-    const FrameList* list = GameData::sharedDate()->getTFrame(type, level);
+    const FrameList* list = FrameCaches::shared().getTFrame(type, level);
     SpriteFrame* picture = list ? list->at(size_t(frame - 1)) : nullptr;
     if (picture && !body->isFrameDisplayed(picture)) body->setSpriteFrame(picture);
 }

@@ -168,10 +168,7 @@ void TowerMenu::build(int k) {
     data->saveBtower();
     for (auto [builds, achievement] : kBuildAchievements)
         if (data->buildtower >= builds) Achievement::grant(achievement);
-    RefPtr<Tower> tower = Tower::create();
-    tower->initTower(scene, type, spotPosition);
-    scene->towers.push_back(tower);
-    data->buildGrid[row][column] = 2;
+    scene->placeTower(type, column, row);
     leave();
 }
 

@@ -50,8 +50,7 @@ bool TowerUpdate::init() {
 
 int TowerUpdate::upgradePrice() const {
     const Tower* t = tower.get();
-    if (!t || levelOf(*t) >= 3) return 0;
-    return t->info().cost[levelOf(*t)];
+    return t ? GameScene::upgradePrice(*t) : 0;
 }
 
 int TowerUpdate::refund() const {
@@ -141,13 +140,10 @@ bool TowerUpdate::onTouchBegan(Touch* touch) {
 
 void TowerUpdate::upgrade() {
     Tower* t = tower.get();
-    const int price = upgradePrice();
     Audio::instance().playEffect("Music/click.mp3", false);
     animationJT();
     t->upgradeMarkOn = true;
-    t->level += 1;
-    t->updateTower();
-    scene->addGold(-static_cast<long long>(price));
+    scene->upgradeTower(t);
     leave();
 }
 
@@ -162,8 +158,7 @@ void TowerUpdate::sell() {
     data->saveStower();
     Achievement::grant(0);
     if (data->selltower >= kSalesForAchievement10) Achievement::grant(10);
-    t->removeTower();
-    data->buildGrid[row][column] = 1;
+    scene->removeTower(t.get(), column, row);
     towerSold = true;
     leave();
 }

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include "data/FrameCaches.h"
+#include "data/LoadedResources.h"
 #include "data/ReadXml.h"
+#include "data/ScreenState.h"
 
 using engine::RefPtr;
 
@@ -25,18 +28,6 @@ constexpr int kHomeMaterial[8][3] = {
     {1, 1, 3}, {1, 2, 4}, {3, 3, 3}, {2, 3, 4}, {2, 3, 3}, {2, 3, 4}, {2, 3, 3}, {3, 3, 4},
 };
 
-constexpr const char* kBattleEffectsBefore[] = {
-    "Music/hadenemy.mp3", "Music/dead1.mp3", "Music/dead2.mp3", "Music/dead3.mp3",
-    "Music/dead4.mp3",    "Music/dead5.mp3", "Music/dead6.mp3", "Music/deadb.mp3",
-    "Music/palpitation.mp3",
-};
-constexpr const char* kTowerEffects[] = {
-    "Music/t2.mp3", "Music/t2_1.mp3", "Music/t3.mp3", "Music/t4.mp3", "Music/t1.mp3",
-    "Music/t6.mp3", "Music/t7.mp3",   "Music/t8.mp3", "Music/t9.mp3", "Music/t10.mp3",
-};
-constexpr const char* kBattleEffectsAfter[] = {
-    "Music/begin.mp3", "Music/home.mp3", "Music/stopl.mp3", "Music/tag.mp3",
-};
 
 std::string formatted(const char* format, int a, int b = 0, int c = 0, int d = 0) {
     char buf[64];
@@ -44,56 +35,6 @@ std::string formatted(const char* format, int a, int b = 0, int c = 0, int d = 0
     return buf;
 }
 
-// Which frames a cached list holds: key, first and last running number.
-struct FrameRange {
-    int key, first, last;
-};
-
-constexpr int kAnimatedTowers[6] = {1, 2, 3, 5, 6, 9};
-
-constexpr FrameRange kUnitFrames[23] = {
-    {1, 1, 9},   {2, 1, 9},   {3, 1, 12},  {4, 1, 12},  {5, 1, 9},   {6, 1, 12},
-    {7, 1, 12},  {8, 1, 12},  {9, 1, 12},  {10, 1, 12}, {11, 1, 12}, {12, 1, 9},
-    {24, 1, 9},  {25, 1, 9},  {26, 1, 9},  {27, 1, 12}, {28, 1, 12}, {29, 1, 9},
-    {30, 1, 12}, {31, 1, 12}, {32, 1, 12}, {98, 1, 3},  {99, 1, 11},
-};
-
-constexpr FrameRange kBulletFrames[7] = {
-    {1, 1, 4}, {2, 1, 21}, {3, 2, 6}, {4, 1, 18}, {6, 1, 24}, {8, 1, 7}, {10, 1, 12},
-};
-
-template <size_t N>
-int slotOf(const FrameRange (&table)[N], int key) {
-    for (size_t i = 0; i < N; ++i)
-        if (table[i].key == key) return int(i);
-    return -1;
-}
-
-std::string unitFrameName(int key, int n) {
-    if (key == 98) return formatted("Object/jizhong%d.png", n);
-    if (key == 99) return formatted("Object/Gdead/Gd_%d.png", n);
-    return formatted("Object/G%d/G%d_%d.png", key, key, n);
-}
-
-std::string towerFrameName(int type, int level, int n) {
-    if (level == 1) return formatted("Object/T%d/T%d_%d.png", type, type, n);
-    return formatted("Object/T%d/T%d_%d_%d.png", type, type, level, n);
-}
-
-template <class NameFn>
-FrameList* cachedList(RefPtr<FrameList>& slot, int first, int last, NameFn name) {
-    if (!slot) {
-        slot = FrameList::create();
-        auto& cache = engine::SpriteFrameCache::instance();
-        for (int n = first; n <= last; ++n) slot->frames.emplace_back(cache.spriteFrameByName(name(n)));
-    }
-    return slot.get();
-}
-
-template <size_t N>
-void releaseAll(RefPtr<FrameList> (&slots)[N]) {
-    for (auto& s : slots) s.reset();
-}
 
 }  // namespace
 
@@ -108,7 +49,12 @@ GameData* GameData::sharedDate() {
     return slot.get();
 }
 
-void GameData::reset() { instanceSlot().reset(); }
+void GameData::reset() {
+    instanceSlot().reset();
+    ScreenState::reset();
+    LoadedResources::reset();
+    FrameCaches::reset();
+}
 
 namespace {
 
@@ -126,7 +72,7 @@ GameData::GameData() {
     for (const SavedField& f : savedFields()) setDefaults(f);
 }
 
-GameData::~GameData() { releaseALLFrame(); }
+GameData::~GameData() = default;
 
 // --- progress store -------------------------------------------------------------------
 
@@ -250,11 +196,6 @@ void GameData::saveStower() {
     flush();
 }
 
-void GameData::setGameTimeScale(int k) {
-    gameTimeScale = k;
-    engine::Director::instance().scheduler().setTimeScale(float(k));
-}
-
 void GameData::initHomeMaterial() {
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 3; ++c) homeMaterial[r][c] = kHomeMaterial[r][c];
@@ -293,24 +234,6 @@ const LevelInfo* GameData::currentLevelRow() const {
     return &levels[size_t(row)];
 }
 
-void GameData::preloadEffectOnce(const char* file, bool& loaded) {
-    if (loaded) return;
-    engine::Audio::instance().preloadEffect(file);
-    loaded = true;
-}
-
-void GameData::unloadEffectIfLoaded(const char* file, bool& loaded) {
-    if (!loaded) return;
-    engine::Audio::instance().unloadEffect(file);
-    loaded = false;
-}
-
-std::vector<std::string> GameData::battleEffectFiles(bool withTowerSounds) {
-    std::vector<std::string> files(std::begin(kBattleEffectsBefore), std::end(kBattleEffectsBefore));
-    if (withTowerSounds) files.insert(files.end(), std::begin(kTowerEffects), std::end(kTowerEffects));
-    files.insert(files.end(), std::begin(kBattleEffectsAfter), std::end(kBattleEffectsAfter));
-    return files;
-}
 
 // --- data tables ----------------------------------------------------------------------
 
@@ -404,8 +327,6 @@ void GameData::initXml() {
 }
 
 void GameData::initLevel() {
-    for (auto& row : buildGrid)
-        for (int& cell : row) cell = 0;
     readMapRows(refreshes, "xml/Refresh.xml", "RefreshDate", "Refresh count=%d", "R_MID",
                 &RefreshInfo::R_MID, mapId());
 }
@@ -417,43 +338,3 @@ void GameData::initAttacking() {
                 &PeopleInfo::P_MID, mapId());
 }
 
-// --- frame caches ---------------------------------------------------------------------
-
-FrameList* GameData::getTFrame(int type, int level) {
-    int t = -1;
-    for (int i = 0; i < 6; ++i)
-        if (kAnimatedTowers[i] == type) t = i;
-    if (t < 0 || level < 1 || level > 3) return nullptr;
-    const int last = (type == 6 || type == 9) ? 9 : 12;
-    return cachedList(towerFrames_[t * 3 + level - 1], 1, last,
-                      [&](int n) { return towerFrameName(type, level, n); });
-}
-
-FrameList* GameData::getGFrame(int key) {
-    const int slot = slotOf(kUnitFrames, key);
-    if (slot < 0) return nullptr;
-    const FrameRange& r = kUnitFrames[slot];
-    return cachedList(unitFrames_[slot], r.first, r.last, [&](int n) { return unitFrameName(key, n); });
-}
-
-FrameList* GameData::getBFrame(int kind) {
-    const int slot = slotOf(kBulletFrames, kind);
-    if (slot < 0) return nullptr;
-    const FrameRange& r = kBulletFrames[slot];
-    return cachedList(bulletFrames_[slot], r.first, r.last,
-                      [&](int n) { return formatted("Object/B%d/B%d_%d.png", kind, kind, n); });
-}
-
-void GameData::releaseALLTFrame() { releaseAll(towerFrames_); }
-void GameData::releaseALLGFrame() { releaseAll(unitFrames_); }
-void GameData::releaseALLBFrame() { releaseAll(bulletFrames_); }
-
-void GameData::releaseALLFrame() {
-    releaseALLTFrame();
-    releaseALLGFrame();
-    releaseALLBFrame();
-}
-
-ScrollHolds GameData::carouselHolds() {
-    return {[this] { return pageButtonHeld; }, [this] { return needNovice && !guideSwipePending; }};
-}

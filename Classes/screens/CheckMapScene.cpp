@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "data/LoadedResources.h"
 #include "data/Names.h"
 #include "widgets/Picture.h"
 #include "data/SceneBuilders.h"
@@ -103,10 +105,8 @@ Vec2 CheckMapScene::flagOffset(int t, int s) { return kPlaces[s - 1][t - 1]; }
 // --- building -------------------------------------------------------------------------
 
 RefPtr<Scene> CheckMapScene::CheckMap() {
-    GameData* data = GameData::sharedDate();
-    data->currentScreen = 2;
+    ScreenState::shared().currentScreen = 2;
     RefPtr<CheckMapScene> layer = create();
-    data->checkMapLayer = layer.get();
     return SceneBuilders::sceneWith(layer.get());
 }
 
@@ -119,11 +119,11 @@ bool CheckMapScene::init() {
     GameData* data = GameData::sharedDate();
     const float S = VisibleRect::screenScale();
     buttonid = -1;
-    if (!data->mapMusicOn) {
+    if (!LoadedResources::shared().mapMusicOn) {
         Audio::instance().playBackgroundMusic("Music/checkmap.mp3", true);
-        data->mapMusicOn = true;
+        LoadedResources::shared().mapMusicOn = true;
     }
-    GameData::preloadEffectOnce("Music/flagok.mp3", data->flagSoundLoaded);
+    LoadedResources::preloadEffectOnce("Music/flagok.mp3", LoadedResources::shared().flagSoundLoaded);
 
     mapPosition = dragStartPosition = VisibleRect::center();
     map = Picture::place(this, "Check/Ch_map.png", mapPosition, -2, S);
@@ -439,14 +439,14 @@ void CheckMapScene::leaveTo(RefPtr<Scene> scene) {
 }
 
 void CheckMapScene::mapCloseCallback() {
-    GameData::sharedDate()->mapMusicOn = false;
+    LoadedResources::shared().mapMusicOn = false;
     leaveTo(SceneBuilders::loading(1));
 }
 
 void CheckMapScene::mapCheckCallback() {
     GameData* data = GameData::sharedDate();
     Audio::instance().playEffect("Music/flagok.mp3", false);
-    data->mapMusicOn = false;
+    LoadedResources::shared().mapMusicOn = false;
     if (!data->mapNovice4) {
         data->mapNovice4 = true;
         data->saveData();

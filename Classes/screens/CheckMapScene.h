@@ -2,8 +2,7 @@
 // the 40 levels in the look of its state (passed with stars, open, current, locked; levels
 // further ahead are not drawn), the theme regions, four buttons (return, achievements,
 // workshop, shop), the one-time hint bubbles and, during the guided first play, the pointer
-// to the workshop. The layer owns its sprites; GameData::checkMapLayer points at it while
-// it lives.
+// to the workshop. The layer owns its sprites.
 #pragma once
 
 #include <string>
@@ -26,7 +25,7 @@ public:
     // The flag's design offset from the map centre (the table of the level map's places).
     static engine::Vec2 flagOffset(int theme, int slot);
 
-    // Screen code 2, the layer remembered as checkMapLayer, and its scene.
+    // Screen code 2, and a scene holding a new level map.
     static engine::RefPtr<engine::Scene> CheckMap();
     static engine::RefPtr<CheckMapScene> create();
     bool init() override;

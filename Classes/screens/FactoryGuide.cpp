@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/GameData.h"
+#include "data/ScreenState.h"
 #include "widgets/Picture.h"
 #include "widgets/VisibleRect.h"
 
@@ -18,8 +19,7 @@ Vec2 buttonPlace() { return VisibleRect::center() + Vec2(-163, -153) * VisibleRe
 FactoryGuide::FactoryGuide(Layer* screen, ScrollView* carousel) : screen_(screen), carousel_(carousel) {
     const float S = VisibleRect::screenScale();
     const Vec2 c = VisibleRect::center();
-    GameData* data = GameData::sharedDate();
-    data->guideSwipePending = true;
+    ScreenState::shared().guideSwipePending = true;
 
     RefPtr<Layer> layer = Layer::create();
     guideLayer = layer.get();
@@ -36,7 +36,7 @@ FactoryGuide::FactoryGuide(Layer* screen, ScrollView* carousel) : screen_(screen
     swipeHand->setAnchorPoint({0, 1});
     swipeHand->setVisible(false);
     swipeHand->runAction(RepeatForever::create(Sequence::create({MoveTo::create(1.5f, to), Place::create(from)})).get());
-    data->guideStep1 = true;
+    ScreenState::shared().guideStep1 = true;
 }
 
 void FactoryGuide::say(int number) {
@@ -54,19 +54,18 @@ void FactoryGuide::say(int number) {
 }
 
 bool FactoryGuide::stepShowing() const {
-    const GameData& d = *GameData::sharedDate();
-    return d.guideStep1 || d.guideStep2 || d.guideStep3;
+    return ScreenState::shared().guideStep1 || ScreenState::shared().guideStep2 || ScreenState::shared().guideStep3;
 }
 
 void FactoryGuide::finishStep() {
     GameData* data = GameData::sharedDate();
     Picture::click();
-    if (data->guideStep1) {
-        data->guideStep1 = false;
+    if (ScreenState::shared().guideStep1) {
+        ScreenState::shared().guideStep1 = false;
         guideLayer->setVisible(false);
         swipeHand->setVisible(true);
-    } else if (data->guideStep2) {
-        data->guideStep2 = false;
+    } else if (ScreenState::shared().guideStep2) {
+        ScreenState::shared().guideStep2 = false;
         guideLayer->setVisible(false);
         // Over the first tower page's button, on the page, so that it sits where the button is.
         Layer* page = carousel_->page(1);
@@ -83,8 +82,8 @@ void FactoryGuide::finishStep() {
         buttonHand->setAnchorPoint({0, 1});
         buttonHand->runAction(
             RepeatForever::create(Sequence::create({MoveTo::create(0.6f, to), MoveTo::create(0.6f, from)})).get());
-    } else if (data->guideStep3) {
-        data->guideStep3 = false;
+    } else if (ScreenState::shared().guideStep3) {
+        ScreenState::shared().guideStep3 = false;
         guideLayer->removeFromParent();
         guideLayer = nullptr;
         data->needNovice = false;
@@ -93,21 +92,19 @@ void FactoryGuide::finishStep() {
 }
 
 void FactoryGuide::pageSettled(int page) {
-    GameData* data = GameData::sharedDate();
-    if (!data->guideSwipePending || page != 1) return;
-    data->guideSwipePending = false;
+    if (!ScreenState::shared().guideSwipePending || page != 1) return;
+    ScreenState::shared().guideSwipePending = false;
     swipeHand->setVisible(false);
     say(8);
-    data->guideStep2 = true;
+    ScreenState::shared().guideStep2 = true;
 }
 
 void FactoryGuide::manufactured() {
-    GameData* data = GameData::sharedDate();
     for (Sprite** s : {&buttonBlink, &buttonHand}) {
         if (*s) (*s)->removeFromParent();
         *s = nullptr;
     }
     if (!guideLayer) return;
     say(9);
-    data->guideStep3 = true;
+    ScreenState::shared().guideStep3 = true;
 }

@@ -1,6 +1,6 @@
 // FactoryGuide: the guided first play's steps in the workshop: the guide girl's three
 // messages, the swipe hand, and the blinking manufacture button with its pointing hand. Its
-// state is GameData's guideSwipePending and guideStep1 ... 3; the workshop owns the guide,
+// state is ScreenState's guideSwipePending and guideStep1 ... 3; the workshop owns the guide,
 // the guide's sprites belong to the workshop and its first tower page.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include "data/Achievement.h"
 #include "screens/FactoryScene.h"
 #include "data/GameData.h"
+#include "data/ScreenState.h"
 #include "data/Names.h"
 #include "widgets/Picture.h"
 #include "widgets/PromptBox.h"
@@ -151,7 +152,7 @@ void FactoryLayer::factoryRcallback() {
     bool all = true;
     for (bool t : data->isTower) all = all && t;
     if (all) Achievement::grant(19);
-    data->pageButtonHeld = false;
+    ScreenState::shared().pageButtonHeld = false;
     if (data->needNovice) screen_->guideManufactured();
 }
 
@@ -166,7 +167,7 @@ void FactoryLayer::openDialog() {
     const Vec2 c = VisibleRect::center();
     Scene* scene = Director::instance().runningScene();
     Node* host = scene ? static_cast<Node*>(scene) : this;
-    GameData::sharedDate()->confirmDialogOpen = true;
+    ScreenState::shared().confirmDialogOpen = true;
     dialogDim = ColorLayer::create(Color4B{0, 0, 0, 200});
     host->addChild(dialogDim.get(), 30);
     dialogFrame = Picture::sprite("TS_frame.png");
@@ -208,32 +209,30 @@ bool FactoryLayer::dialogTouchBegan(Vec2 p) {
 }
 
 void FactoryLayer::dialogTouchEnded(Vec2 p) {
-    GameData* data = GameData::sharedDate();
     Picture::show(dialogOk.get(), "TS_ok.png");
     Picture::show(dialogClose.get(), "Check/Fa_exit.png");
     const int pressed = buttonid4;
     buttonid4 = -1;
     if (pressed == 2 && Picture::contains(dialogOk.get(), p)) {
-        data->confirmDialogOpen = false;
-        data->pageButtonHeld = false;
+        ScreenState::shared().confirmDialogOpen = false;
+        ScreenState::shared().pageButtonHeld = false;
         screen_->stopTouches();
-        data->shopFromFactory = true;
+        ScreenState::shared().shopFromFactory = true;
         SceneBuilders::show(Screen::shop);
     } else if (pressed == 4 && Picture::contains(dialogClose.get(), p)) {
         closeDialog();
-        data->confirmDialogOpen = false;
-        data->pageButtonHeld = false;
+        ScreenState::shared().confirmDialogOpen = false;
+        ScreenState::shared().pageButtonHeld = false;
     }
 }
 
 // --- touches (passed on by the carousel) ----------------------------------------------
 
 bool FactoryLayer::onTouchBegan(Touch* touch) {
-    const GameData& d = *GameData::sharedDate();
-    if (d.guideSwipePending) return true;
+    if (ScreenState::shared().guideSwipePending) return true;
     if (dialogFrame) return dialogTouchBegan(touch->location);
     if (towerType >= 0 && !manufactured() && Picture::contains(manufactureButton, touch->location)) {
-        GameData::sharedDate()->pageButtonHeld = true;
+        ScreenState::shared().pageButtonHeld = true;
         Picture::show(manufactureButton, "Check/Fa_zhizaoF.png");
         Picture::click();
         buttonid4 = 1;
@@ -242,14 +241,13 @@ bool FactoryLayer::onTouchBegan(Touch* touch) {
 }
 
 void FactoryLayer::onTouchEnded(Touch* touch) {
-    GameData* data = GameData::sharedDate();
-    if (data->guideSwipePending) return;
+    if (ScreenState::shared().guideSwipePending) return;
     if (dialogFrame) return dialogTouchEnded(touch->location);
     if (manufactureButton && !manufactured()) Picture::show(manufactureButton, "Check/Fa_zhizao.png");
     const bool act = buttonid4 == 1 && Picture::contains(manufactureButton, touch->location);
     buttonid4 = -1;
     if (act) factoryRcallback();
-    else data->pageButtonHeld = false;
+    else ScreenState::shared().pageButtonHeld = false;
 }
 
 // A cancelled touch lets go of the pressed button and makes nothing; an open dialog stays.
@@ -261,5 +259,5 @@ void FactoryLayer::onTouchCancelled(Touch*) {
         return;
     }
     if (manufactureButton && !manufactured()) Picture::show(manufactureButton, "Check/Fa_zhizao.png");
-    GameData::sharedDate()->pageButtonHeld = false;
+    ScreenState::shared().pageButtonHeld = false;
 }

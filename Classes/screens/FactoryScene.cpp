@@ -3,6 +3,8 @@
 #include "screens/FactoryGuide.h"
 #include "screens/FactoryLayer.h"
 #include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "data/LoadedResources.h"
 #include "data/Names.h"
 #include "widgets/Picture.h"
 #include "data/SceneBuilders.h"
@@ -26,7 +28,6 @@ FactoryScene::~FactoryScene() = default;
 
 RefPtr<Scene> FactoryScene::Factory() {
     RefPtr<FactoryScene> layer = create();
-    GameData::sharedDate()->factoryLayer = layer.get();
     return SceneBuilders::sceneWith(layer.get());
 }
 
@@ -54,7 +55,7 @@ bool FactoryScene::init() {
     }
     pageDot = ScreenFrame::pageDots(this, kPages, 215);
     carousel->setPageDot(pageDot);
-    carousel->setHolds(GameData::sharedDate()->carouselHolds());
+    carousel->setHolds(ScreenState::shared().carouselHolds());
     if (data->needNovice) {
         guide = std::make_unique<FactoryGuide>(this, carousel);
         carousel->setGuide(guide.get());
@@ -69,7 +70,7 @@ bool FactoryScene::init() {
 
 bool FactoryScene::onTouchBegan(Touch* touch) {
     const GameData& d = *GameData::sharedDate();
-    if (d.confirmDialogOpen || d.needNovice) return false;
+    if (ScreenState::shared().confirmDialogOpen || d.needNovice) return false;
     return ScreenFrame::pressClose(closeButton, touch->location, buttonid2);
 }
 
@@ -89,7 +90,7 @@ void FactoryScene::stopTouches() {
 void FactoryScene::factoryCloseCallback() {
     stopTouches();
     GameData* data = GameData::sharedDate();
-    if (!data->factoryFromBattle) {
+    if (!ScreenState::shared().factoryFromBattle) {
         SceneBuilders::show(Screen::levelMap);
         return;
     }
@@ -112,8 +113,8 @@ void FactoryScene::followTowerSheets() {
             loaded = false;
         }
     };
-    for (int t = 1; t <= 10; ++t) follow(data->isTower[t - 1], data->towerSheetLoaded[t - 1], formatName("Game/T%d", t));
-    follow(data->isTower[2] || data->isTower[7] || data->isTower[9], data->effectSheetLoaded, "Game/B3");
+    for (int t = 1; t <= 10; ++t) follow(data->isTower[t - 1], LoadedResources::shared().towerSheetLoaded[t - 1], formatName("Game/T%d", t));
+    follow(data->isTower[2] || data->isTower[7] || data->isTower[9], LoadedResources::shared().effectSheetLoaded, "Game/B3");
 }
 
 // --- the guide -------------------------------------------------------

@@ -2,7 +2,7 @@
 // of eleven FactoryLayer pages (the material stock, then one tower type each). Entered from
 // the level map (closing goes back there) or pushed over a battle (closing pops back to it,
 // the battle's tower atlases following what has been made). During the guided first play it
-// hosts the guide's workshop steps. GameData::factoryLayer links to it while it lives.
+// hosts the guide's workshop steps.
 #pragma once
 
 #include <memory>

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "data/LoadedResources.h"
 #include "data/SceneBuilders.h"
 #include "widgets/VisibleRect.h"
 
@@ -31,10 +33,10 @@ void releaseIfLoaded(bool& loaded, const std::string& plist, const std::string& 
     loaded = false;
 }
 
-void preloadResultSounds(GameData& d) {
-    GameData::preloadEffectOnce("Music/material.mp3", d.materialSoundLoaded);
-    GameData::preloadEffectOnce("Music/win.mp3", d.winSoundLoaded);
-    GameData::preloadEffectOnce("Music/lose.mp3", d.loseSoundLoaded);
+void preloadResultSounds(LoadedResources& d) {
+    LoadedResources::preloadEffectOnce("Music/material.mp3", d.materialSoundLoaded);
+    LoadedResources::preloadEffectOnce("Music/win.mp3", d.winSoundLoaded);
+    LoadedResources::preloadEffectOnce("Music/lose.mp3", d.loseSoundLoaded);
 }
 
 RefPtr<Sprite> placed(Node* parent, const char* file, Vec2 at, int depth, float scale) {
@@ -61,7 +63,7 @@ bool LoadingScene::init() {
     seedRandom(static_cast<uint32_t>(wallClockNow()));
     Audio::instance().stopBackgroundMusic(true);
     target_ = Scenetype;
-    from_ = GameData::sharedDate()->currentScreen;
+    from_ = ScreenState::shared().currentScreen;
     buildPicture();
     runAction(Sequence::create({DelayTime::create(2.0f), CallFunc::create([this] { enableCheck(); })}).get());
     step = 0;
@@ -127,8 +129,8 @@ void LoadingScene::at(int stepNumber, Work work) {
 
 void LoadingScene::finishWithWorker(int stepNumber) {
     at(stepNumber, [this] {
-        GameData* data = GameData::sharedDate();
-        startWorker([this, data] { updateInfo(*data); });
+        LoadedResources* loaded = &LoadedResources::shared();
+        startWorker([this, loaded] { updateInfo(*loaded); });
     });
 }
 
@@ -139,7 +141,7 @@ void LoadingScene::runStep() {
 
 void LoadingScene::planMainMenu() {
     at(0, [this] {
-        GameData::unloadEffectIfLoaded("Music/flagok.mp3", GameData::sharedDate()->flagSoundLoaded);
+        LoadedResources::unloadEffectIfLoaded("Music/flagok.mp3", LoadedResources::shared().flagSoundLoaded);
         releaseAtlas("Check/Check1.plist", "Check/Check1.png");
         releaseAtlas("Check/Check2.plist", "Check/Check2.png");
         releaseAtlas("MapGame.plist", "MapGame.png");
@@ -153,20 +155,20 @@ void LoadingScene::planMainMenu() {
 void LoadingScene::planLevelMap() {
     const bool fromBattle = from_ == 3;
     at(0, [this, fromBattle] {
-        GameData& d = *GameData::sharedDate();
-        GameData::preloadEffectOnce("Music/flagok.mp3", d.flagSoundLoaded);
+        LoadedResources& loaded = LoadedResources::shared();
+        LoadedResources::preloadEffectOnce("Music/flagok.mp3", loaded.flagSoundLoaded);
         if (fromBattle) {
             static constexpr bool kNone[32] = {};
-            syncSheets(kNone, d.enemySheetLoaded, 32, "Game/G%d");
+            syncSheets(kNone, loaded.enemySheetLoaded, 32, "Game/G%d");
             releaseAtlas("Game/Game1.plist", "Game/Game1.png");
-            releaseIfLoaded(d.commonSheetLoaded, "Game/putong.plist", "Game/putong.png");
-            syncSheets(kNone, d.towerSheetLoaded, 10, "Game/T%d");
-            releaseIfLoaded(d.effectSheetLoaded, "Game/B3.plist", "Game/B3.png");
-            releaseIfLoaded(d.iconSheetLoaded, "Game/Gtubiao.plist", "Game/Gtubiao.png");
-            if (d.loadedTheme != -1)
-                releaseAtlas(named("Game/Theme%d.plist", d.loadedTheme), named("Game/Theme%d.png", d.loadedTheme));
-            d.loadedTheme = -1;
-            releaseIfLoaded(d.map2Loaded, "", "Game/Ga_map2.png");
+            releaseIfLoaded(loaded.commonSheetLoaded, "Game/putong.plist", "Game/putong.png");
+            syncSheets(kNone, loaded.towerSheetLoaded, 10, "Game/T%d");
+            releaseIfLoaded(loaded.effectSheetLoaded, "Game/B3.plist", "Game/B3.png");
+            releaseIfLoaded(loaded.iconSheetLoaded, "Game/Gtubiao.plist", "Game/Gtubiao.png");
+            if (loaded.loadedTheme != -1)
+                releaseAtlas(named("Game/Theme%d.plist", loaded.loadedTheme), named("Game/Theme%d.png", loaded.loadedTheme));
+            loaded.loadedTheme = -1;
+            releaseIfLoaded(loaded.map2Loaded, "", "Game/Ga_map2.png");
         } else {
             releaseAtlas("Main/Main.plist", "Main/Main.png");
             releaseAtlas("", "Main/Ma_background.png");
@@ -175,13 +177,13 @@ void LoadingScene::planLevelMap() {
     });
     if (fromBattle) {
         at(1, [this] {
-            GameData& d = *GameData::sharedDate();
-            GameData::unloadEffectIfLoaded("Music/material.mp3", d.materialSoundLoaded);
-            GameData::unloadEffectIfLoaded("Music/win.mp3", d.winSoundLoaded);
-            GameData::unloadEffectIfLoaded("Music/lose.mp3", d.loseSoundLoaded);
-            if (d.battleSoundsLoaded) {
-                for (const std::string& f : GameData::battleEffectFiles(!d.muteTowerSounds)) Audio::instance().unloadEffect(f);
-                d.battleSoundsLoaded = false;
+            LoadedResources& loaded = LoadedResources::shared();
+            LoadedResources::unloadEffectIfLoaded("Music/material.mp3", loaded.materialSoundLoaded);
+            LoadedResources::unloadEffectIfLoaded("Music/win.mp3", loaded.winSoundLoaded);
+            LoadedResources::unloadEffectIfLoaded("Music/lose.mp3", loaded.loseSoundLoaded);
+            if (loaded.battleSoundsLoaded) {
+                for (const std::string& f : LoadedResources::battleEffectFiles(!loaded.muteTowerSounds)) Audio::instance().unloadEffect(f);
+                loaded.battleSoundsLoaded = false;
             }
             advance();
         });
@@ -196,23 +198,23 @@ void LoadingScene::planBattle() {
     const bool fromBattle = from_ == 3;
     const bool attack = GameData::sharedDate()->isAttackLevel();
     at(0, [this, attack] {
-        preloadResultSounds(*GameData::sharedDate());
+        preloadResultSounds(LoadedResources::shared());
         updateEnemySheets(attack);
         advance();
     });
     at(2, [this, fromBattle] {
         if (fromBattle) return advance();
-        GameData::unloadEffectIfLoaded("Music/flagok.mp3", GameData::sharedDate()->flagSoundLoaded);
+        LoadedResources::unloadEffectIfLoaded("Music/flagok.mp3", LoadedResources::shared().flagSoundLoaded);
         releaseAtlas("Check/Check1.plist", "Check/Check1.png");
         releaseAtlas("Check/Check2.plist", "Check/Check2.png");
         releaseAtlas("", "Check/Ch_map.png");
         loadAtlasAsync("Game/Game1.png", "Game/Game1.plist", nullptr);
     });
     at(4, [this, attack] {
-        GameData& d = *GameData::sharedDate();
-        if (!attack && !d.commonSheetLoaded)
-            return loadAtlasAsync("Game/putong.png", "Game/putong.plist", [](GameData& g) { g.commonSheetLoaded = true; });
-        if (attack) releaseIfLoaded(d.commonSheetLoaded, "Game/putong.plist", "Game/putong.png");
+        LoadedResources& loaded = LoadedResources::shared();
+        if (!attack && !loaded.commonSheetLoaded)
+            return loadAtlasAsync("Game/putong.png", "Game/putong.plist", [](LoadedResources& g) { g.commonSheetLoaded = true; });
+        if (attack) releaseIfLoaded(loaded.commonSheetLoaded, "Game/putong.plist", "Game/putong.png");
         advance();
     });
     at(8, [this, attack] {
@@ -220,28 +222,29 @@ void LoadingScene::planBattle() {
         advance();
     });
     at(10, [this, attack] {
-        GameData& d = *GameData::sharedDate();
-        if (attack && !d.iconSheetLoaded)
-            return loadAtlasAsync("Game/Gtubiao.png", "Game/Gtubiao.plist", [](GameData& g) { g.iconSheetLoaded = true; });
-        if (!attack) releaseIfLoaded(d.iconSheetLoaded, "Game/Gtubiao.plist", "Game/Gtubiao.png");
+        LoadedResources& loaded = LoadedResources::shared();
+        if (attack && !loaded.iconSheetLoaded)
+            return loadAtlasAsync("Game/Gtubiao.png", "Game/Gtubiao.plist", [](LoadedResources& g) { g.iconSheetLoaded = true; });
+        if (!attack) releaseIfLoaded(loaded.iconSheetLoaded, "Game/Gtubiao.plist", "Game/Gtubiao.png");
         advance();
     });
     at(12, [this] {
-        GameData& d = *GameData::sharedDate();
-        const int theme = d.curTheme;
-        if (d.loadedTheme == theme) return advance();
-        if (d.loadedTheme != -1)
-            releaseAtlas(named("Game/Theme%d.plist", d.loadedTheme), named("Game/Theme%d.png", d.loadedTheme));
-        d.loadedTheme = -1;
+        LoadedResources& loaded = LoadedResources::shared();
+        const int theme = GameData::sharedDate()->curTheme;
+        if (loaded.loadedTheme == theme) return advance();
+        if (loaded.loadedTheme != -1)
+            releaseAtlas(named("Game/Theme%d.plist", loaded.loadedTheme), named("Game/Theme%d.png", loaded.loadedTheme));
+        loaded.loadedTheme = -1;
         loadAtlasAsync(named("Game/Theme%d.png", theme), named("Game/Theme%d.plist", theme),
-                       [theme](GameData& g) { g.loadedTheme = theme; });
+                       [theme](LoadedResources& g) { g.loadedTheme = theme; });
     });
     at(14, [this] {
-        GameData& d = *GameData::sharedDate();
-        const bool wanted = d.curTheme == 2 || d.curTheme == 3;
-        if (wanted && !d.map2Loaded)
-            return loadAtlasAsync("Game/Ga_map2.png", "", [](GameData& g) { g.map2Loaded = true; });
-        if (!wanted) releaseIfLoaded(d.map2Loaded, "", "Game/Ga_map2.png");
+        LoadedResources& loaded = LoadedResources::shared();
+        const int theme = GameData::sharedDate()->curTheme;
+        const bool wanted = theme == 2 || theme == 3;
+        if (wanted && !loaded.map2Loaded)
+            return loadAtlasAsync("Game/Ga_map2.png", "", [](LoadedResources& g) { g.map2Loaded = true; });
+        if (!wanted) releaseIfLoaded(loaded.map2Loaded, "", "Game/Ga_map2.png");
         advance();
     });
     finishWithWorker(16);
@@ -250,7 +253,7 @@ void LoadingScene::planBattle() {
 void LoadingScene::planGuidedBattle() {
     const bool fromMenu = from_ != 3;  // coming back from the guided battle itself keeps its art
     at(0, [this] {
-        preloadResultSounds(*GameData::sharedDate());
+        preloadResultSounds(LoadedResources::shared());
         updateEnemySheets(false);
         advance();
     });
@@ -259,8 +262,8 @@ void LoadingScene::planGuidedBattle() {
         loadAtlasAsync("Game/Game1.png", "Game/Game1.plist", nullptr);
     });
     at(4, [this, fromMenu] {
-        if (!fromMenu || GameData::sharedDate()->commonSheetLoaded) return advance();
-        loadAtlasAsync("Game/putong.png", "Game/putong.plist", [](GameData& g) { g.commonSheetLoaded = true; });
+        if (!fromMenu || LoadedResources::shared().commonSheetLoaded) return advance();
+        loadAtlasAsync("Game/putong.png", "Game/putong.plist", [](LoadedResources& g) { g.commonSheetLoaded = true; });
     });
     at(6, [this, fromMenu] {
         if (!fromMenu) return advance();
@@ -271,8 +274,8 @@ void LoadingScene::planGuidedBattle() {
         advance();
     });
     at(10, [this] {
-        if (GameData::sharedDate()->loadedTheme != -1) return advance();
-        loadAtlasAsync("Game/Theme3.png", "Game/Theme3.plist", [](GameData& g) { g.loadedTheme = 3; });
+        if (LoadedResources::shared().loadedTheme != -1) return advance();
+        loadAtlasAsync("Game/Theme3.png", "Game/Theme3.plist", [](LoadedResources& g) { g.loadedTheme = 3; });
     });
     finishWithWorker(12);
 }
@@ -280,26 +283,26 @@ void LoadingScene::planGuidedBattle() {
 // --- loading --------------------------------------------------------------------------
 
 void LoadingScene::loadAtlasAsync(const std::string& png, const std::string& plist,
-                                  std::function<void(GameData&)> record) {
+                                  std::function<void(LoadedResources&)> record) {
     loadAsync(png, [this, plist, record](Texture2D* texture) {
         if (texture) loaded_.push_back({plist, RefPtr<Texture2D>(texture), record});
     });
 }
 
 void LoadingScene::loadAtlasSync(const std::string& png, const std::string& plist,
-                                 std::function<void(GameData&)> record) {
+                                 std::function<void(LoadedResources&)> record) {
     Texture2D* texture = TextureCache::instance().addImage(png);
     if (texture) loaded_.push_back({plist, RefPtr<Texture2D>(texture), std::move(record)});
 }
 
 void LoadingScene::updateEnemySheets(bool attack) {
     GameData& d = *GameData::sharedDate();
-    for (bool& needed : d.enemySheetNeeded) needed = false;
-    // The waves are read for every battle: the battle plays them, and reading them also
-    // clears the build-spot grid of the previous battle.
+    LoadedResources& loaded = LoadedResources::shared();
+    for (bool& needed : loaded.enemySheetNeeded) needed = false;
+    // The waves are read for every battle: the battle plays them.
     d.initLevel();
-    auto need = [&d](int id) {
-        if (id >= 1 && id <= 32) d.enemySheetNeeded[id - 1] = true;
+    auto need = [&loaded](int id) {
+        if (id >= 1 && id <= 32) loaded.enemySheetNeeded[id - 1] = true;
         else if (id != 0) log("Error! enemy id %d has no atlas (ids 1 ... 32)", id);
     };
     if (attack) {
@@ -311,32 +314,33 @@ void LoadingScene::updateEnemySheets(bool attack) {
         for (const RefreshInfo& wave : d.refreshes)
             for (int g = 1; g <= 3; ++g) need(wave.enemyId(g));
     }
-    syncSheets(d.enemySheetNeeded, d.enemySheetLoaded, 32, "Game/G%d");
+    syncSheets(loaded.enemySheetNeeded, loaded.enemySheetLoaded, 32, "Game/G%d");
 }
 
 void LoadingScene::updateTowerSheets(bool all, bool attack) {
     GameData& d = *GameData::sharedDate();
-    for (int t = 0; t < 10; ++t) d.towerSheetNeeded[t] = all || (!attack && d.isTower[t]);
+    LoadedResources& loaded = LoadedResources::shared();
+    for (int t = 0; t < 10; ++t) loaded.towerSheetNeeded[t] = all || (!attack && d.isTower[t]);
     if (attack) {
         d.initAttacking();
         for (const AttackingInfo& tower : d.attackings) {
-            if (tower.A_TY >= 1 && tower.A_TY <= 10) d.towerSheetNeeded[tower.A_TY - 1] = true;
+            if (tower.A_TY >= 1 && tower.A_TY <= 10) loaded.towerSheetNeeded[tower.A_TY - 1] = true;
             else log("Error! A_TY=%d (tower types 1 ... 10)", tower.A_TY);
         }
     }
-    syncSheets(d.towerSheetNeeded, d.towerSheetLoaded, 10, "Game/T%d");
-    const bool b3 = d.towerSheetNeeded[2] || d.towerSheetNeeded[7] || d.towerSheetNeeded[9];
-    if (b3 && !d.effectSheetLoaded)
-        loadAtlasSync("Game/B3.png", "Game/B3.plist", [](GameData& g) { g.effectSheetLoaded = true; });
+    syncSheets(loaded.towerSheetNeeded, loaded.towerSheetLoaded, 10, "Game/T%d");
+    const bool b3 = loaded.towerSheetNeeded[2] || loaded.towerSheetNeeded[7] || loaded.towerSheetNeeded[9];
+    if (b3 && !loaded.effectSheetLoaded)
+        loadAtlasSync("Game/B3.png", "Game/B3.plist", [](LoadedResources& g) { g.effectSheetLoaded = true; });
     else if (!b3)
-        releaseIfLoaded(d.effectSheetLoaded, "Game/B3.plist", "Game/B3.png");
+        releaseIfLoaded(loaded.effectSheetLoaded, "Game/B3.plist", "Game/B3.png");
 }
 
 void LoadingScene::syncSheets(const bool* needed, bool* loaded, int count, const char* stem) {
     for (int k = 1; k <= count; ++k) {
         const std::string name = named(stem, k), plist = name + ".plist", png = name + ".png";
         bool* flag = &loaded[k - 1];
-        if (needed[k - 1] && !*flag) loadAtlasSync(png, plist, [flag](GameData&) { *flag = true; });
+        if (needed[k - 1] && !*flag) loadAtlasSync(png, plist, [flag](LoadedResources&) { *flag = true; });
         else if (!needed[k - 1]) releaseIfLoaded(*flag, plist, png);
     }
 }
@@ -346,7 +350,7 @@ void LoadingScene::syncSheets(const bool* needed, bool* loaded, int count, const
 // main thread (by the textures' names), so no reference count is touched on this thread.
 // (Flags of released atlases were cleared when they were released, so a return from the
 // battle leaves every battle-only flag clear.)
-void LoadingScene::updateInfo(GameData& d) {
+void LoadingScene::updateInfo(LoadedResources& d) {
     for (const Loaded& atlas : loaded_) {
         if (!atlas.plist.empty()) SpriteFrameCache::instance().addSpriteFramesWithFile(atlas.plist, atlas.texture.get());
         if (atlas.record) atlas.record(d);

@@ -1,8 +1,8 @@
 // LoadingScene: stands between the main menu, the level map and the battle. Behind an
 // animated bar and a tip it releases the atlases and sounds of the screen being left, loads
 // those of the target (only the difference between two battles), and then switches to the
-// target's scene builder, no earlier than 2 s after it appeared. The loaded-resource flags of
-// GameData record what is in memory.
+// target's scene builder, no earlier than 2 s after it appeared. The flags of
+// LoadedResources record what is in memory.
 #pragma once
 
 #include <atomic>
@@ -12,7 +12,7 @@
 
 #include "widgets/StepLayer.h"
 
-class GameData;
+struct LoadedResources;
 
 class LoadingScene : public StepLayer {
 public:
@@ -43,11 +43,11 @@ protected:
 
 private:
     // An atlas (or plain texture, with no plist) loaded by this screen; the worker registers
-    // its frames and records it in GameData.
+    // its frames and records it in LoadedResources.
     struct Loaded {
         std::string plist;
         engine::RefPtr<engine::Texture2D> texture;
-        std::function<void(GameData&)> record;
+        std::function<void(LoadedResources&)> record;
     };
     using Work = std::function<void()>;
 
@@ -60,14 +60,14 @@ private:
     void at(int stepNumber, Work work);
     void finishWithWorker(int stepNumber);
 
-    void loadAtlasAsync(const std::string& png, const std::string& plist, std::function<void(GameData&)> record);
-    void loadAtlasSync(const std::string& png, const std::string& plist, std::function<void(GameData&)> record);
+    void loadAtlasAsync(const std::string& png, const std::string& plist, std::function<void(LoadedResources&)> record);
+    void loadAtlasSync(const std::string& png, const std::string& plist, std::function<void(LoadedResources&)> record);
     // Loads each needed sheet "stem%d" (1 ... count) that is not loaded, releases each
     // loaded one that is not needed; the loaded flags are set by the worker.
     void syncSheets(const bool* needed, bool* loaded, int count, const char* stem);
     void updateEnemySheets(bool attack);
     void updateTowerSheets(bool all, bool attack);
-    void updateInfo(GameData& data);
+    void updateInfo(LoadedResources& loaded);
 
     int target_ = 0;
     int from_ = 0;

@@ -1,6 +1,7 @@
 #include "screens/LogoScene.h"
 
 #include "data/GameData.h"
+#include "data/LoadedResources.h"
 #include "data/SceneBuilders.h"
 #include "widgets/VisibleRect.h"
 
@@ -35,7 +36,7 @@ void LogoScene::runStep() {
     GameData* data = GameData::sharedDate();
     switch (step) {
     case 0:
-        GameData::preloadEffectOnce("Music/click.mp3", data->clickSoundLoaded);
+        LoadedResources::preloadEffectOnce("Music/click.mp3", LoadedResources::shared().clickSoundLoaded);
         loadAsync("Main/Main.png");
         break;
     case 2:
@@ -48,7 +49,7 @@ void LogoScene::runStep() {
     case 7:
         data->readData();
         data->saveData();
-        data->muteTowerSounds = false;
+        LoadedResources::shared().muteTowerSounds = false;
         advance();
         break;
     case 8: {

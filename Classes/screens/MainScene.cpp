@@ -1,6 +1,8 @@
 #include "screens/MainScene.h"
 
 #include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "data/LoadedResources.h"
 #include "screens/OptionLayer.h"
 #include "widgets/Picture.h"
 #include "data/SceneBuilders.h"
@@ -35,7 +37,7 @@ float menuScale() { return VisibleRect::fitScale(330); }
 }  // namespace
 
 RefPtr<Scene> MainScene::Main() {
-    GameData::sharedDate()->currentScreen = 1;
+    ScreenState::shared().currentScreen = 1;
     return SceneBuilders::sceneWith(create().get());
 }
 
@@ -46,8 +48,8 @@ bool MainScene::init() {
     GameData* data = GameData::sharedDate();
     seedRandom(static_cast<uint32_t>(wallClockNow()));
     data->readData();
-    data->mainMenuFront = true;
-    data->optionsOpen = false;
+    ScreenState::shared().mainMenuFront = true;
+    ScreenState::shared().optionsOpen = false;
     buttonid = -1;
 
     Picture::place(this, "Main/Ma_background.png", VisibleRect::center(), kBackDepth, VisibleRect::coverScale());
@@ -57,7 +59,7 @@ bool MainScene::init() {
     AudioBackend& audio = Audio::instance();
     audio.setBackgroundMusicVolume(data->MusicVolume);
     audio.setEffectsVolume(data->SoundVolume);
-    GameData::preloadEffectOnce(kClick, data->clickSoundLoaded);
+    LoadedResources::preloadEffectOnce(kClick, LoadedResources::shared().clickSoundLoaded);
     audio.playBackgroundMusic("Music/main.mp3", true);
     setTouchMode(0, true);
     return true;
@@ -196,12 +198,11 @@ void MainScene::onTouchEnded(Touch* touch) {
 }
 
 void MainScene::onBackKey() {
-    GameData* data = GameData::sharedDate();
     if (exitDialogOpen) return;
-    if (data->mainMenuFront && !data->optionsOpen && !data->confirmDialogOpen) {
+    if (ScreenState::shared().mainMenuFront && !ScreenState::shared().optionsOpen && !ScreenState::shared().confirmDialogOpen) {
         Picture::click();
         openExitDialog();
-    } else if (data->optionsOpen && !data->confirmDialogOpen) {
+    } else if (ScreenState::shared().optionsOpen && !ScreenState::shared().confirmDialogOpen) {
         if (auto* options = dynamic_cast<OptionLayer*>(getChildByTag(1))) options->optionCloseCallback();
         Picture::click();
     }
@@ -229,8 +230,8 @@ void MainScene::menuActivityCallback() {
     RefPtr<OptionLayer> options = OptionLayer::Option();
     if (!options) return;
     addChild(options.get(), 1, 1);
-    GameData::sharedDate()->optionsOpen = true;
-    GameData::sharedDate()->mainMenuFront = false;
+    ScreenState::shared().optionsOpen = true;
+    ScreenState::shared().mainMenuFront = false;
 }
 
 void MainScene::menuInfoCallback() {

@@ -1,6 +1,7 @@
 #include "screens/OptionLayer.h"
 
 #include "data/GameData.h"
+#include "data/ScreenState.h"
 #include "widgets/Picture.h"
 #include "widgets/VisibleRect.h"
 
@@ -51,7 +52,7 @@ bool OptionLayer::init() {
     musicKnob = Picture::place(this, "Main/Op_menu.png", {knobX(data->MusicVolume), c.y + kMusicRow * S}, 1, S);
     soundKnob = Picture::place(this, "Main/Op_menu.png", {knobX(data->SoundVolume), c.y + kSoundRow * S}, 1, S);
     closeButton = Picture::place(this, "Check/Fa_exit.png", c + Vec2(184, 191) * S, 1, S);
-    if (data->currentScreen == 1) resetButton = Picture::place(this, "Main/Op_reset.png", c + Vec2(0, -189) * S, 1, S);
+    if (ScreenState::shared().currentScreen == 1) resetButton = Picture::place(this, "Main/Op_reset.png", c + Vec2(0, -189) * S, 1, S);
     musicArea = trackArea(kMusicRow);
     soundArea = trackArea(kSoundRow);
     // Over the menu, taking every touch while it is open.
@@ -141,8 +142,8 @@ void OptionLayer::optionCloseCallback() {
     // saved now.
     if (draggingMusic || draggingSound) data->saveSound();
     draggingMusic = draggingSound = false;
-    data->mainMenuFront = true;
-    data->optionsOpen = false;
+    ScreenState::shared().mainMenuFront = true;
+    ScreenState::shared().optionsOpen = false;
     setTouchEnabled(false);
     removeFromParent();
 }
@@ -158,7 +159,7 @@ void OptionLayer::optionResetCallback() {
 void OptionLayer::openConfirm() {
     const float S = VisibleRect::screenScale();
     const Vec2 c = VisibleRect::center();
-    GameData::sharedDate()->confirmDialogOpen = true;
+    ScreenState::shared().confirmDialogOpen = true;
     confirmFrame = Picture::place(this, "TS_frame.png", c, 5, S);
     Picture::place(confirmFrame, "TS_framec2.png", {299, 166}, 1, 1);
     confirmOk = Picture::place(this, "TS_ok.png", c + Vec2(-110, -81) * S, 6, S);
@@ -166,7 +167,7 @@ void OptionLayer::openConfirm() {
 }
 
 void OptionLayer::closeConfirm() {
-    GameData::sharedDate()->confirmDialogOpen = false;
+    ScreenState::shared().confirmDialogOpen = false;
     for (Sprite* s : {confirmFrame, confirmOk, confirmCancel}) s->removeFromParent();
     confirmFrame = confirmOk = confirmCancel = nullptr;
 }

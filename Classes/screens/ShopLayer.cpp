@@ -2,6 +2,7 @@
 
 #include "data/Achievement.h"
 #include "data/GameData.h"
+#include "data/ScreenState.h"
 #include "widgets/Picture.h"
 #include "widgets/PromptBox.h"
 #include "widgets/RectNumber.h"
@@ -76,7 +77,7 @@ void ShopLayer::removehaving(Node* node) {
 
 bool ShopLayer::onTouchBegan(Touch* touch) {
     if (!Picture::contains(buyButton, touch->location)) return true;
-    GameData::sharedDate()->pageButtonHeld = true;
+    ScreenState::shared().pageButtonHeld = true;
     Picture::show(buyButton, "Check/Sh_buyF.png");
     Picture::click();
     buttonid7 = 1;
@@ -86,7 +87,7 @@ bool ShopLayer::onTouchBegan(Touch* touch) {
 void ShopLayer::onTouchEnded(Touch* touch) {
     Picture::show(buyButton, "Check/Sh_buy.png");
     const bool act = buttonid7 == 1 && Picture::contains(buyButton, touch->location);
-    GameData::sharedDate()->pageButtonHeld = false;
+    ScreenState::shared().pageButtonHeld = false;
     buttonid7 = -1;
     if (act) shopBcallback();
 }
@@ -94,6 +95,6 @@ void ShopLayer::onTouchEnded(Touch* touch) {
 // A cancelled touch buys nothing and frees the carousel.
 void ShopLayer::onTouchCancelled(Touch*) {
     Picture::show(buyButton, "Check/Sh_buy.png");
-    GameData::sharedDate()->pageButtonHeld = false;
+    ScreenState::shared().pageButtonHeld = false;
     buttonid7 = -1;
 }

@@ -1,6 +1,7 @@
 #include "screens/ShopScene.h"
 
 #include "data/GameData.h"
+#include "data/ScreenState.h"
 #include "widgets/Picture.h"
 #include "data/SceneBuilders.h"
 #include "widgets/ScreenFrame.h"
@@ -13,7 +14,6 @@ int ShopScene::buttonid6 = -1;
 
 RefPtr<Scene> ShopScene::Shop() {
     RefPtr<ShopScene> layer = create();
-    GameData::sharedDate()->shopLayer = layer.get();
     return SceneBuilders::sceneWith(layer.get());
 }
 
@@ -42,7 +42,7 @@ bool ShopScene::init() {
     }
     pageDot = ScreenFrame::pageDots(this, 5, 85);
     carousel->setPageDot(pageDot);
-    carousel->setHolds(GameData::sharedDate()->carouselHolds());
+    carousel->setHolds(ScreenState::shared().carouselHolds());
     setTouchMode(-2, true);
     setTouchEnabled(true);
     return true;
@@ -61,8 +61,7 @@ void ShopScene::onTouchCancelled(Touch*) { ScreenFrame::releaseClose(closeButton
 void ShopScene::shopCloseCallback() {
     setTouchEnabled(false);
     carousel->setTouchEnabled(false);
-    GameData* data = GameData::sharedDate();
-    const Screen next = data->shopFromFactory ? Screen::workshop : Screen::levelMap;
-    data->shopFromFactory = false;
+    const Screen next = ScreenState::shared().shopFromFactory ? Screen::workshop : Screen::levelMap;
+    ScreenState::shared().shopFromFactory = false;
     SceneBuilders::show(next);
 }

@@ -1,7 +1,6 @@
 // ShopScene: the material shop. The common frame, a close button, the page dots and a
 // carousel of five ShopLayer pages, one per material kind. Opened from the level map or from
 // the workshop's not-enough dialog, and closing goes back where it came from.
-// GameData::shopLayer points at it while it lives.
 #pragma once
 
 #include "Engine.h"

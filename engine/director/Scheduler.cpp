@@ -61,6 +61,8 @@ struct Scheduler::Impl {
         byNode;
     std::vector<Target*> updateOrder;  // in the order scheduleUpdate was called
     std::map<std::string, SystemHook> hooks;
+    std::map<std::string, SystemHook> stepEndHooks;
+    std::vector<std::string> stepEndKeys;  // reused: running the hooks allocates nothing once warm
     int ticking = 0;
     const Target* advancing = nullptr;  // whose timers runTimers is going through
     bool dirty = false;
@@ -212,6 +214,23 @@ void Scheduler::tick(double dt) {
     --impl_->ticking;
     impl_->settle();
     impl_->actions.update(float(scaled));
+    runStepEndHooks(float(scaled));
+}
+
+// A hook may add or remove hooks, its own included: each runs from a copy, and only while
+// it is still there.
+void Scheduler::runStepEndHooks(float dt) {
+    auto& hooks = impl_->stepEndHooks;
+    if (hooks.empty()) return;
+    auto& keys = impl_->stepEndKeys;
+    keys.clear();
+    for (const auto& entry : hooks) keys.push_back(entry.first);
+    for (const std::string& key : keys) {
+        auto it = hooks.find(key);
+        if (it == hooks.end()) continue;
+        SystemHook hook = it->second;
+        hook(dt);
+    }
 }
 
 void Scheduler::setTimeScale(float scale) {
@@ -348,5 +367,12 @@ void Scheduler::setSystemHook(const std::string& key, SystemHook hook) {
 }
 
 void Scheduler::removeSystemHook(const std::string& key) { impl_->hooks.erase(key); }
+
+void Scheduler::setStepEndHook(const std::string& key, SystemHook hook) {
+    if (hook) impl_->stepEndHooks[key] = std::move(hook);
+    else impl_->stepEndHooks.erase(key);
+}
+
+void Scheduler::removeStepEndHook(const std::string& key) { impl_->stepEndHooks.erase(key); }
 
 }  // namespace engine

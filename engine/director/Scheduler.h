@@ -1,7 +1,7 @@
 // Scheduler: per-frame updates and interval timers of nodes, and the global time scale.
 // Every fixed step the director calls tick(dt); the scheduler multiplies dt by the time scale,
-// then runs per-frame updates (in the order they were scheduled), timers, and finally the
-// action manager. A paused target skips all three and continues where it stopped.
+// then runs per-frame updates (in the order they were scheduled), timers, the action manager
+// and finally the step-end hooks. A paused target skips all three and continues where it stopped.
 //
 // Targets are not owned: a node unschedules itself when it is destroyed or cleaned up.
 // Callbacks may schedule, unschedule or destroy any target, their own included.
@@ -58,8 +58,14 @@ public:
     using SystemHook = std::function<void(float scaledDt)>;
     void setSystemHook(const std::string& key, SystemHook hook);
     void removeSystemHook(const std::string& key);
+    // Callbacks run once at the very end of every step, after the actions: the place for
+    // rules that judge what the whole step did.
+    void setStepEndHook(const std::string& key, SystemHook hook);
+    void removeStepEndHook(const std::string& key);
 
 private:
+    void runStepEndHooks(float dt);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "data/ScreenState.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ void BattleFixture::SetUp() {
 bool BattleFixture::enterBattle(int theme, int level) {
     data->curTheme = theme;
     data->curLevel = level;
-    data->currentScreen = 2;
+    ScreenState::shared().currentScreen = 2;
     // The level map leaves the material icons and the prompt box registered.
     SpriteFrameCache::instance().addSpriteFramesWithFile("MapGame.plist");
     markLog();

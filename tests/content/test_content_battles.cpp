@@ -11,6 +11,7 @@
 #include "app/Controller.h"
 #include "Engine.h"
 #include "data/GameData.h"
+#include "data/ScreenState.h"
 #include "battle/GameScene.h"
 #include "HeadlessHost.h"
 #include "screens/LoadingScene.h"
@@ -99,7 +100,7 @@ TEST_P(ContentBattles, BuildsItsBattleAndRunsItsFirstWaves) {
     for (bool& t : data->isTower) t = true;
     data->curTheme = mapId == 41 ? 5 : (mapId - 1) / 10 + 1;
     data->curLevel = mapId == 41 ? 1 : (mapId - 1) % 10 + 1;
-    data->currentScreen = 2;
+    ScreenState::shared().currentScreen = 2;
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("MapGame.plist"));
     Director::instance().runWithScene(LoadingScene::Loading(3).get());
     for (int i = 0; i < 300 && !battle(); ++i) frames(1.0 / 60);

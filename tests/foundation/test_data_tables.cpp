@@ -143,15 +143,6 @@ TEST_F(DataTables, RefreshRowsOfOtherMapsAreSkipped) {
     EXPECT_FLOAT_EQ(d->refreshes[2].R_HP, 1.0f);
 }
 
-TEST_F(DataTables, InitLevelClearsTheBuildGrid) {
-    GameData* d = GameData::sharedDate();
-    d->buildGrid[0][0] = 2;
-    d->buildGrid[7][13] = 4;
-    d->initLevel();
-    for (auto& row : d->buildGrid)
-        for (int cell : row) EXPECT_EQ(cell, 0);
-}
-
 TEST_F(DataTables, AttackTablesKeepOnlyTheCurrentMap) {
     GameData* d = GameData::sharedDate();
     d->curTheme = 1;

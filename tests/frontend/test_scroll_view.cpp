@@ -4,6 +4,7 @@
 
 #include "app/Controller.h"
 #include "data/GameData.h"
+#include "data/ScreenState.h"
 #include "HeadlessHost.h"
 #include "widgets/ScrollView.h"
 #include "widgets/VisibleRect.h"
@@ -45,7 +46,7 @@ protected:
         dot = Sprite::create();
         scene->addChild(dot.get());
         view->setPageDot(dot.get());
-        view->setHolds(GameData::sharedDate()->carouselHolds());
+        view->setHolds(ScreenState::shared().carouselHolds());
         for (int i = 0; i < count; ++i) {
             pages.push_back(Page::create());
             view->addPage(pages.back().get());
@@ -136,7 +137,7 @@ TEST_F(Carousel, TapsOfFourPointsReachTheFrontPageAndSixPointsAreASwipe) {
     EXPECT_EQ(pages[0]->ended, 1);
     EXPECT_EQ(pages[1]->began + pages[1]->ended, 0);
     // A held page button gets its touch back wherever the touch ends.
-    GameData::sharedDate()->pageButtonHeld = true;
+    ScreenState::shared().pageButtonHeld = true;
     host->touchDown(c.x, c.y);
     host->touchMove(c.x - 200, c.y);
     host->touchUp(c.x - 200, c.y);

@@ -5,6 +5,7 @@
 #include "screens/FactoryScene.h"
 #include "Engine.h"
 #include "data/GameData.h"
+#include "data/ScreenState.h"
 #include "battle/GameScene.h"
 #include "screens/HelpScene.h"
 #include "screens/LoadingScene.h"
@@ -50,14 +51,13 @@ Step stepTowards(bool toMap, std::string& why) {
     }
     // The map's own screens close back to it (a workshop over a battle back to the battle),
     // as their close buttons do once a dialog on them has been closed.
-    GameData* data = GameData::sharedDate();
     if (FactoryScene* factory = running<FactoryScene>()) {
-        data->confirmDialogOpen = data->pageButtonHeld = false;
+        ScreenState::shared().confirmDialogOpen = ScreenState::shared().pageButtonHeld = false;
         factory->factoryCloseCallback();
         return Step::Wait;
     }
     if (ShopScene* shop = running<ShopScene>()) {
-        data->pageButtonHeld = false;
+        ScreenState::shared().pageButtonHeld = false;
         shop->shopCloseCallback();
         return Step::Wait;
     }

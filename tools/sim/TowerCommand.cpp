@@ -25,7 +25,7 @@ std::string TowerCommand::place(int type, int level, int column, int row) {
     if (battle->isAttackLevel()) return "the player builds no towers in attack levels";
     if (battle->battleOver()) return "the battle is over";
     GameData* data = GameData::sharedDate();
-    const int cell = data->buildGrid[row][column];
+    const int cell = battle->buildGrid[row][column];
     if (cell != 1) return cellName(column, row) + " is not a free build spot (grid value " + std::to_string(cell) + ")";
     if (!data->isTower[type - 1])
         return "tower type " + std::to_string(type) + " is not unlocked (set isTower" + std::to_string(type - 1) +
@@ -36,17 +36,9 @@ std::string TowerCommand::place(int type, int level, int column, int row) {
         return "tower type " + std::to_string(type) + " at level " + std::to_string(level) + " costs " +
                std::to_string(price) + " gold; the battle has " + std::to_string(battle->gold);
 
-    const engine::Vec2 spot = battle->cellCentre(column, row);
     engine::Audio::instance().playEffect("Music/click.mp3", false);
-    battle->animationJT(spot);
-    engine::RefPtr<Tower> tower = Tower::create();
-    tower->initTower(battle, type, spot);
-    battle->towers.push_back(tower);
-    data->buildGrid[row][column] = 2;
-    for (int next = 2; next <= level; ++next) {
-        battle->gold -= tower->info().cost[next - 1];
-        tower->level = next;
-        tower->updateTower();
-    }
+    battle->animationJT(battle->cellCentre(column, row));
+    Tower* tower = battle->placeTower(type, column, row);
+    while (tower->level < level) battle->upgradeTower(tower);
     return {};
 }
