@@ -151,7 +151,8 @@ public:
     void AddEnemy();
     // Whether the wave is over (its units all gone): then the next wave, or the battle won.
     void isAddWave();
-    void boosgameover(float dt);
+    // One second off the boss clock; true when it has run out.
+    bool boosgameover(float dt);
     void initAttackTower();
     engine::RefPtr<engine::Sprite> addPeople(int type);
     void updatePeople(engine::Sprite* button, int type, bool enabled);
@@ -175,14 +176,15 @@ public:
     void initbeginning2(int message);
 
     // --- the end of each step ------------------------------------------------------------------
-    // Units die, reach the home and the boss clock runs out in the middle of a step, while
-    // other units, towers and shots are still moving; what that decides (the next wave, an
-    // attack level's next enemy towers, the battle's end) waits until the step is over.
+    // Units die and reach the home in the middle of a step, while other units, towers and
+    // shots are still moving; what that decides (the next wave, an attack level's next enemy
+    // towers, the battle's end) and the boss clock wait until every one has moved.
     // A unit or obstacle left the field.
     void unitLeft() { unitsLeft_ = true; }
-    // Registered once the battle is built: resolveStep at the end of every step it is on stage.
+    // Registered once the battle is built: resolveStep once every node has moved in a step
+    // (a late-update hook of the scheduler), while the battle is on stage.
     void startResolvingSteps();
-    void resolveStep();
+    void resolveStep(double dt);
 
     // Where every battle ends, once battleWon or battleLost is set: the result layer.
     void showGameEnd();
@@ -322,7 +324,9 @@ private:
     engine::RefPtr<engine::TmxMap> map_;
     bool entered_ = false;       // onEnter ran once: later entries are returns
     bool unitsLeft_ = false;     // in this step, a unit left the field
-    bool clockRanOut_ = false;   // in this step, the boss clock reached 0
+    bool clockRunning_ = false;  // the boss clock counts down
+    double clockElapsed_ = 0;    // into its current second
+    bool runClock(double dt);
     int guideMessage_ = 0;       // the number of the guide message on screen
     bool guideTouchDown_ = false;  // a touch began while message 3 was up
     float s_ = 1;        // map scale

@@ -84,24 +84,40 @@ void GameScene::removestart() {
     if (!isBoosLevel()) return;
     timeIcon->runAction(RepeatForever::create(Sequence::create({DelayTime::create(4), RotateTo::create(1, 720)})).get());
     tickClock();
-    schedule("boosgameover", [this](float dt) { boosgameover(dt); }, 1.0f);
+    // A second off the clock every second from the next step on, read at each step's end.
+    clockRunning_ = true;
+    clockElapsed_ = 0;
 }
 
 // A clock that the level's table starts at 0 or below reads 0 from its first second on.
 void GameScene::tickClock() { timeLeft = timeLeft > 0 ? timeLeft - 1 : 0; }
 
-void GameScene::boosgameover(float) {
-    if (battleWon || paused) return;
+// Counted as the scheduler counts an interval of 1 s; the clock stands while the battle is
+// paused or under a screen pushed over it.
+bool GameScene::runClock(double dt) {
+    if (!clockRunning_ || Director::instance().scheduler().isTargetPaused(this)) return false;
+    constexpr double kSlack = 1e-6;  // steps of 1/60 s are not exact in binary
+    clockElapsed_ += dt;
+    bool ranOut = false;
+    while (clockRunning_ && clockElapsed_ + kSlack >= 1.0) {
+        clockElapsed_ -= 1.0;
+        ranOut = boosgameover(1) || ranOut;
+    }
+    return ranOut;
+}
+
+bool GameScene::boosgameover(float) {
+    if (battleWon || paused) return false;
     tickClock();
     if (timeLeft < 1) {
-        unschedule("boosgameover");
-        clockRanOut_ = true;  // the step's end decides
-        return;
+        clockRunning_ = false;
+        return true;
     }
     if (timeLeft <= 10 && !alarmPlaying) {
         alarmSoundId = int(Audio::instance().playEffect("Music/palpitation.mp3", true));
         alarmPlaying = true;
     }
+    return false;
 }
 
 // --- the end of the step -----------------------------------------------------------------
@@ -109,27 +125,26 @@ void GameScene::boosgameover(float) {
 void GameScene::startResolvingSteps() {
     static unsigned serial = 0;
     const std::string key = "battle " + std::to_string(++serial);
-    Director::instance().scheduler().setStepEndHook(key, [self = WeakPtr<GameScene>(this), key](float) {
+    Director::instance().scheduler().setLateUpdateHook(key, [self = WeakPtr<GameScene>(this), key](double dt) {
         GameScene* battle = self.get();
-        if (!battle) return Director::instance().scheduler().removeStepEndHook(key);
-        if (battle->isRunning()) battle->resolveStep();
+        if (!battle) return Director::instance().scheduler().removeLateUpdateHook(key);
+        if (battle->isRunning()) battle->resolveStep(dt);
     });
 }
 
 // In a fixed order: the home (its fall ends the battle, lost or in attack levels won), the
-// wave (its last unit gone: the next wave, or the battle won), the boss clock.
-void GameScene::resolveStep() {
+// wave (its last unit gone: the next wave, or the battle won), the boss clock (which runs on
+// after a lost battle and stops with a won one).
+void GameScene::resolveStep(double dt) {
     const bool unitsLeft = std::exchange(unitsLeft_, false);
-    const bool clockRanOut = std::exchange(clockRanOut_, false);
-    if (battleOver()) return;
-    if (home && !menuOpen && home->fallen()) {
+    if (!battleOver() && home && !menuOpen && home->fallen()) {
         home->GameEnd();
         (isAttackLevel() ? battleWon : battleLost) = true;
         unschedule("MakeWave");
-        return showGameEnd();
+        showGameEnd();
     }
-    if (unitsLeft) isAddWave();
-    if (battleOver() || !clockRanOut) return;
+    if (!battleOver() && unitsLeft) isAddWave();
+    if (!runClock(dt)) return;
     unschedule("MakeWave");
     timeIcon->stopAllActions();
     battleLost = true;
@@ -211,7 +226,7 @@ void GameScene::isAddWave() {
     }
     if (isBoosLevel()) {
         timeIcon->stopAllActions();
-        unschedule("boosgameover");
+        clockRunning_ = false;
     }
     battleWon = true;
     showGameEnd();

@@ -2,6 +2,7 @@
 // at their interval, how each level kind ends, the boss clock, the attack levels' waves, and
 // the time scale.
 #include <climits>
+#include <functional>
 
 #include "BattleFixture.h"
 #include "battle/GameScene.h"
@@ -117,6 +118,35 @@ TEST_F(BattleWaves, DefenceEnds) {
         EXPECT_EQ(loggedSince(c.won ? "is won" : "is lost"), 1u);
         EXPECT_FALSE(battle()->isScheduled("MakeWave"));
     }
+}
+
+// The last unit felled in the middle of a step decides nothing while others still move: a
+// node that ticks after the blow still sees the battle running, and the end of that very
+// step has it won.
+TEST_F(BattleWaves, TheBattleEndsOnceTheStepThatFelledTheLastUnitIsOver) {
+    ASSERT_TRUE(enterBattle(1, 2));  // one unit
+    startBattle();
+    ASSERT_TRUE(runUntil([&] { return !battle()->enemies.empty(); }, 7.0));
+    struct Probe : Node {
+        std::function<void()> tick;
+        void update(float) override {
+            tick();
+            unscheduleUpdate();
+        }
+    };
+    RefPtr<Probe> blow(new Probe), after(new Probe);
+    bool overDuringTheStep = true;
+    blow->tick = [&] { killAll(); };
+    after->tick = [&] { overDuringTheStep = battle()->battleOver(); };
+    for (Probe* p : {blow.get(), after.get()}) {
+        battle()->addChild(p);
+        p->scheduleUpdate();
+    }
+    markLog();
+    host->runFrames(1);
+    EXPECT_FALSE(overDuringTheStep);
+    EXPECT_TRUE(battle()->battleWon);
+    EXPECT_EQ(loggedSince("is won"), 1u);
 }
 
 TEST_F(BattleWaves, TheNextWaveComesTwoSecondsAfterTheFieldEmpties) {

@@ -10,9 +10,9 @@ std::string cellName(int column, int row) {
     return "cell (" + std::to_string(column) + ", " + std::to_string(row) + ")";
 }
 
-// The build price and every upgrade price up to `level`.
-int priceTo(const TowerInfo& row, int level) {
-    int price = 0;
+// The build price and every upgrade price up to `level` (in 64 bits: odd rows may be vast).
+long long priceTo(const TowerInfo& row, int level) {
+    long long price = 0;
     for (int l = 0; l < level; ++l) price += row.cost[l];
     return price;
 }
@@ -31,7 +31,7 @@ std::string TowerCommand::place(int type, int level, int column, int row) {
         return "tower type " + std::to_string(type) + " is not unlocked (set isTower" + std::to_string(type - 1) +
                " 1 before the level)";
     if (type > int(data->towers.size())) return "the tower table has no row for type " + std::to_string(type);
-    const int price = priceTo(data->towers[size_t(type - 1)], level);
+    const long long price = priceTo(data->towers[size_t(type - 1)], level);
     if (battle->gold < price)
         return "tower type " + std::to_string(type) + " at level " + std::to_string(level) + " costs " +
                std::to_string(price) + " gold; the battle has " + std::to_string(battle->gold);
