@@ -325,9 +325,31 @@ class Defender:
     `tower` command; upgrades always go through the upgrade menu.
     """
 
-    def __init__(self, road, types, first=(), via_menu=True, most=None):
+    def __init__(self, road, types, first=(), via_menu=True, most=None, obstacles=False):
         self.road, self.types, self.first = road, list(types), list(first)
-        self.via_menu, self.most = via_menu, most
+        self.via_menu, self.most, self.obstacles = via_menu, most, obstacles
+
+    def mark_obstacle(self, a):
+        """Between waves, marks an obstacle in the towers' reach; lets it go when units come.
+        True when it touched."""
+        b = a.battle
+        focus = b["focusTarget"]
+        on_obstacle = focus is not None and focus["list"] == "obstaclesR"
+        if b["enemies"]:
+            if on_obstacle:
+                o = b["obstaclesR"][focus["index"]]
+                a.tap(o["x"], o["y"])
+                return True
+            return False
+        if focus is not None:
+            return False
+        for o in b["obstaclesR"]:
+            for t in b["towers"]:
+                at = a.cell(t["column"], t["row"])
+                if math.hypot(at[0] - o["x"], at[1] - o["y"]) <= t["range"] + 35 * a.s:
+                    a.tap(o["x"], o["y"])
+                    return True
+        return False
 
     def best_spot(self, a, t):
         grid = a.state["gameData"]["buildGrid"]
@@ -338,6 +360,8 @@ class Defender:
     def __call__(self, a):
         b = a.battle
         gold = b["gold"]
+        if self.obstacles and self.mark_obstacle(a):
+            return
         if self.most is not None and len(b["towers"]) >= self.most:
             return
         if self.first:
@@ -521,7 +545,8 @@ def battle_script(name, theme, level, size, seed, purpose, loss, win, loss_fast=
     if kind == "attack":
         decide = crowd
     else:
-        decide = Defender(road, win["types"], first=win.get("first", ()), via_menu=win.get("via_menu", True))
+        decide = Defender(road, win["types"], first=win.get("first", ()), via_menu=win.get("via_menu", True),
+                          obstacles=win.get("obstacles", False))
     st = play_battle(a, decide, fast=win_fast, hooks=hooks)
     r = st["battle"]["result"]
     if not r["won"]:
@@ -651,16 +676,18 @@ def battle_recipe(name, theme, level, size, seed, loss, win, **kw):
 
 
 battle_recipe("theme1_defence", 1, 3, (1136, 800), 101, IDLE,
-              {"say": "frost (3) first, then the best buys of 2, 3 and 5 from the build menu, at normal speed.",
-               "first": [3], "types": [2, 3, 5]}, win_fast=False, advice=True)
+              {"say": "frost (3) first, then the best buys of 2, 3 and 5 from the build menu, at normal\n"
+                      "speed; between waves an obstacle in reach is marked for the towers.",
+               "first": [3], "types": [2, 3, 5], "obstacles": True}, win_fast=False, advice=True)
 battle_recipe("theme1_boss", 1, 6, (1280, 720), 102, IDLE,
               {"say": "lightning (4) first, then the best buys of 2 to 5 from the build menu.",
                "first": [4], "types": [2, 3, 4, 5]})
 battle_recipe("theme1_attack", 1, 5, (1136, 800), 103, TRICKLE, CROWD, loss_fast=False)
 battle_recipe("theme2_defence", 2, 7, (2340, 1080), 201,
               {"say": "one stopper (6) by the `tower` command, far too little.", "types": [6], "via_menu": False},
-              {"say": "a stopper (6) first, then the best buys of 1 to 6 by the `tower` command.",
-               "first": [6], "types": [1, 2, 3, 4, 5, 6], "via_menu": False})
+              {"say": "a stopper (6) first, then the best buys of 1 to 6 by the `tower` command; between\n"
+                      "waves an obstacle in reach is marked for the towers.",
+               "first": [6], "types": [1, 2, 3, 4, 5, 6], "via_menu": False, "obstacles": True})
 battle_recipe("theme2_boss", 2, 10, (1136, 800), 202, IDLE,
               {"say": "the best buys of 1 to 5 from the build menu.", "types": [1, 2, 3, 4, 5]})
 battle_recipe("theme2_attack", 2, 9, (1136, 800), 203, TRICKLE, CROWD)
@@ -669,7 +696,8 @@ battle_recipe("theme3_defence", 3, 1, (1136, 800), 301, IDLE,
                "first": [7, 8], "types": [1, 2, 3, 4, 5, 6, 7, 8]})
 battle_recipe("theme3_boss", 3, 6, (2340, 1080), 302,
               {"say": "one chill tower (8) from the build menu, far too little.", "types": [8]},
-              {"say": "the best buys of 1 to 8 from the build menu.", "types": [1, 2, 3, 4, 5, 6, 7, 8]})
+              {"say": "the best buys of 1 to 8 from the build menu; obstacles in reach marked while no unit walks.",
+               "types": [1, 2, 3, 4, 5, 6, 7, 8], "obstacles": True})
 battle_recipe("theme3_attack", 3, 5, (1280, 720), 303, TRICKLE, CROWD)
 battle_recipe("theme4_defence", 4, 3, (1136, 800), 401, IDLE,
               {"say": "a storm (10) and a pulse (9) first, then the best buys of all ten by `tower`.",
@@ -720,6 +748,11 @@ def visit_options(a, reset):
         a.tapon("TS_cancel.png")
         a.second()
     a.tapon("Check/Fa_exit.png")
+    a.seconds(1)
+    a.comment("Opened again and closed with the Back key.")
+    a.tapon("Main/Ma_huodong.png")
+    a.seconds(1)
+    a.cmd("back")
     a.seconds(1)
 
 
@@ -808,18 +841,23 @@ def visit_shop(a, buys):
         a.seconds(1)
 
 
-def visit_achievements(a, claims):
-    a.comment("Achievements: the reached ones claimed, the list scrolled down and back up.")
+def visit_achievements(a):
+    a.comment("Achievements: every reached one claimed, page by page down the list, then scrolled back up.")
     a.tapon("Check/Ch_acha.png")
     a.until(lambda st: a.front().get("screen") == "achievements", "the achievements list", 10)
     a.second()
     centre = (a.w / 2 + 11 * a.S, a.h / 2 - 22 * a.S)
-    for _ in range(claims):
-        if a.find("Check/Ac_lingqu.png"):
+    for _ in range(12):
+        for _ in range(6):
+            if not a.find("Check/Ac_lingqu.png"):
+                break
             a.tapon("Check/Ac_lingqu.png")
             a.second()
+        scroll = a.front()["scroll"]
         a.drag((centre[0], centre[1] - 150 * a.S), (centre[0], centre[1] + 180 * a.S), 10)
         a.second()
+        if abs(a.front()["scroll"] - scroll) < 1:
+            break
     a.drag((centre[0], centre[1] + 150 * a.S), (centre[0], centre[1] - 200 * a.S), 10)
     a.second()
     a.tapon("Check/Fa_exit.png")
@@ -848,8 +886,10 @@ def front_end(name):
     a.comment("Play: the level map, centred on the current flag.")
     to_map(a)
     drag_map(a, [(-500, 0), (-700, 100), (600, -200), (0, 300), (900, 0)])
-    a.comment("A flag pressed and slid off starts nothing; the map's Back key leaves it alone.")
+    a.comment("A flag pressed and slid off starts nothing; the map takes no Back key.")
     press_flag_and_slide_off(a, 12)
+    a.cmd("back")
+    a.second()
     visit_workshop(a, make=3, short=4)
     a.comment("The dialog's OK leads to the shop: two packs of the first kind bought, then closed back to the workshop.")
     a.tapon("TS_ok.png")
@@ -870,11 +910,12 @@ def front_end(name):
     a.tapon("Check/Fa_exit.png")
     a.until(lambda st: a.front().get("screen") == "levelMap", "the level map", 10)
     a.second()
-    visit_achievements(a, claims=3)
-    a.comment("Back to the main menu; its exit dialog cancelled, then taken: the game ends.")
+    visit_achievements(a)
+    a.comment("Back to the main menu; the Back key's exit dialog cancelled, then the exit button's taken:\n"
+              "the game ends.")
     a.tapon("Check/Ch_return.png")
     main_menu_ready(a)
-    a.tapon("Check/Fa_exit.png")
+    a.cmd("back")
     a.second()
     a.tapon("TS_cancel.png")
     a.second()
@@ -937,9 +978,14 @@ def battle_controls(name):
     a.seconds(2)
     a.cmd("back")
     a.second()
-    a.comment("Double speed for a while, then normal speed again.")
+    a.comment("Double speed for a while; the pause menu runs at normal speed and its resume brings\n"
+              "double speed back; then normal speed again.")
     a.tapon("Game/Ga_quickly.png")
-    a.seconds(4)
+    a.seconds(3)
+    a.tapon("Game/Ga_menu.png")
+    a.second()
+    a.tapon("Game/Ga_resume.png")
+    a.seconds(2)
     a.tapon("Game/Ga_quicklyF.png")
     a.second()
     a.comment("A unit marked as the towers' target.")
@@ -971,8 +1017,9 @@ def battle_controls(name):
     a.until(lambda st: st["scene"] == "LoadingScene", "the loading screen", 10)
     a.until(lambda st: st["scene"] == "GameScene" and st["battle"] is not None, "the restarted battle")
     a.second()
-    a.comment("The restarted battle won at double speed; the result's return goes to the level map.")
-    st = play_battle(a, Defender(road, types), fast=True)
+    a.comment("The restarted battle won at double speed (obstacles in reach marked between waves);\n"
+              "the result's return goes to the level map.")
+    st = play_battle(a, Defender(road, types, obstacles=True), fast=True)
     if not st["battle"]["result"]["won"]:
         raise Failed("the restarted battle was lost")
     a.tapon("Game/End_return.png")
@@ -994,6 +1041,80 @@ a tower built from the menu, its upgrade menu, a sale, a refused touch, the paus
 the Back key's pause menu, double speed, a marked target, the workshop pushed from the pause
 menu and popped back, resume, restart, the restarted battle won, the result's return, and the
 pause menu's return to the level map."""
+    return a, header
+
+
+@recipe
+def front_end_late(name):
+    a = Author((1280, 720), 41)
+    a.comment("Set-up: the campaign finished (every flag passed), every tower type made, ten achievements\n"
+              "to claim and a stock of every material.")
+    for line in ["set needNovice false", "set maxTheme 5", "set maxLevel 1"] + [
+            "set mapNovice%d true" % k for k in range(1, 5)]:
+        a.cmd(line)
+    for k in range(40):
+        a.cmd("set starcount%d %d" % (k, 1 + (k * 7) % 3))
+        a.cmd("set maxfencount%d %d" % (k, 500 + 37 * k))
+    for k in range(8):
+        a.cmd("set maxboos%d 1" % k)
+        a.cmd("set maxAttacking%d 1" % k)
+    for k in range(5):
+        a.cmd("set Material%d %d" % (k, 20 + 5 * k))
+    for t in range(10):
+        a.cmd("set isTower%d true" % t)
+    for k in (1, 2, 4, 6, 10, 13, 16, 19, 21, 23):
+        a.cmd("set isAchieve%d 1" % k)
+    a.dump()
+    main_menu_ready(a)
+    a.comment("Play: the map centred on 4-6, dragged across the four themes.")
+    to_map(a)
+    drag_map(a, [(700, 0), (700, -200), (-300, 400), (-900, 0), (-900, -300), (500, 200)])
+    a.comment("A passed flag of theme 2 tapped: its battle loads; left through the pause menu's return.")
+    target = next((f for f in a.front()["flags"] if f["theme"] == 2 and
+                   60 < f["at"][0] < a.w - 60 and 120 < f["at"][1] < a.h - 120), None)
+    if target is None:
+        raise Failed("no flag of theme 2 in reach")
+    a.tap(*target["at"])
+    a.until(lambda st: st["scene"] == "GameScene" and st["battle"] is not None, "the battle")
+    a.second()
+    a.tap(*a.empty_cell())
+    a.second()
+    a.tapon("Game/Ga_menu.png")
+    a.second()
+    a.tapon("Game/Ga_return.png")
+    a.until(lambda st: a.front().get("screen") == "levelMap", "the level map")
+    a.second()
+    visit_achievements(a)
+    a.comment("The workshop with every type made: each page shows its type built.")
+    a.tapon("Check/Ch_factory.png")
+    a.until(lambda st: a.front().get("screen") == "workshop", "the workshop", 10)
+    a.second()
+    for _ in range(a.front()["pageCount"] - 1):
+        swipe(a, -1)
+        a.second()
+    a.tapon("Check/Fa_exit.png")
+    a.until(lambda st: a.front().get("screen") == "levelMap", "the level map", 10)
+    a.second()
+    a.comment("Back to the main menu: the options' reset confirmed; Play then starts the guided battle.")
+    a.tapon("Check/Ch_return.png")
+    main_menu_ready(a)
+    a.tapon("Main/Ma_huodong.png")
+    a.seconds(1)
+    a.tapon("Main/Op_reset.png")
+    a.seconds(1)
+    a.tapon("TS_ok.png")
+    a.seconds(1)
+    a.tapon("Check/Fa_exit.png")
+    a.seconds(1)
+    if not a.state["gameData"]["needNovice"]:
+        raise Failed("the reset did not bring the guided play back")
+    a.tapon("Main/Ma_play.png")
+    a.until(lambda st: st["scene"] == "GameScene" and st["battle"] is not None, "the guided battle")
+    a.seconds(3)
+    header = """Golden run: the front end of a finished campaign at 1280x720: the level map with every flag
+passed, dragged across the four themes, a passed flag's battle started and left through the
+pause menu, every reached achievement claimed, the workshop's pages with every type made,
+and the options' reset confirmed, after which Play starts the guided first battle again."""
     return a, header
 
 
