@@ -497,13 +497,18 @@ def answer_advice(a, accept):
         a.tapon("TS_cancel.png")
         a.second()
         return
-    a.tapon("TS_ok.png")
+    workshop_over_battle(a, "TS_ok.png")
+
+
+def workshop_over_battle(a, opener):
+    """The workshop pushed over the battle by a tap on `opener`, a page turned, closed back."""
+    a.tapon(opener)
     a.until(lambda st: a.front().get("screen") == "workshop", "the workshop", 10)
     a.second()
     swipe(a, -1)
     a.second()
     a.tapon("Check/Fa_exit.png")
-    a.until(lambda st: st["scene"] == "GameScene", "the battle's result", 10)
+    a.until(lambda st: st["scene"] == "GameScene", "the battle", 10)
     a.second()
 
 
@@ -998,14 +1003,7 @@ def battle_controls(name):
     a.comment("The menu button's pause menu: its workshop is pushed over the battle, a page turned, closed back.")
     a.tapon("Game/Ga_menu.png")
     a.second()
-    a.tapon("Game/Ga_option.png")
-    a.until(lambda st: a.front().get("screen") == "workshop", "the workshop", 10)
-    a.second()
-    swipe(a, -1)
-    a.second()
-    a.tapon("Check/Fa_exit.png")
-    a.until(lambda st: st["scene"] == "GameScene", "the battle", 10)
-    a.second()
+    workshop_over_battle(a, "Game/Ga_option.png")
     a.comment("Resumed from the pause menu.")
     a.tapon("Game/Ga_resume.png")
     a.seconds(2)
