@@ -14,7 +14,6 @@ import json
 import math
 import os
 import subprocess
-import sys
 import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -293,21 +292,17 @@ def covered(pts, at, radius):
 
 # --- playing a battle to its result --------------------------------------------------------
 
-def play_battle(a, decide=None, fast=False, hooks=None, limit=400):
+def play_battle(a, decide=None, fast=False, limit=400):
     """The start touch, then a dump every second until the result has landed; each second
-    `decide(a)` may act, and hooks[n](a) runs instead at second n."""
-    hooks = dict(hooks or {})
+    with the field in play, `decide(a)` may act."""
     a.tap(*a.empty_cell())
     if fast:
         a.speed()
-    for t in range(1, limit + 1):
+    for _ in range(limit):
         st = a.second()
         b = st["battle"]
         if b is None or (b["result"] and b["result"]["landed"]):
             return st
-        if t in hooks:
-            hooks.pop(t)(a)
-            continue
         if b["result"] or b["battleWon"] or b["battleLost"]:
             continue
         if a.tidy() or b["paused"] or b["menuOpen"]:
@@ -520,7 +515,7 @@ def swipe(a, direction):
 
 
 def battle_script(name, theme, level, size, seed, purpose, loss, win, loss_fast=True, win_fast=True,
-                  advice=False, hooks=None):
+                  advice=False):
     """A loss, the result's `again`, a win, the result's `next` and the start of that level."""
     a = Author(size, seed)
     kind = KIND.get(level, "defence")
@@ -552,7 +547,7 @@ def battle_script(name, theme, level, size, seed, purpose, loss, win, loss_fast=
     else:
         decide = Defender(road, win["types"], first=win.get("first", ()), via_menu=win.get("via_menu", True),
                           obstacles=win.get("obstacles", False))
-    st = play_battle(a, decide, fast=win_fast, hooks=hooks)
+    st = play_battle(a, decide, fast=win_fast)
     r = st["battle"]["result"]
     if not r["won"]:
         raise Failed(name + ": the win was lost")
@@ -572,6 +567,15 @@ def battle_script(name, theme, level, size, seed, purpose, loss, win, loss_fast=
     return a, header
 
 
+SCRIPTS = {}
+
+
+def recipe(fn):
+    SCRIPTS[fn.__name__] = fn
+    return fn
+
+
+@recipe
 def first_play(name):
     a = Author((1136, 800), 11)
     a.comment("A fresh store: the main menu's Play starts the guided battle as a new game.")
@@ -602,25 +606,13 @@ def first_play(name):
     a.tapon("Check/Ch_factory.png")
     a.until(lambda st: a.front().get("screen") == "workshop", "the workshop", 10)
     a.second()
-    for step in range(3):
-        guide = a.front()["guide"] or {}
-        if guide.get("guideStep1"):
-            a.tap(*a.centre())
-            a.second()
-        if step == 0:
-            swipe(a, -1)
-            a.second()
-        guide = a.front()["guide"] or {}
-        if guide.get("guideStep2"):
-            a.tap(*a.centre())
-            a.second()
-        if step == 1:
-            tap_front(a, "Check/Fa_zhizao.png", (-163, -153))
-            a.second()
-        guide = a.front()["guide"] or {}
-        if guide.get("guideStep3"):
-            a.tap(*a.centre())
-            a.second()
+    guide_message(a, "guideStep1")
+    swipe(a, -1)
+    a.second()
+    guide_message(a, "guideStep2")
+    tap_front(a, "Check/Fa_zhizao.png", (-163, -153))
+    a.second()
+    guide_message(a, "guideStep3")
     a.seconds(2)
     if a.state["gameData"]["needNovice"]:
         raise Failed("the guided play did not end")
@@ -633,6 +625,13 @@ scripted steps (the greeting, the build on the guided spot, its upgrade, the bat
 won result), its closing images, the level map with its guide, the workshop's guided
 manufacture of type 5 and the level map after it."""
     return a, header
+
+
+def guide_message(a, step):
+    """The workshop guide's message of that step, closed with a touch when it is on show."""
+    if (a.front()["guide"] or {}).get(step):
+        a.tap(*a.centre())
+        a.second()
 
 
 def play_battle_guided(a):
@@ -657,15 +656,6 @@ def tap_front(a, picture, offset):
     a.tap(f["x"] + f["width"] / 2, f["y"] + f["height"] / 2)
 
 
-SCRIPTS = {}
-
-
-def recipe(fn):
-    SCRIPTS[fn.__name__] = fn
-    return fn
-
-
-recipe(first_play)
 
 ALL = list(range(1, 11))
 IDLE = {"say": "nothing is built; the units walk through (or the boss clock runs out)."}
