@@ -100,8 +100,12 @@ def compare(script, want, got):
     if not differing and len(want) == len(got):
         return True
     dumps = [i for i in differing if is_dump(want[i])]
-    print("%s: %d of %d recorded dumps differ (%d of %d lines); the run printed %d lines" % (
-        name, len(dumps), sum(1 for line in want if is_dump(line)), len(differing), len(want), len(got)))
+    missing = sum(1 for line in want[len(got):] if is_dump(line))
+    extra = sum(1 for line in got[len(want):] if is_dump(line))
+    print("%s: %d of %d recorded dumps differ%s%s" % (
+        name, len(dumps) + missing, sum(1 for line in want if is_dump(line)),
+        " (%d of them missing from the run)" % missing if missing else "",
+        "; the run printed %d dumps more" % extra if extra else ""))
     if differing:
         i = differing[0]
         print("%s: first difference at %s" % (name, where(want, i)))
