@@ -6,9 +6,9 @@
 #include <istream>
 #include <ostream>
 
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "Engine.h"
-#include "GameData.h"
+#include "data/GameData.h"
 #include "HeadlessHost.h"
 #include "JsonWriter.h"
 #include "scene/SpriteFinder.h"
@@ -16,12 +16,12 @@
 #ifdef TOWERDEF_SIM_GL
 #include "render/gles/FreeTypeRasterizer.h"
 #endif
-#include "LoadingScene.h"
+#include "screens/LoadingScene.h"
 #include "PlayerPath.h"
 #include "Screenshot.h"
 #include "ScriptLine.h"
 #include "StateDump.h"
-#include "StepLayer.h"
+#include "widgets/StepLayer.h"
 #include "TowerCommand.h"
 
 using engine::Director;
