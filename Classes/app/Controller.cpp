@@ -1,6 +1,9 @@
 #include "app/Controller.h"
 
+#include "data/FrameCaches.h"
 #include "data/GameData.h"
+#include "data/LoadedResources.h"
+#include "data/ScreenState.h"
 #include "screens/LoadingScene.h"
 #include "screens/LogoScene.h"
 #include "app/ScreenTable.h"
@@ -42,6 +45,9 @@ bool Controller::init() {
 void Controller::resetGame() {
     instanceSlot().reset();
     GameData::reset();
+    ScreenState::reset();
+    LoadedResources::reset();
+    FrameCaches::reset();
     VisibleRect::reset();
     ScreenTable::install();
     LogoScene::close.store(false);

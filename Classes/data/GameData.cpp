@@ -4,10 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "data/FrameCaches.h"
-#include "data/LoadedResources.h"
 #include "data/ReadXml.h"
-#include "data/ScreenState.h"
 
 using engine::RefPtr;
 
@@ -49,12 +46,7 @@ GameData* GameData::sharedDate() {
     return slot.get();
 }
 
-void GameData::reset() {
-    instanceSlot().reset();
-    ScreenState::reset();
-    LoadedResources::reset();
-    FrameCaches::reset();
-}
+void GameData::reset() { instanceSlot().reset(); }
 
 namespace {
 

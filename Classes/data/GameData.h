@@ -16,8 +16,8 @@ class GameData : public engine::Ref {
 public:
     // Created on the first call; its constructor reads the enemy, tower and level tables.
     static GameData* sharedDate();
-    // Drops the instance, and the run-time state beside it (tests and the simulator start
-    // each run from a fresh one).
+    // Drops the instance (tests start from a fresh one; Controller::resetGame drops the
+    // run-time state beside it too).
     static void reset();
 
     // --- saved progress and settings ------------------------------------------------

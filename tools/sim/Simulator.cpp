@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/AppDelegate.h"
+#include "app/Controller.h"
 #include "Engine.h"
 #include "data/GameData.h"
 #include "HeadlessHost.h"
@@ -110,7 +111,7 @@ const Simulator::Command Simulator::kCommands[] = {
 
 Simulator::Simulator(const std::string& resourceRoot, std::ostream& out)
     : out_(out), resourceRoot_(resourceRoot) {
-    GameData::reset();
+    Controller::resetGame();
     host_ = std::make_unique<engine::HeadlessHost>();
     engine::FileUtils::instance().setResourceRoot(resourceRoot_);
 #ifdef TOWERDEF_SIM_GL
@@ -123,7 +124,7 @@ Simulator::~Simulator() {
     screenshot_.reset();
     app_.reset();
     host_.reset();
-    GameData::reset();
+    Controller::resetGame();
     std::error_code ec;
     if (ownsSettingsDir_) std::filesystem::remove_all(settingsDir_, ec);
 }
