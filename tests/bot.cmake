@@ -14,7 +14,9 @@ if(TARGET towerdef-bot)
   set_tests_properties(campaign PROPERTIES LABELS campaign TIMEOUT 1200)
 endif()
 # No tower type may be the best buy of every level (damage per gold against each level's
-# enemies, from the game's tables).
+# enemies, from the game's tables), and every type a level offers beats type 5 per gold at
+# level 3 at what it is for.
 add_test(NAME best_buys
-  COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/bot/best_buys.py ${PROJECT_SOURCE_DIR}/Resources --check)
+  COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/bot/best_buys.py ${PROJECT_SOURCE_DIR}/Resources
+          --check --check-worth)
 set_tests_properties(best_buys PROPERTIES LABELS content TIMEOUT 60)

@@ -65,9 +65,9 @@ TEST(Portfolio, HoldsEveryStrategyAtBothPacesWithTheTypesOfItsSet) {
     } cases[] = {
         {"attack", {}, {}, false, 10, {"rush full offered", "timed slow offered", "trickle full offered"}, {}},
         {"attack", {}, {}, true, 10, {"bot slow offered"}, {"bot slow drops"}},
-        // one upgrade-first strategy per type that deals damage: 2 and 5, not the frost tower 3
-        {"defence", {2, 3, 5}, {5}, false, 14, {"upgrade-2 full offered", "upgrade-5 slow offered", "area full offered"},
-         {"upgrade-3 full offered"}},
+        // one upgrade-first strategy per type of the set
+        {"defence", {2, 3, 5}, {5}, false, 16, {"upgrade-2 full offered", "upgrade-3 full offered", "area full offered"},
+         {"upgrade-4 full offered"}},
         {"boss", {2, 3, 5}, {5}, true, 12, {"upgrade-5 full drops", "control slow drops"}, {"upgrade-2 full drops"}},
         {"defence", {2, 5}, {}, true, 0, {}, {}},
     };
@@ -87,7 +87,7 @@ TEST(Portfolio, NamesAStrategyOnlyWhereTheLevelHasIt) {
     EXPECT_EQ(four->pace.name, "slow");
     EXPECT_TRUE(strategies::named("rush", "full", true));
     EXPECT_FALSE(strategies::named("rush", "full", false));     // attack levels only
-    EXPECT_FALSE(strategies::named("upgrade-3", "full", false));  // frost deals too little alone
+    EXPECT_FALSE(strategies::named("upgrade-11", "full", false));  // no such type
     EXPECT_FALSE(strategies::named("bot", "fast", false));
 }
 
@@ -168,6 +168,9 @@ TEST(Balance, TowerTypesMaterialsAndTheEnds) {
     levels[2].lost.offer = {2, 3, 5};
     EXPECT_FALSE(rule(balance::checks(levels, {}, fewLeft), "every type a level offers is made").holds());
     EXPECT_TRUE(rule(c, "every level is lost doing nothing").holds());
+    levels[1].won.won = false;  // the campaign's win at full skill failed
+    EXPECT_FALSE(rule(balance::checks(levels, {}, fewLeft), "every level is lost doing nothing").holds());
+    levels[1].won.won = true;
     levels[0].lost.won = true;
     EXPECT_FALSE(rule(balance::checks(levels, {}, fewLeft), "every level is lost doing nothing").holds());
     // Worth: a type below type 5 per gold breaks the rule; type 5 itself is never weighed.

@@ -35,8 +35,8 @@ TOWERS = {(int(r["T_ID"]), int(r["T_LV"])): r for r in table("Tower.xml")}
 
 # Hits per shot and effect factor of each type, as the playing bot reckons them
 # (tools/bot/TowerNotes.cpp): pulses hit many, frost and stoppers help the others.
-BELIEF = {1: (1.5, 1.0), 2: (2.5, 1.0), 3: (1.0, 1.6), 4: (1.0, 1.0), 5: (1.0, 1.0),
-          6: (1.0, 2.0), 7: (2.0, 1.0), 8: (9.0, 1.3), 9: (9.0, 1.0), 10: (9.0, 1.3)}
+BELIEF = {1: (1.5, 1.0), 2: (2.0, 1.0), 3: (1.0, 1.6), 4: (1.0, 1.0), 5: (1.0, 1.0),
+          6: (1.0, 2.0), 7: (2.0, 1.0), 8: (5.0, 1.3), 9: (5.0, 1.0), 10: (5.0, 1.3)}
 
 
 def cost(t, level):

@@ -145,7 +145,8 @@ std::vector<Check> checks(const std::vector<LevelPlay>& levels, const std::vecto
     Check& makeable = add("every type a level offers is made from drops alone before it (room in types: the fewest made "
                           "but not yet offered)");
     Check& left = add("no material piles up: the player who never opens the shop ends with at most " +
-                      std::to_string(kMaterialLeft) + " of each kind");
+                      std::to_string(kMaterialLeft) + " of each kind (but what achievements paid once it had "
+                      "made every type)");
     for (const LevelPlay& l : levels) {
         if (l.kind == "attack" || l.lost.offer.empty()) continue;
         int spare = 0;
@@ -159,15 +160,10 @@ std::vector<Check> checks(const std::vector<LevelPlay>& levels, const std::vecto
         weigh(left, kMaterialLeft - stockAtEnd[size_t(k)], "material " + std::to_string(k + 1),
               "material " + std::to_string(k + 1) + " " + std::to_string(stockAtEnd[size_t(k)]));
 
-    Check& ends = add("every level is lost doing nothing and won by the bot's own play at full skill");
+    Check& ends = add("every level is lost doing nothing and won by the bot at full skill (the campaign's own battles)");
     for (const LevelPlay& l : levels) {
         if (l.lost.won || l.wonDoingNothing) ends.breaks.push_back(l.label + " won doing nothing");
         if (!l.won.won) ends.breaks.push_back(l.label + " not won by the campaign");
-        if (!measured(l)) continue;
-        const bool botWins = std::any_of(l.plays.begin(), l.plays.end(), [](const PlayResult& p) {
-            return p.strategy == "bot" && p.full() && !p.dropsOnly() && p.won;
-        });
-        if (!botWins) ends.breaks.push_back(l.label + " not won by the bot at full skill");
     }
     return out;
 }

@@ -44,7 +44,8 @@ double fullDropsWon(const LevelPlay& level);
 double slowLost(const LevelPlay& level);
 
 // Every rule over the measured levels. `values` is the table of tower worth; `stockAtEnd`
-// what the player who never opens the shop holds after the last level.
+// what the player who never opens the shop holds after the last level, but what
+// achievements paid once it had made every type.
 std::vector<Check> checks(const std::vector<LevelPlay>& levels, const std::vector<TowerValue>& values,
                           const std::array<int, 5>& stockAtEnd);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BossWatch.h"
+
 namespace {
 
 // Where the people buttons of an attack level stand, by the number of slots (times s, from
@@ -23,12 +25,6 @@ constexpr float kUnitRadius = 35;
 bool isDeathSound(const std::string& effect) {
     return effect == "Music/deadb.mp3" ||
            (effect.size() == 15 && effect.rfind("Music/dead", 0) == 0 && effect[10] >= '1' && effect[10] <= '6');
-}
-
-int bossCount(const Json& battle) {
-    int n = 0;
-    for (const Json& e : battle["enemies"].items()) n += e["type"].integer() >= 25;
-    return n;
 }
 
 std::array<float, 3> materialKey(const Json& m) { return {m["kind"].real(), m["x"].real(), m["y"].real()}; }
@@ -56,6 +52,7 @@ BattleRecord BattleBot::play(double timeout) {
         auto sign = p_.find(record_.kind == "attack" ? "Game/Ga_home1.png" : "Game/Ga_start.png");
         auto home = p_.find(record_.kind == "attack" ? "Game/Ga_start.png" : "Game/Ga_home1.png");
         if (!sign.empty() && !home.empty()) roads_.ends(record_.mapId, sign[0].centre(), home[0].centre());
+        if (record_.kind == "defence" && !home.empty()) home_ = home[0].centre();
     }
     const uint64_t startFrame = p_.framesRun();
     uint64_t lastFrame = startFrame;
@@ -133,13 +130,30 @@ void BattleBot::observe(const Json& b) {
     lastObstacles_ = obstacles;
 
     const int homeHp = b["home"].isNull() ? -1 : b["home"]["hp"].integer();
-    const int bosses = bossCount(b);
-    if (bosses < lastBosses_ && (homeHp < 0 || homeHp >= lastHomeHp_)) record_.bossKills += lastBosses_ - bosses;
-    lastBosses_ = bosses;
+    for (const Json& e : b["enemies"].items()) {
+        const int type = e["type"].integer();
+        if (type >= 1 && type <= 32) pace_[size_t(type)] = std::max(pace_[size_t(type)], e["speed"].real());
+    }
+    std::vector<BossSeen> bosses;
+    for (const Json& e : b["enemies"].items()) {
+        const int type = e["type"].integer();
+        if (type >= 25 && type <= 32)
+            bosses.push_back({type, {e["x"].real(), e["y"].real()}, e["hp"].real(), pace_[size_t(type)]});
+    }
+    // Points the home lost: now, and at the look before if no boss's arrival explained them.
+    const int lostNow = lastHomeHp_ >= 0 && homeHp >= 0 ? std::max(0, lastHomeHp_ - homeHp) : 0;
+    int homeLost = lostNow + unexplainedHomeLoss_;
+    const int killed = bossesKilled(lastBosses_, bosses, home_, homeLost, clock_ - lastLook_, p_.mapScale());
+    // A lost battle takes the home and every unit off the field at once: none of them fell.
+    if (!b["battleLost"].boolean()) record_.bossKills += killed;
+    unexplainedHomeLoss_ = std::min(homeLost, lostNow);
+    lastBosses_ = std::move(bosses);
+    lastLook_ = clock_;
     if (record_.kind == "attack" && lastHomeHp_ >= 0 && homeHp < lastHomeHp_) record_.reachedBase = true;
     lastHomeHp_ = homeHp;
 
-    // New drops: what lies on the field now and lay neither there before nor was picked up.
+    // New drops: what lies on the field now and lay neither there before nor was picked up
+    // (a new drop may land where a picked one lay: a unit killed on a waypoint's point).
     std::vector<std::array<float, 3>> before = lastMaterials_;
     for (const auto& gone : pickedUp_) {
         auto it = std::find(before.begin(), before.end(), gone);
@@ -158,10 +172,7 @@ void BattleBot::observe(const Json& b) {
     for (const Json& e : b["enemies"].items()) {
         roads_.saw(record_.mapId, {e["x"].real(), e["y"].real()});
         const int type = e["type"].integer();
-        if (type >= 1 && type <= 32) {
-            pace_[size_t(type)] = std::max(pace_[size_t(type)], e["speed"].real());
-            toughness_[size_t(type)] = std::max(toughness_[size_t(type)], e["maxHp"].real());
-        }
+        if (type >= 1 && type <= 32) toughness_[size_t(type)] = std::max(toughness_[size_t(type)], e["maxHp"].real());
     }
     for (const Json& t : b["towers"].items())
         notes_.sawTower(t["type"].integer(), t["level"].integer(), t["damage"].integer(), t["range"].real());
@@ -200,9 +211,22 @@ bool BattleBot::tidy(const Json& b) {
 
 void BattleBot::pickUp(const Json& b) {
     const float s = p_.mapScale();
+    std::vector<std::array<float, 3>> lying;
+    for (const Json& m : b["materials"].items()) lying.push_back(materialKey(m));
     for (const Json& m : b["materials"].items()) {
         p_.tap({m["x"].real(), m["y"].real() + 1.5f * s});
-        pickedUp_.push_back(materialKey(m));
+        p_.frames(1);
+        // A touch on materials that lie over each other takes the topmost, not always the one
+        // aimed at: what went is what the field no longer shows.
+        std::vector<std::array<float, 3>> left = lying;
+        lying.clear();
+        std::vector<std::array<float, 3>> now;
+        for (const Json& n : p_.look()["battle"]["materials"].items()) now.push_back(materialKey(n));
+        for (const auto& k : left) {
+            auto it = std::find(now.begin(), now.end(), k);
+            if (it != now.end()) now.erase(it), lying.push_back(k);
+            else pickedUp_.push_back(k);
+        }
     }
 }
 

@@ -11,9 +11,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "BossWatch.h"
 #include "Player.h"
 #include "RoadMemory.h"
 #include "Strategy.h"
@@ -103,9 +105,13 @@ private:
     int spent_ = 0, refunded_ = 0;
     int timeScale_ = 1;
     // Last look, to see what changed.
-    int lastObstacles_ = -1, lastBosses_ = 0, lastHomeHp_ = -1;
+    int lastObstacles_ = -1, lastHomeHp_ = -1;
+    std::vector<BossSeen> lastBosses_;
+    int unexplainedHomeLoss_ = 0;
+    double lastLook_ = 0;
+    std::optional<Point> home_;  // defence levels: where units arrive
     std::vector<std::array<float, 3>> lastMaterials_;
-    std::vector<std::array<float, 3>> pickedUp_;
+    std::vector<std::array<float, 3>> pickedUp_;  // what went from the field at the bot's touches
     int nextSlot_ = 0;
     std::string shotPath_;
     size_t shotEnemies_ = 2;  // the most units seen in a shot so far: a shot needs more

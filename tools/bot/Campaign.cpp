@@ -225,6 +225,9 @@ Campaign::Measure Campaign::measureLevel(int theme, int level, const std::string
         std::sort(result.types.begin(), result.types.end());
         result.types.erase(std::unique(result.types.begin(), result.types.end()), result.types.end());
     }
+    // The saved game after all those battles must still hold what the ledger made of them.
+    routes_.leaveResult("return");
+    visitMap();
     return out;
 }
 
@@ -277,10 +280,25 @@ void Campaign::unlock(const std::vector<int>& types) {
 }
 
 void Campaign::dropsOnlyVisit() {
-    for (int k : dropsOnly_.toClaim()) dropsOnly_.claimed(k);
+    auto claim = [&] {
+        bool allMade = true;
+        for (int type = 1; type <= 10; ++type) allMade = allMade && dropsOnly_.made(type);
+        for (int k : dropsOnly_.toClaim()) {
+            dropsOnly_.claimed(k);
+            if (allMade) rewardsAfterAllMade_[size_t(Ledger::kRewards[k][0] - 1)] += Ledger::kRewards[k][1];
+        }
+    };
+    claim();
     for (int type : {5, 2, 3, 4, 1, 6, 7, 8, 9, 10})
         if (dropsOnly_.canManufacture(type)) dropsOnly_.manufactured(type);
-    for (int k : dropsOnly_.toClaim()) dropsOnly_.claimed(k);  // all ten made is one too
+    claim();  // all ten made is one too
+}
+
+std::array<int, 5> Campaign::dropsLeft() const {
+    std::array<int, 5> left{};
+    for (int kind = 1; kind <= 5; ++kind)
+        left[size_t(kind - 1)] = dropsOnly_.stock(kind) - rewardsAfterAllMade_[size_t(kind - 1)];
+    return left;
 }
 
 void Campaign::visitMap() {

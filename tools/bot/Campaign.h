@@ -62,8 +62,10 @@ public:
     // play, log lines that are not ordinary.
     std::vector<std::string> problems() const;
     const Ledger& ledger() const { return ledger_; }
-    // The book of the player who never opens the shop.
+    // The book of the player who never opens the shop, and what its stock holds but what
+    // achievements paid once it had made every type (nothing is left to make with that).
     const Ledger& dropsOnly() const { return dropsOnly_; }
+    std::array<int, 5> dropsLeft() const;
     // The measurer's outcomes, by level index, into the levels played.
     void takeMeasures(const std::map<int, Measurer::Outcome>& measures);
 
@@ -107,6 +109,7 @@ private:
     TowerNotes notes_;
     Ledger ledger_;
     Ledger dropsOnly_;
+    std::array<int, 5> rewardsAfterAllMade_{};
     Ledger::Result lastShown_;
     BattleRecord guided_;
     std::vector<LevelPlay> levels_;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,6 +104,11 @@ void Measurer::start(int theme, int level, const std::string& settingsDir, const
         done_[index].failure = "the saved game on disk never showed what the campaign had saved";
         return;
     }
+    if (std::getenv("TOWERDEF_BOT_KEEP")) {
+        std::error_code ec;
+        fs::copy(saveCopyFor(index, sets[0]), workDir_ + "/save-" + std::to_string(index) + "-before",
+                 fs::copy_options::recursive, ec);
+    }
     for (size_t k = 1; k < sets.size(); ++k) {
         std::error_code ec;
         fs::copy(saveCopyFor(index, sets[0]), saveCopyFor(index, sets[k]), fs::copy_options::recursive, ec);
@@ -182,7 +188,7 @@ void Measurer::reap(bool waitOldest) {
         }
         if (!ended && out.failure.empty()) out.failure = "the measuring bot (" + it->set + ") ended before its last play";
         std::error_code ec;
-        fs::remove_all(saveCopyFor(it->index, it->set), ec);
+        if (!std::getenv("TOWERDEF_BOT_KEEP")) fs::remove_all(saveCopyFor(it->index, it->set), ec);
         it = running_.erase(it);
     }
 }

@@ -203,8 +203,7 @@ void Report::write(const std::string& dir, const Campaign& campaign, double play
     Plot::write(dir + "/campaign/difficulty.png", now, before);
     std::string valueFailure;
     const std::vector<TowerValue> values = towerValues(resources, valueFailure);
-    std::array<int, 5> stockAtEnd{};
-    for (int k = 1; k <= 5; ++k) stockAtEnd[size_t(k - 1)] = campaign.dropsOnly().stock(k);
+    const std::array<int, 5> stockAtEnd = campaign.dropsLeft();
     const std::vector<Check> checks = balance::checks(levels, values, stockAtEnd);
     std::vector<std::string> problems = campaign.problems();
     if (!valueFailure.empty()) problems.push_back(valueFailure);
@@ -232,7 +231,7 @@ void Report::write(const std::string& dir, const Campaign& campaign, double play
        << "- Defence and boss levels: `bot` the bot's own (the best damage per gold over every spot, type and\n"
        << "  upgrade, marking obstacles on better spots); `cheapest` the cheapest type whenever the gold allows,\n"
        << "  then the cheapest upgrade; `upgrade-T` one type, each tower taken to level 3 before the next is\n"
-       << "  built (one such strategy for every type that deals damage); `in-turn` the set's types one after\n"
+       << "  built (one such strategy for every type of the set); `in-turn` the set's types one after\n"
        << "  the other; `control` a damage type, then a slowing or stopping type, and so on; `area` the best\n"
        << "  area type. All but the bot's own upgrade by the best upgrade per gold (`cheapest`: the cheapest)\n"
        << "  once no free spot covers any road.\n"
@@ -328,8 +327,10 @@ void Report::write(const std::string& dir, const Campaign& campaign, double play
     for (int t = 1; t <= 10; ++t)
         if (campaign.dropsOnly().made(t)) madeAtEnd.push_back(t);
     md << typesText(madeAtEnd) << " | |";
+    for (int k = 1; k <= 5; ++k) md << ' ' << campaign.dropsOnly().stock(k) << " |";
+    md << "\n| left unused | | |";
     for (int s : stockAtEnd) md << ' ' << s << " |";
-    md << "\n\n";
+    md << "\n\nLeft unused: the stock at the end but what achievements paid once every type was made.\n\n";
 
     const auto beforePlays = readPlays(dir + "/campaign/portfolio-before.tsv");
     if (!beforePlays.empty()) {

@@ -25,7 +25,7 @@ Strategy attack(const char* name, Order order, int perDecision, double gap = 0, 
     return s;
 }
 
-// The defence strategies; "upgrade" stands for one strategy per damage type of the set.
+// The defence strategies; "upgrade" stands for one strategy per type of the set.
 const std::vector<Strategy>& defencePlans() {
     static const std::vector<Strategy> plans = {
         defence("bot", Pick::Value, Raise::WithBuilds, true),
@@ -59,7 +59,6 @@ std::string Play::name() const {
 
 namespace strategies {
 
-bool damageType(int type) { return type >= 1 && type <= 10 && type != 3 && type != 6; }
 bool areaType(int type) { return type == 2 || (type >= 7 && type <= 10); }
 bool controlType(int type) { return type == 3 || type == 6 || type == 8 || type == 10; }
 
@@ -96,7 +95,7 @@ std::optional<Play> named(const std::string& strategy, const std::string& pace, 
             const std::string prefix = s.name + "-";
             if (strategy.rfind(prefix, 0) != 0) continue;
             chosen.type = std::atoi(strategy.c_str() + prefix.size());
-            if (!damageType(chosen.type)) return std::nullopt;
+            if (chosen.type < 1 || chosen.type > 10) return std::nullopt;
             chosen.name = strategy;
         } else if (s.name != strategy) {
             continue;
@@ -131,7 +130,6 @@ std::vector<Play> portfolio(const std::string& kind, const std::vector<int>& off
             std::vector<int> types = set;
             std::sort(types.begin(), types.end());
             for (int t : types) {
-                if (!damageType(t)) continue;
                 Strategy one = s;
                 one.type = t;
                 one.name = s.name + "-" + std::to_string(t);

@@ -44,7 +44,7 @@ struct Strategy {
     Pick pick = Pick::Value;
     Raise raise = Raise::WithBuilds;
     bool marksObstacles = false;
-    int type = 0;  // Pick::OneType
+    int type = 0;  // Pick::OneType: one strategy for every type of the set
     // Attack levels.
     Order order = Order::Slowest;
     int perDecision = 1;  // units sent at one decision (0: one of every type that has some left)
@@ -69,9 +69,7 @@ struct Play {
 
 namespace strategies {
 
-// Tower types that hit hard enough to hold a level alone (all but the slowing frost and
-// the stopper), the area types, and the control types.
-bool damageType(int type);
+// The area types, and the control types (slowing or stopping).
 bool areaType(int type);
 bool controlType(int type);
 

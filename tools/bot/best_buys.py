@@ -7,7 +7,7 @@ come R_T seconds apart at their own pace); a hit takes at most what the unit has
 heavy shot on frail units is partly wasted. Piercing bolts hit a line, missiles explode with
 seven small ticks on whatever stands near (their first hit aside, and every hit after the
 first explosion is as small), rings and pulses hit everything in range (pulses seven times a
-shot, type 9 six).
+shot, type 9 six; the slowing pulses of 8 and 10 bunch the units they slow closer together).
 
 Best buys: damage per second per gold, each type at level 1 (its build price) and level 3
 (all it costs to get there), the better of the two; slowing and stopping count for nothing.
@@ -37,7 +37,6 @@ import xml.etree.ElementTree as ET
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CELL = 80.0
-PULSES = 6          # a pulse shot hits at once and every 0.2 s while it lasts
 EXPLOSION_TICKS = 7
 EXPLOSION_REACH = 60.0  # half the explosion's size: units this close to its centre are hit
 BLAST = {1: 4, 2: 6, 3: 9}  # a missile tower's hit once its first shot has exploded
@@ -83,8 +82,11 @@ def shot(kind, level, attack, reach, hp, spacing, count):
         return hit * crowd(reach / 2, spacing, count)
     if kind == 7:
         return hit * crowd(reach, spacing, count)
-    if kind in (8, 9, 10):
-        return min(PULSES_OF.get(kind, PULSES) * attack, hp) * crowd(reach, spacing, count)
+    if kind in (8, 10):
+        # the pulses slow what they hit, and slowed units bunch up in the reach
+        return min(PULSES_OF[kind] * attack, hp) * crowd(reach, spacing * SLOW_FACTOR[level], count)
+    if kind == 9:
+        return min(PULSES_OF[kind] * attack, hp) * crowd(reach, spacing, count)
     return hit
 
 
@@ -112,7 +114,7 @@ def worth(kind, towers, enemies, waves):
             if purpose == "stopping":
                 held = min(1.0, STOP_SECONDS / interval)  # one unit, stopped again and again
             else:
-                slowed = crowd(reach, spacing, count) if kind in (8, 10) else 1.0
+                slowed = crowd(reach, spacing * SLOW_FACTOR[3], count) if kind in (8, 10) else 1.0
                 held = slowed * (1 - SLOW_FACTOR[3])
             mine += share * (own + gun_dps * held / beside)
             gun += share * gun_dps

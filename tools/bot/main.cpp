@@ -156,7 +156,9 @@ int playCampaign(Args& a) {
     if (measurer) {
         campaign.takeMeasures(measurer->finish());
         std::error_code ec;
-        std::filesystem::remove_all(measurer->workDir(), ec);
+        // TOWERDEF_BOT_KEEP keeps the measures' saves, notes and outputs, to play one again.
+        if (!std::getenv("TOWERDEF_BOT_KEEP")) std::filesystem::remove_all(measurer->workDir(), ec);
+        else std::fprintf(stderr, "the measures are kept in %s\n", measurer->workDir().c_str());
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     const std::vector<std::string> problems = campaign.problems();
