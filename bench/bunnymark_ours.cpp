@@ -14,7 +14,7 @@
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
-#include "scene/SpriteFrame.h"
+#include "render/SpriteFrame.h"
 
 namespace {
 

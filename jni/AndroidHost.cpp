@@ -2,7 +2,7 @@
 
 #include "AppDelegate.h"
 #include "Engine.h"
-#include "render/Renderer.h"
+#include "render/NullRenderer.h"
 #include "scene/Label.h"
 #ifdef TOWERDEF_ANDROID_GLES
 #include "render/gles/GlesRenderer.h"

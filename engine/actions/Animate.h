@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "actions/Action.h"
-#include "scene/SpriteFrame.h"
+#include "render/SpriteFrame.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "scene/Node.h"
-#include "scene/SpriteFrame.h"
+#include "render/SpriteFrame.h"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Engine.h"
+#include "render/NullRenderer.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine.h"
+#include "render/NullRenderer.h"
 #include "HeadlessHost.h"
 
 namespace coretest {

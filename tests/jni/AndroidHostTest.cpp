@@ -9,7 +9,7 @@
 
 #include "AndroidHost.h"
 #include "Engine.h"
-#include "render/Renderer.h"
+#include "render/NullRenderer.h"
 
 using namespace engine;
 
