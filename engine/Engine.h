@@ -1,9 +1,9 @@
 // Everything the game may use from the engine, in one include.
 #pragma once
 
-#include "actions/Action.h"
 #include "actions/Actions.h"
 #include "actions/Animate.h"
+#include "actions/FiniteTimeAction.h"
 #include "audio/Audio.h"
 #include "base/Color.h"
 #include "base/Geometry.h"
@@ -15,7 +15,6 @@
 #include "base/WeakPtr.h"
 #include "director/Application.h"
 #include "director/Director.h"
-#include "director/Scheduler.h"
 #include "input/TouchDispatcher.h"
 #include "notify/NotificationCenter.h"
 #include "resources/FileUtils.h"
@@ -26,6 +25,8 @@
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "schedule/Action.h"
+#include "schedule/Scheduler.h"
 #include "store/Settings.h"
 
 namespace engine {

@@ -21,7 +21,7 @@ include $(PREBUILT_STATIC_LIBRARY)
 
 include $(CLEAR_VARS)
 LOCAL_MODULE := towerdef
-ENGINE_MODULES := base scene actions director input notify resources store audio render
+ENGINE_MODULES := base scene actions director input notify resources store audio render schedule
 LOCAL_SRC_FILES := \
     $(wildcard $(TOP)/engine/*.cpp) \
     $(foreach m,$(ENGINE_MODULES),$(wildcard $(TOP)/engine/$(m)/*.cpp)) \

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "actions/ActionManager.h"
+#include "schedule/ActionManager.h"
 #include "base/Log.h"
-#include "director/Scheduler.h"
+#include "schedule/Scheduler.h"
 #include "input/TouchDispatcher.h"
 #include "render/Renderer.h"
 #include "resources/TextureCache.h"

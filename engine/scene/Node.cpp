@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actions/Action.h"
-#include "actions/ActionManager.h"
+#include "schedule/Action.h"
+#include "schedule/ActionManager.h"
 #include "base/Log.h"
 #include "base/Prefetch.h"
 #include "director/Director.h"
-#include "director/Scheduler.h"
+#include "schedule/Scheduler.h"
 
 namespace engine {
 
