@@ -63,7 +63,9 @@ public:
     unsigned long stepCount() const;
     double totalTime() const;
 
-    // The GL view: frame size in pixels; the visible area is the whole frame.
+    // The GL view: frame size in pixels; the visible area is the whole frame. The view and
+    // the services below live in the engine context (scene/EngineContext.h), which the
+    // scene graph reaches without the director.
     void setFrameSize(Size s);
     Size frameSize() const;
     Vec2 visibleOrigin() const;

@@ -1,11 +1,11 @@
-#include "director/Director.h"
 #include "render/Renderer.h"
+#include "scene/EngineContext.h"
 #include "scene/Layer.h"
 
 namespace engine {
 
 RefPtr<ColorLayer> ColorLayer::create(Color4B color) {
-    Size s = Director::instance().frameSize();
+    Size s = EngineContext::current().frameSize();
     return create(color, s.width, s.height);
 }
 

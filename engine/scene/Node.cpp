@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Log.h"
 #include "schedule/Action.h"
 #include "schedule/ActionManager.h"
-#include "base/Log.h"
 #include "base/Prefetch.h"
-#include "director/Director.h"
-#include "schedule/Scheduler.h"
+#include "scene/EngineContext.h"
 
 namespace engine {
 
 namespace {
 
-Scheduler& scheduler() { return Director::instance().scheduler(); }
-ActionManager& actions() { return Director::instance().actionManager(); }
+Scheduler& scheduler() { return EngineContext::current().scheduler(); }
+ActionManager& actions() { return EngineContext::current().actionManager(); }
 
 Color3B mulColor(Color3B a, Color3B b) {
     if (b == Color3B::white()) return a;
