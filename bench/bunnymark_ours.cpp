@@ -11,6 +11,7 @@
 #include "director/Director.h"
 #include "render/Texture2D.h"
 #include "render/gles/OffscreenGL.h"
+#include "scene/ColorLayer.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"

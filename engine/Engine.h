@@ -1,4 +1,6 @@
-// Everything the game may use from the engine, in one include.
+// Everything the game may use from the engine, in one include. Kept for the game while it
+// moves to including the headers it uses; the engine itself, the hosts, the tools and the
+// tests include those already.
 #pragma once
 
 #include "actions/Actions.h"
@@ -15,12 +17,14 @@
 #include "base/WeakPtr.h"
 #include "director/Application.h"
 #include "director/Director.h"
+#include "director/ResetEngine.h"
 #include "input/TouchDispatcher.h"
 #include "notify/NotificationCenter.h"
 #include "resources/FileUtils.h"
 #include "resources/SaxParser.h"
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
+#include "scene/ColorLayer.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
@@ -28,11 +32,3 @@
 #include "schedule/Action.h"
 #include "schedule/Scheduler.h"
 #include "store/Settings.h"
-
-namespace engine {
-
-// Resets every engine singleton (director, caches, settings, audio, notifications,
-// file utilities' search paths) to a fresh state. Tests start with it.
-void resetEngine();
-
-}  // namespace engine

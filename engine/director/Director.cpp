@@ -7,7 +7,7 @@
 #include "resources/TextureCache.h"
 #include "scene/DrawOrder.h"
 #include "scene/EngineContext.h"
-#include "scene/Layer.h"
+#include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "store/Settings.h"
 

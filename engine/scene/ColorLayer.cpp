@@ -1,6 +1,7 @@
+#include "scene/ColorLayer.h"
+
 #include "render/Renderer.h"
 #include "scene/EngineContext.h"
-#include "scene/Layer.h"
 
 namespace engine {
 

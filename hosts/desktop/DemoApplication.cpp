@@ -9,6 +9,7 @@
 #include "director/Director.h"
 #include "render/Texture2D.h"
 #include "scene/Label.h"
+#include "scene/ColorLayer.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"

@@ -11,7 +11,7 @@
 #include "resources/FileUtils.h"
 #include "resources/TextureCache.h"
 #include "scene/Label.h"
-#include "scene/Layer.h"
+#include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
