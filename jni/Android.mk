@@ -21,9 +21,10 @@ include $(PREBUILT_STATIC_LIBRARY)
 
 include $(CLEAR_VARS)
 LOCAL_MODULE := towerdef
-ENGINE_MODULES := base scene actions director input notify resources store audio render schedule
+# The engine's modules (engine/README.md has their line; CMake's per-module include folders
+# keep each to the ones below it, here one include root serves them all).
+ENGINE_MODULES := base render resources store audio notify schedule input scene actions director
 LOCAL_SRC_FILES := \
-    $(wildcard $(TOP)/engine/*.cpp) \
     $(foreach m,$(ENGINE_MODULES),$(wildcard $(TOP)/engine/$(m)/*.cpp)) \
     $(addprefix $(TOP)/engine/render/gles/,GlesRenderer.cpp GlesTextures.cpp QuadShader.cpp) \
     $(wildcard $(TOP)/Classes/*.cpp) \
