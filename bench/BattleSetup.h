@@ -8,7 +8,10 @@
 #include <string>
 
 #include "Controller.h"
-#include "Engine.h"
+#include "resources/FileUtils.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/Scene.h"
+#include "store/Settings.h"
 #include "GameData.h"
 #include "GameScene.h"
 #include "HeadlessHost.h"

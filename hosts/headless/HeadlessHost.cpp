@@ -2,8 +2,12 @@
 
 #include <cmath>
 
-#include "Engine.h"
+#include "base/Log.h"
+#include "base/WallClock.h"
+#include "director/ResetEngine.h"
+#include "input/TouchDispatcher.h"
 #include "render/NullRenderer.h"
+#include "resources/TextureCache.h"
 
 namespace engine {
 

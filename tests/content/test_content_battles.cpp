@@ -9,7 +9,9 @@
 #include <set>
 
 #include "Controller.h"
-#include "Engine.h"
+#include "base/Log.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/Scene.h"
 #include "GameData.h"
 #include "GameScene.h"
 #include "HeadlessHost.h"

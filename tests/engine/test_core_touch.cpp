@@ -2,6 +2,10 @@
 #include <map>
 
 #include "core_test_util.h"
+#include "base/Log.h"
+#include "input/Touch.h"
+#include "input/TouchDispatcher.h"
+#include "scene/Layer.h"
 
 namespace coretest {
 namespace {

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "AppDelegate.h"
-#include "Engine.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
 #include "GameData.h"
 #include "HeadlessHost.h"
 #include "scene/SpriteFinder.h"

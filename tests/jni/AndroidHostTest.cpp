@@ -8,8 +8,14 @@
 #include <vector>
 
 #include "AndroidHost.h"
-#include "Engine.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "director/ResetEngine.h"
+#include "input/Touch.h"
+#include "input/TouchDispatcher.h"
+#include "notify/NotificationCenter.h"
 #include "render/NullRenderer.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

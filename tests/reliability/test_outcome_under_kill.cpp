@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "Engine.h"
+#include "store/Settings.h"
 #include "reliability/ChildProcess.h"
 
 namespace {

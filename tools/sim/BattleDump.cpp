@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "Bullet.h"
-#include "Engine.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
 #include "GameData.h"
 #include "GameScene.h"
 #include "JsonWriter.h"

@@ -8,7 +8,7 @@
 #include "ScrollView.h"
 #include "ShopLayer.h"
 #include "ShopScene.h"
-#include "Engine.h"
+#include "scene/Layer.h"
 #include "GameData.h"
 #include "HelpScene.h"
 #include "JsonWriter.h"

@@ -3,7 +3,7 @@
 #include "AchieveScene.h"
 #include "CheckMapScene.h"
 #include "FactoryScene.h"
-#include "Engine.h"
+#include "director/Director.h"
 #include "GameData.h"
 #include "GameScene.h"
 #include "HelpScene.h"

@@ -1,7 +1,8 @@
 #include "Screenshot.h"
 
-#include "Engine.h"
+#include "director/Director.h"
 #include "resources/Image.h"
+#include "scene/Scene.h"
 #ifdef TOWERDEF_SIM_GL
 #include "render/gles/OffscreenGL.h"
 #endif

@@ -7,12 +7,14 @@
 #include <ostream>
 
 #include "AppDelegate.h"
-#include "Engine.h"
+#include "base/WallClock.h"
+#include "resources/FileUtils.h"
+#include "store/Settings.h"
 #include "GameData.h"
 #include "HeadlessHost.h"
 #include "JsonWriter.h"
-#include "scene/SpriteFinder.h"
 #include "scene/Label.h"
+#include "scene/SpriteFinder.h"
 #ifdef TOWERDEF_SIM_GL
 #include "render/gles/FreeTypeRasterizer.h"
 #endif

@@ -8,7 +8,12 @@
 #include <typeinfo>
 
 #include "BattleDump.h"
-#include "Engine.h"
+#include "audio/Audio.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
 #include "FrontEndDump.h"
 #include "GameData.h"
 #include "HeadlessHost.h"
