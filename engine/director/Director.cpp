@@ -3,12 +3,14 @@
 #include <optional>
 
 #include "base/Log.h"
+#include "input/TouchDispatcher.h"
 #include "render/Renderer.h"
 #include "resources/TextureCache.h"
+#include "scene/ColorLayer.h"
 #include "scene/DrawOrder.h"
 #include "scene/EngineContext.h"
-#include "scene/ColorLayer.h"
 #include "scene/Scene.h"
+#include "schedule/Scheduler.h"
 #include "store/Settings.h"
 
 namespace engine {

@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "base/Geometry.h"
-#include "input/TouchDispatcher.h"
-#include "schedule/Scheduler.h"
 
 namespace engine {
 
 class ActionManager;
+class Scheduler;
+class TouchDispatcher;
 
 class EngineContext {
 public:
@@ -27,9 +27,9 @@ public:
     // finds working ones.
     static void reset();
 
-    Scheduler& scheduler() { return services_->scheduler; }
-    ActionManager& actionManager() { return *services_->actions; }
-    TouchDispatcher& touchDispatcher() { return services_->touch; }
+    Scheduler& scheduler() { return *scheduler_; }
+    ActionManager& actionManager() { return *actions_; }
+    TouchDispatcher& touchDispatcher() { return *touch_; }
 
     // The GL view: frame size in pixels; the visible area is the whole frame.
     void setFrameSize(Size s) { frame_ = s; }
@@ -39,14 +39,18 @@ public:
     bool hasView() const { return frame_.width > 0; }
 
 private:
-    struct Services {
-        Scheduler scheduler;
-        ActionManager* actions = &scheduler.actionManager();
-        TouchDispatcher touch;
-    };
+    struct Services;
 
     EngineContext();
+    ~EngineContext();
+    // Installs `next` and hands back the services it replaces.
+    std::unique_ptr<Services> install(std::unique_ptr<Services> next);
+
     std::unique_ptr<Services> services_;
+    // Straight to each service: every node's timers and actions go through these.
+    Scheduler* scheduler_ = nullptr;
+    ActionManager* actions_ = nullptr;
+    TouchDispatcher* touch_ = nullptr;
     Size frame_;
 };
 

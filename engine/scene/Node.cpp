@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "base/Log.h"
-#include "schedule/Action.h"
-#include "schedule/ActionManager.h"
 #include "base/Prefetch.h"
 #include "scene/EngineContext.h"
+#include "schedule/Action.h"
+#include "schedule/ActionManager.h"
+#include "schedule/Scheduler.h"
 
 namespace engine {
 
