@@ -200,8 +200,8 @@ Director& Director::instance() {
 void Director::reset() {
     Director& d = instance();
     d.impl_->teardown();
-    // The old scenes and services go after the new ones are in place, so that whatever they
-    // release finds a working director.
+    // The old state and services go after the new ones are in place, so that whatever they
+    // release finds a working director and scheduler.
     std::unique_ptr<Impl> old = std::exchange(d.impl_, std::make_unique<Impl>());
     EngineContext::reset();
     rankTouchesByDrawing();
