@@ -16,7 +16,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "store/Settings.h"
-#include "GameData.h"
+#include "data/GameData.h"
 #include "HeadlessHost.h"
 
 using namespace engine;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "base/Log.h"
 #include "scene/Scene.h"
-#include "GameData.h"
+#include "data/GameData.h"
 #include "HeadlessHost.h"
 #include "scene/SpriteFinder.h"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The engine's modules form a line: a module's sources see its own headers and none of a
-module above it, nor the GL renderer's, nor Engine.h. Each case preprocesses a one-line file
+module above it, nor the GL renderer's, nor Engine.h; and the line engine/README.md writes
+down is the one the build declares. Each case preprocesses a one-line file
 with the flags the build compiles one of the module's own sources with (compile_commands.json),
 so what passes here is what the build allows.
 
@@ -56,7 +57,17 @@ def preprocess(flags, directory, header, scratch):
     return r.returncode == 0, bool(missing), r.stderr.strip().splitlines()[:3]
 
 
+def written_line():
+    text = open(os.path.join(engine, "README.md"), encoding="utf-8").read()
+    m = re.search(r"^line: (.*)$", text, re.M)
+    return [s.strip() for s in m.group(1).split("<")] if m else []
+
+
 def main():
+    if written_line() != line:
+        print(f"engine/README.md's line ({' < '.join(written_line())}) is not the one "
+              f"engine/CMakeLists.txt declares ({' < '.join(line)})")
+        return 1
     flags = module_flags()
     absent = [m for m in line if m not in flags]
     if absent:

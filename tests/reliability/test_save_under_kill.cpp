@@ -12,7 +12,7 @@
 
 #include "base/Log.h"
 #include "store/Settings.h"
-#include "GameData.h"
+#include "data/GameData.h"
 #include "HeadlessHost.h"
 #include "reliability/ChildProcess.h"
 

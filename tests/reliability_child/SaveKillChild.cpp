@@ -8,7 +8,7 @@
 
 #include "base/Log.h"
 #include "store/Settings.h"
-#include "GameData.h"
+#include "data/GameData.h"
 #include "HeadlessHost.h"
 
 int main(int argc, char** argv) {

@@ -6,24 +6,25 @@
 #include <istream>
 #include <ostream>
 
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
+#include "app/Controller.h"
 #include "base/WallClock.h"
 #include "resources/FileUtils.h"
 #include "store/Settings.h"
-#include "GameData.h"
+#include "data/GameData.h"
 #include "HeadlessHost.h"
 #include "JsonWriter.h"
-#include "scene/Label.h"
 #include "scene/SpriteFinder.h"
+#include "scene/Label.h"
 #ifdef TOWERDEF_SIM_GL
 #include "render/gles/FreeTypeRasterizer.h"
 #endif
-#include "LoadingScene.h"
+#include "screens/LoadingScene.h"
 #include "PlayerPath.h"
 #include "Screenshot.h"
 #include "ScriptLine.h"
 #include "StateDump.h"
-#include "StepLayer.h"
+#include "widgets/StepLayer.h"
 #include "TowerCommand.h"
 
 using engine::Director;
@@ -112,7 +113,7 @@ const Simulator::Command Simulator::kCommands[] = {
 
 Simulator::Simulator(const std::string& resourceRoot, std::ostream& out)
     : out_(out), resourceRoot_(resourceRoot) {
-    GameData::reset();
+    Controller::resetGame();
     host_ = std::make_unique<engine::HeadlessHost>();
     engine::FileUtils::instance().setResourceRoot(resourceRoot_);
 #ifdef TOWERDEF_SIM_GL
@@ -125,7 +126,7 @@ Simulator::~Simulator() {
     screenshot_.reset();
     app_.reset();
     host_.reset();
-    GameData::reset();
+    Controller::resetGame();
     std::error_code ec;
     if (ownsSettingsDir_) std::filesystem::remove_all(settingsDir_, ec);
 }
