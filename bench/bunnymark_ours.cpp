@@ -8,14 +8,15 @@
 
 #include "Bunnies.h"
 #include "DesktopHost.h"
+#include "director/Application.h"
 #include "director/Director.h"
+#include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
 #include "render/gles/OffscreenGL.h"
 #include "scene/ColorLayer.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
-#include "render/SpriteFrame.h"
 
 namespace {
 

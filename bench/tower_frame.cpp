@@ -37,6 +37,10 @@
 #include <unordered_map>
 
 #include "BattleSetup.h"
+#include "audio/Audio.h"
+#include "base/Log.h"
+#include "render/Renderer.h"
+#include "render/Texture2D.h"
 #include "render/gles/OffscreenGL.h"
 
 using namespace engine;

@@ -3,13 +3,14 @@
 #include "app/AppDelegate.h"
 #include "base/Log.h"
 #include "director/Director.h"
+#include "input/TouchDispatcher.h"
 #include "notify/NotificationCenter.h"
 #include "render/NullRenderer.h"
+#include "render/Renderer.h"
 #include "resources/FileUtils.h"
 #include "resources/TextureCache.h"
-#include "store/Settings.h"
-#include "render/Renderer.h"
 #include "scene/Label.h"
+#include "store/Settings.h"
 #ifdef TOWERDEF_ANDROID_GLES
 #include "render/gles/GlesRenderer.h"
 #endif

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include "director/Application.h"
+#include "render/Renderer.h"
 
 namespace engine {
 

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "content_util.h"
+#include "render/SpriteFrame.h"
 #include "resources/AtlasPlist.h"
 #include "resources/Image.h"
 #include "resources/SpriteFrameCache.h"

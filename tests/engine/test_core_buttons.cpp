@@ -5,6 +5,7 @@
 
 #include "director/Director.h"
 #include "input/Touch.h"
+#include "input/TouchDispatcher.h"
 #include "render/SpriteFrame.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Layer.h"

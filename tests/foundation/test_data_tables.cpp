@@ -2,6 +2,9 @@
 #include "data/GameData.h"
 #include "GameFixture.h"
 #include "data/ReadXml.h"
+#include "base/BadDataLog.h"
+#include "base/Ref.h"
+#include "resources/FileUtils.h"
 
 #include <fstream>
 

@@ -10,6 +10,11 @@
 #include "data/LoadedResources.h"
 #include "GameFixture.h"
 #include "battle/GameScene.h"
+#include "actions/Actions.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
+#include "schedule/Scheduler.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

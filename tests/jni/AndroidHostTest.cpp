@@ -15,6 +15,7 @@
 #include "input/TouchDispatcher.h"
 #include "notify/NotificationCenter.h"
 #include "render/NullRenderer.h"
+#include "scene/Scene.h"
 #include "store/Settings.h"
 
 using namespace engine;

@@ -14,8 +14,9 @@
 #include "data/GameData.h"
 #include "HeadlessHost.h"
 #include "JsonWriter.h"
-#include "scene/SpriteFinder.h"
 #include "scene/Label.h"
+#include "scene/Scene.h"
+#include "scene/SpriteFinder.h"
 #ifdef TOWERDEF_SIM_GL
 #include "render/gles/FreeTypeRasterizer.h"
 #endif

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include "scene/Node.h"
 
 namespace engine {
 class HeadlessHost;
