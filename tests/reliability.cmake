@@ -12,5 +12,7 @@ if(TARGET game)
   towerdef_runnable(outcome_child outcome_kill_child)
   target_compile_definitions(reliability_tests PRIVATE
     TOWERDEF_SAVE_KILL_CHILD="${save_child}" TOWERDEF_OUTCOME_KILL_CHILD="${outcome_child}")
+  # they start their children with posix_spawn, which the device's C library lacks
+  target_compile_definitions(reliability_tests PRIVATE TOWERDEF_OFF_DEVICE)
   add_dependencies(reliability_tests save_kill_child outcome_kill_child)
 endif()
