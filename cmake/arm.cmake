@@ -33,7 +33,7 @@ set(ENV{PKG_CONFIG_LIBDIR}
 set(arm_common "${arm_flags} -funsigned-char -ffp-contract=off")
 set(CMAKE_C_FLAGS_INIT "${arm_common}")
 # libc++'s headers from the sysroot, never the machine's (android32 installs i386 ones).
-set(CMAKE_CXX_FLAGS_INIT "${arm_common} -stdlib=libc++ -nostdinc++ -isystem ${TOWERDEF_SYSROOT}/usr/lib/llvm-14/include/c++/v1 -fno-exceptions")
+set(CMAKE_CXX_FLAGS_INIT "${arm_common} -nostdinc++ -isystem ${TOWERDEF_SYSROOT}/usr/lib/llvm-14/include/c++/v1 -fno-exceptions")
 # what Android's C library lacks at the NDK build's API level
 string(APPEND CMAKE_CXX_FLAGS_INIT " -include ${CMAKE_CURRENT_LIST_DIR}/android-api21.h")
 foreach(kind EXE SHARED MODULE)
