@@ -7,13 +7,14 @@
 #include <functional>
 #include <string>
 
-#include "Controller.h"
+#include "app/Controller.h"
 #include "Engine.h"
-#include "GameData.h"
-#include "GameScene.h"
+#include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "battle/GameScene.h"
 #include "HeadlessHost.h"
-#include "LoadingScene.h"
-#include "StepLayer.h"
+#include "screens/LoadingScene.h"
+#include "widgets/StepLayer.h"
 
 namespace bench {
 
@@ -39,7 +40,7 @@ inline GameScene* openBattle(engine::HeadlessHost& host, const std::string& sett
     if (prepare) prepare(*data);
     data->curTheme = theme;
     data->curLevel = level;
-    data->currentScreen = 2;
+    ScreenState::shared().currentScreen = 2;
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("MapGame.plist");
     engine::Director::instance().runWithScene(LoadingScene::Loading(3).get());
     for (int i = 0; i < 600 && !runningBattle(); ++i) {

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "Engine.h"
-#include "GameData.h"
+#include "data/GameData.h"
 #include "HeadlessHost.h"
 
 using namespace engine;

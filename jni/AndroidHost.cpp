@@ -1,6 +1,6 @@
 #include "AndroidHost.h"
 
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "Engine.h"
 #include "render/Renderer.h"
 #include "scene/Label.h"

@@ -18,7 +18,7 @@
 #endif
 
 #include "AndroidHost.h"
-#include "Analytics.h"
+#include "app/Analytics.h"
 #include "JavaAudio.h"
 #include "JavaTextRasterizer.h"
 #include "JniBridge.h"

@@ -61,6 +61,8 @@ struct Scheduler::Impl {
         byNode;
     std::vector<Target*> updateOrder;  // in the order scheduleUpdate was called
     std::map<std::string, SystemHook> hooks;
+    std::map<std::string, LateHook> lateHooks;
+    std::vector<std::string> lateKeys;  // reused: running the hooks allocates nothing once warm
     int ticking = 0;
     const Target* advancing = nullptr;  // whose timers runTimers is going through
     bool dirty = false;
@@ -206,12 +208,29 @@ void Scheduler::tick(double dt) {
     impl_->settle();
     ++impl_->ticking;
     impl_->runUpdates(float(scaled));
+    runLateUpdateHooks(scaled);
     impl_->runTimers(scaled);
     std::map<std::string, SystemHook> hooks = impl_->hooks;
     for (auto& [key, hook] : hooks) hook(float(scaled));
     --impl_->ticking;
     impl_->settle();
     impl_->actions.update(float(scaled));
+}
+
+// A hook may add or remove hooks, its own included: each runs from a copy, and only while
+// it is still there.
+void Scheduler::runLateUpdateHooks(double dt) {
+    auto& hooks = impl_->lateHooks;
+    if (hooks.empty()) return;
+    auto& keys = impl_->lateKeys;
+    keys.clear();
+    for (const auto& entry : hooks) keys.push_back(entry.first);
+    for (const std::string& key : keys) {
+        auto it = hooks.find(key);
+        if (it == hooks.end()) continue;
+        LateHook hook = it->second;
+        hook(dt);
+    }
 }
 
 void Scheduler::setTimeScale(float scale) {
@@ -348,5 +367,12 @@ void Scheduler::setSystemHook(const std::string& key, SystemHook hook) {
 }
 
 void Scheduler::removeSystemHook(const std::string& key) { impl_->hooks.erase(key); }
+
+void Scheduler::setLateUpdateHook(const std::string& key, LateHook hook) {
+    if (hook) impl_->lateHooks[key] = std::move(hook);
+    else impl_->lateHooks.erase(key);
+}
+
+void Scheduler::removeLateUpdateHook(const std::string& key) { impl_->lateHooks.erase(key); }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // Scheduler: per-frame updates and interval timers of nodes, and the global time scale.
 // Every fixed step the director calls tick(dt); the scheduler multiplies dt by the time scale,
-// then runs per-frame updates (in the order they were scheduled), timers, and finally the
-// action manager. A paused target skips all three and continues where it stopped.
+// then runs per-frame updates (in the order they were scheduled), the late-update hooks,
+// timers, and finally the action manager. A paused target skips all three and continues where it stopped.
 //
 // Targets are not owned: a node unschedules itself when it is destroyed or cleaned up.
 // Callbacks may schedule, unschedule or destroy any target, their own included.
@@ -58,8 +58,16 @@ public:
     using SystemHook = std::function<void(float scaledDt)>;
     void setSystemHook(const std::string& key, SystemHook hook);
     void removeSystemHook(const std::string& key);
+    // Callbacks run every step once every node's per-frame update is done, before the
+    // timers and the actions: the place for rules that judge what the step's moves did. They
+    // get the step's scaled time exactly, as the timers count it.
+    using LateHook = std::function<void(double scaledDt)>;
+    void setLateUpdateHook(const std::string& key, LateHook hook);
+    void removeLateUpdateHook(const std::string& key);
 
 private:
+    void runLateUpdateHooks(double dt);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -13,7 +13,7 @@
 #include "resources/FileUtils.h"
 
 #ifdef TOWERDEF_WITH_GAME
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
 #endif
 
 namespace {

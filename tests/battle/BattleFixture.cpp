@@ -1,9 +1,10 @@
 #include "BattleFixture.h"
+#include "data/ScreenState.h"
 
 #include <algorithm>
 
-#include "LoadingScene.h"
-#include "StepLayer.h"
+#include "screens/LoadingScene.h"
+#include "widgets/StepLayer.h"
 
 using namespace engine;
 
@@ -29,7 +30,7 @@ void BattleFixture::SetUp() {
 bool BattleFixture::enterBattle(int theme, int level) {
     data->curTheme = theme;
     data->curLevel = level;
-    data->currentScreen = 2;
+    ScreenState::shared().currentScreen = 2;
     // The level map leaves the material icons and the prompt box registered.
     SpriteFrameCache::instance().addSpriteFramesWithFile("MapGame.plist");
     markLog();

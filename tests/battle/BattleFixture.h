@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "GameData.h"
+#include "data/GameData.h"
 #include "GameFixture.h"
-#include "GameScene.h"
+#include "battle/GameScene.h"
 
 class BattleFixture : public GameFixture {
 protected:

@@ -56,7 +56,7 @@ Tower* ControlsFixture::buildAt(int column, int row, int type, int level) {
     tower->level = level;
     tower->updateTower();
     battle()->towers.push_back(tower);
-    data->buildGrid[row][column] = 2;
+    battle()->buildGrid[row][column] = 2;
     return tower.get();
 }
 

@@ -9,10 +9,10 @@
 #include "scene/SpriteFinder.h"
 
 #include "BattleFixture.h"
-#include "Names.h"
-#include "MenuLayer.h"
-#include "TowerMenu.h"
-#include "TowerUpdate.h"
+#include "data/Names.h"
+#include "battle/MenuLayer.h"
+#include "battle/TowerMenu.h"
+#include "battle/TowerUpdate.h"
 
 class ControlsFixture : public BattleFixture {
 protected:

@@ -1,7 +1,8 @@
 #include "GuideFixture.h"
 
-#include "GameData.h"
-#include "LoadingScene.h"
+#include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "screens/LoadingScene.h"
 #include "scene/SpriteFinder.h"
 
 using namespace engine;
@@ -15,7 +16,7 @@ void GuideFixture::SetUp() {
     data = GameData::sharedDate();
     // The main menu's Play on a first run.
     GameScene::resetToFirstPlay();
-    data->currentScreen = 1;
+    ScreenState::shared().currentScreen = 1;
 }
 
 bool GuideFixture::enterGuidedBattle() {

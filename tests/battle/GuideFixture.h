@@ -4,11 +4,11 @@
 // map 41) entered from the main menu through the loading screen.
 #pragma once
 
-#include "GameData.h"
+#include "data/GameData.h"
 #include "GameFixture.h"
-#include "GameScene.h"
-#include "TowerMenu.h"
-#include "TowerUpdate.h"
+#include "battle/GameScene.h"
+#include "battle/TowerMenu.h"
+#include "battle/TowerUpdate.h"
 
 class GuideFixture : public GameFixture {
 protected:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "LoadingScene.h"
+#include "screens/LoadingScene.h"
 
 using namespace engine;
 
@@ -49,6 +49,7 @@ void ResultFixture::killTheWave() {
     RefPtr<Tower> blow = hitter(1, 1, 100000);
     auto units = battle()->enemies;
     for (auto& unit : units) unit->getDamaged(blow.get());
+    host->runFrames(1);  // what the blows decide is settled at the end of a step
 }
 
 void ResultFixture::baseFalls() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ControlsFixture.h"
-#include "GameEndLayer.h"
+#include "battle/GameEndLayer.h"
 
 class ResultFixture : public ControlsFixture {
 protected:

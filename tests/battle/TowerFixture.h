@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BattleFixture.h"
-#include "Bullet.h"
+#include "battle/Bullet.h"
 
 class TowerFixture : public BattleFixture {
 protected:

@@ -2,9 +2,11 @@
 // closed), the build-spot grid, the elements of each level kind, and the levels that cannot
 // be played, which go back to the level map with a log line naming the file and the reason.
 #include "BattleFixture.h"
-#include "LoadingScene.h"
-#include "VisibleRect.h"
+#include "data/ScreenState.h"
+#include "screens/LoadingScene.h"
+#include "widgets/VisibleRect.h"
 #include "scene/SpriteFinder.h"
+#include "battle/GameScene.h"
 
 using namespace engine;
 
@@ -43,7 +45,7 @@ TEST_F(BattleMap, RoutesAreSortedFromTheEndAndLinkedTowardsIt) {
 
 TEST_F(BattleMap, ObjectsFillTheBuildSpotGrid) {
     ASSERT_TRUE(enterBattle(1, 1));
-    const auto& grid = data->buildGrid;
+    const auto& grid = battle()->buildGrid;
     EXPECT_EQ(grid[2][1], 1);  // the object at (85, 170)
     EXPECT_EQ(grid[7][12], 1);
     // Obstacle cells keep their kind over the object's "type" 1.
@@ -69,8 +71,8 @@ TEST_F(BattleMap, EachLevelKindBuildsItsElements) {
     EXPECT_EQ(b->waveCounter->value, 1);
     EXPECT_EQ(b->goldCounter->value, 300);
     EXPECT_EQ(b->gold, 300);
-    EXPECT_EQ(data->gameScene.get(), b);
-    EXPECT_EQ(data->currentScreen, 3);
+    EXPECT_EQ(GameScene::running(), b);
+    EXPECT_EQ(ScreenState::shared().currentScreen, 3);
     EXPECT_EQ(Audio::recording()->currentMusic(), "Music/game.mp3");
 
     ASSERT_TRUE(enterBattle(1, 6));  // boss: no home, the clock shows L_T
@@ -150,6 +152,6 @@ TEST_F(BattleMap, LevelsThatCannotBePlayedGoBackToTheLevelMap) {
         auto* loading = dynamic_cast<LoadingScene*>(Director::instance().runningScene()->children().front());
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->target(), 2);
-        EXPECT_EQ(data->gameScene.get(), nullptr);
+        EXPECT_EQ(GameScene::running(), nullptr);
     }
 }

@@ -2,8 +2,10 @@
 // at their interval, how each level kind ends, the boss clock, the attack levels' waves, and
 // the time scale.
 #include <climits>
+#include <functional>
 
 #include "BattleFixture.h"
+#include "battle/GameScene.h"
 
 using namespace engine;
 
@@ -54,8 +56,8 @@ TEST_F(BattleWaves, GroupsSpawnInOrderAtTheWaveInterval) {
         // The wave starts 5.1 s after the touch and spawns one unit every R_T from then on.
         EXPECT_NEAR(seen[k].at, 5.1 + 1.5 * double(k + 1), 1.5 / 60);
     }
-    EXPECT_EQ(data->refreshes[0].R_EN2, 0);
-    EXPECT_EQ(data->refreshes[0].R_EN3, 0);
+    EXPECT_EQ(battle()->waves[0].R_EN2, 0);
+    EXPECT_EQ(battle()->waves[0].R_EN3, 0);
     EXPECT_EQ(played("Music/hadenemy.mp3"), 5u);
 }
 
@@ -118,6 +120,35 @@ TEST_F(BattleWaves, DefenceEnds) {
     }
 }
 
+// The last unit felled in the middle of a step decides nothing while others still move: a
+// node that ticks after the blow still sees the battle running, and the end of that very
+// step has it won.
+TEST_F(BattleWaves, TheBattleEndsOnceTheStepThatFelledTheLastUnitIsOver) {
+    ASSERT_TRUE(enterBattle(1, 2));  // one unit
+    startBattle();
+    ASSERT_TRUE(runUntil([&] { return !battle()->enemies.empty(); }, 7.0));
+    struct Probe : Node {
+        std::function<void()> tick;
+        void update(float) override {
+            tick();
+            unscheduleUpdate();
+        }
+    };
+    RefPtr<Probe> blow(new Probe), after(new Probe);
+    bool overDuringTheStep = true;
+    blow->tick = [&] { killAll(); };
+    after->tick = [&] { overDuringTheStep = battle()->battleOver(); };
+    for (Probe* p : {blow.get(), after.get()}) {
+        battle()->addChild(p);
+        p->scheduleUpdate();
+    }
+    markLog();
+    host->runFrames(1);
+    EXPECT_FALSE(overDuringTheStep);
+    EXPECT_TRUE(battle()->battleWon);
+    EXPECT_EQ(loggedSince("is won"), 1u);
+}
+
 TEST_F(BattleWaves, TheNextWaveComesTwoSecondsAfterTheFieldEmpties) {
     ASSERT_TRUE(enterBattle(1, 4));  // two waves
     startBattle();
@@ -141,7 +172,7 @@ TEST_F(BattleWaves, BossClockCountsDownRingsAtTenAndLosesBelowOne) {
     EXPECT_NEAR(host->time() - t0, 5.1, 1.5 / 60);
     run(0.1);
     EXPECT_EQ(battle()->timeCounter->value, 59);
-    ASSERT_TRUE(runUntil([&] { return data->alarmPlaying; }, 60.0));
+    ASSERT_TRUE(runUntil([&] { return battle()->alarmPlaying; }, 60.0));
     EXPECT_EQ(battle()->timeLeft, 10);
     EXPECT_EQ(played("Music/palpitation.mp3"), 1u);
     EXPECT_NE(battle()->alarmSoundId, -1);
@@ -174,14 +205,14 @@ TEST_F(BattleWaves, TimeScaleTwoHalvesEveryInterval) {
     for (int scale : {1, 2}) {
         SCOPED_TRACE(scale);
         ASSERT_TRUE(enterBattle(1, 1));
-        data->setGameTimeScale(scale);
+        GameScene::setGameTimeScale(scale);
         const std::vector<Seen> seen = spawnsOver(14.0 / scale);
         ASSERT_GE(seen.size(), 2u);
         EXPECT_NEAR(seen[0].at, (5.1 + 1.5) / scale, 1.5 / 60);
         EXPECT_NEAR(seen[1].at - seen[0].at, 1.5 / scale, 1.5 / 60);
 
         ASSERT_TRUE(enterBattle(1, 6));
-        data->setGameTimeScale(scale);
+        GameScene::setGameTimeScale(scale);
         const double t0 = host->time();
         startBattle();
         ASSERT_TRUE(runUntil([&] { return battle()->timeLeft == 50; }, 20));
@@ -210,8 +241,8 @@ TEST_F(BattleWaves, AttackLevelPlaysItsWavesAgainstTheBase) {
     ASSERT_EQ(b->towers.size(), 2u);
     EXPECT_EQ(b->towerAt(5, 7)->type, 1);
     EXPECT_EQ(b->towerAt(8, 7)->type, 7);
-    EXPECT_EQ(data->buildGrid[7][5], 2);
-    EXPECT_EQ(data->buildGrid[7][8], 2);
+    EXPECT_EQ(battle()->buildGrid[7][5], 2);
+    EXPECT_EQ(battle()->buildGrid[7][8], 2);
     EXPECT_EQ(b->towerAt(5, 7)->body->spriteFrame()->name(), "Object/T1/T1_4.png");  // facing up
     EXPECT_EQ(b->towerAt(8, 7)->body->spriteFrame()->name(), "Object/T7/T7_1.png");
     EXPECT_EQ(b->gold, 450);

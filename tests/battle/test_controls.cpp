@@ -2,6 +2,7 @@
 // double speed, picking up drops, the priority mark, the refusal marks, closing hints and
 // their waiting order, the Back key, and the per-frame display.
 #include "ControlsFixture.h"
+#include "battle/GameScene.h"
 
 using namespace engine;
 
@@ -51,7 +52,7 @@ TEST_F(BattleControls, ADisplayButtonActsOnlyWhenTheTouchEndsWhereItBegan) {
         EXPECT_EQ(battle()->paused, c.paused);
         EXPECT_EQ(battle()->pausedByButton, c.paused);
         EXPECT_EQ(battle()->fastSpeed, c.fast);
-        EXPECT_EQ(data->gameTimeScale, c.fast ? 2 : 1);
+        EXPECT_EQ(GameScene::gameTimeScale(), c.fast ? 2 : 1);
         EXPECT_EQ(battle()->menuOpen, c.menu);
         EXPECT_EQ(played("Music/stopl.mp3"), 0u);  // no refusal mark where the finger lifted
         EXPECT_EQ(shown("Game/Ga_NO.png"), 0u);
@@ -116,7 +117,7 @@ TEST_F(BattleControls, PausedByTheButtonADueWaveWaitsForTheSecondPress) {
 TEST_F(BattleControls, DoubleSpeedDoublesTheGameAndComesBack) {
     ASSERT_TRUE(playLevel(1, 2));
     tapAt(buttons().speed);
-    EXPECT_EQ(data->gameTimeScale, 2);
+    EXPECT_EQ(GameScene::gameTimeScale(), 2);
     EXPECT_EQ(Director::instance().scheduler().timeScale(), 2);
     const double t0 = host->time();
     ASSERT_TRUE(runUntil([&] { return battle()->waveIndex == 0; }, 6));

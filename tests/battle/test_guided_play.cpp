@@ -6,10 +6,11 @@
 
 #include <algorithm>
 
-#include "GameData.h"
-#include "GameEndLayer.h"
-#include "LoadingScene.h"
-#include "VisibleRect.h"
+#include "data/GameData.h"
+#include "data/LoadedResources.h"
+#include "battle/GameEndLayer.h"
+#include "screens/LoadingScene.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 
@@ -120,7 +121,7 @@ TEST_F(GuidedPlay, FromTheGreetingToTheTouchThatEndsIt) {
     ASSERT_TRUE(b->battleOver());
     EXPECT_GE(b->waveIndex, 0);
     run(0.6);
-    GameEndLayer* end = data->gameEndLayer.get();
+    GameEndLayer* end = GameEndLayer::current();
     ASSERT_NE(end, nullptr);
     EXPECT_TRUE(end->guided);
     for (const char* image : {"Novice/End_framei.png", "Novice/End_framei2.png", "Novice/End_framei3.png"})
@@ -134,11 +135,11 @@ TEST_F(GuidedPlay, FromTheGreetingToTheTouchThatEndsIt) {
     // The touch that ends it: no tower unlocked, two more of each of the first three
     // materials, saved, and the level map next.
     const std::vector<int> stock(data->Material, data->Material + 5);
-    data->battleMusicOn = data->mapMusicOn = true;
+    LoadedResources::shared().battleMusicOn = LoadedResources::shared().mapMusicOn = true;
     tapAt({568, 400});
     for (int k = 0; k < 10; ++k) EXPECT_FALSE(data->isTower[k]) << k;
     for (int k = 0; k < 5; ++k) EXPECT_EQ(data->Material[k], stock[size_t(k)] + (k < 3 ? 2 : 0)) << k;
-    EXPECT_FALSE(data->battleMusicOn || data->mapMusicOn);
+    EXPECT_FALSE(LoadedResources::shared().battleMusicOn || LoadedResources::shared().mapMusicOn);
     EXPECT_TRUE(data->needNovice);
     ASSERT_TRUE(Settings::instance().sync());
     Settings disk;

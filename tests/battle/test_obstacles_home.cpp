@@ -53,11 +53,11 @@ TEST_F(ObstaclesAndHome, DestroyedObstaclesFreeTheirFootprint) {
         EXPECT_FLOAT_EQ(o->getMyRadius(), c.radius);
         EXPECT_EQ(o->isWideObstacle(), c.wide);
         EXPECT_EQ(o->coveredCells(), c.freed);
-        EXPECT_EQ(data->buildGrid[cells[i][1]][cells[i][0]], 4);
+        EXPECT_EQ(battle()->buildGrid[cells[i][1]][cells[i][0]], 4);
         const int reward = o->reward;
         kill(o);
-        for (auto [column, row] : c.freed) EXPECT_EQ(data->buildGrid[row][column], 1) << column << "," << row;
-        for (auto [column, row] : c.untouched) EXPECT_EQ(data->buildGrid[row][column], 0) << column << "," << row;
+        for (auto [column, row] : c.freed) EXPECT_EQ(battle()->buildGrid[row][column], 1) << column << "," << row;
+        for (auto [column, row] : c.untouched) EXPECT_EQ(battle()->buildGrid[row][column], 0) << column << "," << row;
         gold += reward;
         EXPECT_EQ(battle()->gold, gold);
         EXPECT_EQ(data->isAchieve[2], i == 4 ? 1 : 0);  // the last destructible one
@@ -87,7 +87,7 @@ TEST_F(ObstaclesAndHome, HomeStagesFollowItsPoints) {
     EXPECT_NE(home->hpBar->getChildByTag(6), nullptr);
     EXPECT_EQ(played("Music/home.mp3"), 3u);
     EXPECT_EQ(home->image->spriteFrame()->name(), "Game/Ga_home4.png");
-    EXPECT_FALSE(data->alarmPlaying);
+    EXPECT_FALSE(battle()->alarmPlaying);
 }
 
 TEST_F(ObstaclesAndHome, TheAlarmStartsOnceAtTwoPoints) {
@@ -95,12 +95,12 @@ TEST_F(ObstaclesAndHome, TheAlarmStartsOnceAtTwoPoints) {
     effects();
     battle()->home->hp = 3;
     run(0.1);
-    EXPECT_FALSE(data->alarmPlaying);
+    EXPECT_FALSE(battle()->alarmPlaying);
     battle()->home->hp = 2;
     run(0.1);
     battle()->home->hp = 1;
     run(0.1);
-    EXPECT_TRUE(data->alarmPlaying);
+    EXPECT_TRUE(battle()->alarmPlaying);
     EXPECT_EQ(played("Music/palpitation.mp3"), 1u);
     battle()->home->hp = 0;
     run(0.05);

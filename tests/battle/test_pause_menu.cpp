@@ -3,8 +3,11 @@
 // restart and return (with the guided first play's progress), and the workshop pushed over
 // the battle and back.
 #include "ControlsFixture.h"
-#include "LoadingScene.h"
-#include "SceneBuilders.h"
+#include "data/ScreenState.h"
+#include "data/LoadedResources.h"
+#include "screens/LoadingScene.h"
+#include "data/SceneBuilders.h"
+#include "battle/GameScene.h"
 
 using namespace engine;
 
@@ -87,19 +90,19 @@ TEST_F(PauseMenu, ResumeKeepsDoubleSpeedWhileRestartAndReturnGoBackToNormal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(playLevel(1, 2));
-        data->battleMusicOn = true;
+        LoadedResources::shared().battleMusicOn = true;
         tapAt(middle(battle()->speedButton.get()));
-        ASSERT_EQ(data->gameTimeScale, 2);
+        ASSERT_EQ(GameScene::gameTimeScale(), 2);
         openMenu();
-        EXPECT_EQ(data->gameTimeScale, 1);  // normal speed while the menu is up
+        EXPECT_EQ(GameScene::gameTimeScale(), 1);  // normal speed while the menu is up
         EXPECT_TRUE(battle()->fastSpeed);
         tapAt((this->*c.item)());
-        EXPECT_EQ(data->gameTimeScale, c.scaleAfter);
+        EXPECT_EQ(GameScene::gameTimeScale(), c.scaleAfter);
         EXPECT_EQ(Director::instance().scheduler().timeScale(), float(c.scaleAfter));
         run(0.1);
         if (c.loadingTarget) {
             EXPECT_TRUE(loadingTowards(c.loadingTarget));
-            EXPECT_FALSE(data->battleMusicOn);
+            EXPECT_FALSE(LoadedResources::shared().battleMusicOn);
         } else {
             EXPECT_EQ(pauseMenu(), nullptr);
             EXPECT_FALSE(battle()->menuOpen);
@@ -147,10 +150,10 @@ TEST_F(PauseMenu, RestartStopsTheAlarmAndPlaysTheLevelAgain) {
     ASSERT_TRUE(playLevel(1, 2));
     const WeakPtr<GameScene> first(battle());
     battle()->alarmSoundId = int(Audio::instance().playEffect("Music/palpitation.mp3", true));
-    data->alarmPlaying = true;
+    battle()->alarmPlaying = true;
     openMenu();
     tapAt(again());
-    EXPECT_FALSE(data->alarmPlaying);
+    EXPECT_FALSE(battle()->alarmPlaying);
     ASSERT_TRUE(runUntil([&] { return battle() && battle() != first.get(); }, 5));
     EXPECT_EQ(data->curTheme, 1);
     EXPECT_EQ(data->curLevel, 2);
@@ -206,7 +209,7 @@ TEST_F(PauseMenu, InGuidedPlayRestartResetsTheProgressAndReturnEndsIt) {
     tapAt(leave());
     for (int k = 0; k < 10; ++k) EXPECT_FALSE(data->isTower[k]) << k;
     EXPECT_EQ((std::vector<int>(data->Material, data->Material + 5)), (std::vector<int>{2, 2, 2, 0, 0}));
-    EXPECT_FALSE(data->mapMusicOn);
+    EXPECT_FALSE(LoadedResources::shared().mapMusicOn);
     run(0.1);
     EXPECT_TRUE(loadingTowards(2));
 }
@@ -218,7 +221,7 @@ TEST_F(PauseMenu, WithoutAWorkshopScreenTheItemSaysSoAndTheMenuStays) {
     markLog();
     tapAt(workshop());
     EXPECT_EQ(loggedSince("the tower workshop screen is not there yet"), 1u);
-    EXPECT_FALSE(data->factoryFromBattle);
+    EXPECT_FALSE(ScreenState::shared().factoryFromBattle);
     ASSERT_NE(pauseMenu(), nullptr);
     tapAt(resume());  // the menu still answers
     EXPECT_FALSE(battle()->menuOpen);
@@ -231,14 +234,14 @@ TEST_F(PauseMenu, TheWorkshopIsPushedOverTheBattleWhichComesBackPausedUnderTheMe
     openMenu();
     tapAt(workshop());
     run(0.1);
-    EXPECT_TRUE(data->factoryFromBattle);
+    EXPECT_TRUE(ScreenState::shared().factoryFromBattle);
     EXPECT_EQ(Director::instance().sceneStackDepth(), 2u);
     EXPECT_EQ(battle(), nullptr);  // the workshop is the running scene
     EXPECT_EQ(atlases("Check/Check2").size(), 1u);
     Director::instance().popScene();
     run(0.1);
     ASSERT_EQ(battle(), b);
-    EXPECT_FALSE(data->factoryFromBattle);
+    EXPECT_FALSE(ScreenState::shared().factoryFromBattle);
     EXPECT_TRUE(Director::instance().scheduler().isTargetPaused(b));  // the menu is still up
     EXPECT_TRUE(b->menuOpen);
     run(6);
@@ -254,7 +257,7 @@ TEST_F(PauseMenu, TowerTypesMadeInTheWorkshopBringTheirHitEffectsToWhatIsOnTheFi
     SceneBuilders::setWorkshop([] { return Scene::create(); });
     ASSERT_TRUE(playLevel(1, 2));
     GameScene* b = battle();
-    ASSERT_FALSE(data->towerSheetLoaded[3]);
+    ASSERT_FALSE(LoadedResources::shared().towerSheetLoaded[3]);
     ASSERT_FALSE(b->obstaclesR.empty());
     Enemy* unit = spawn(1);
     Enemy* obstacle = b->obstaclesR[0].get();
@@ -266,7 +269,7 @@ TEST_F(PauseMenu, TowerTypesMadeInTheWorkshopBringTheirHitEffectsToWhatIsOnTheFi
     for (const char* atlas : {"Game/T3.plist", "Game/T4.plist", "Game/B3.plist"})
         ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(atlas)) << atlas;
     data->isTower[2] = data->isTower[3] = true;
-    data->towerSheetLoaded[2] = data->towerSheetLoaded[3] = data->effectSheetLoaded = true;
+    LoadedResources::shared().towerSheetLoaded[2] = LoadedResources::shared().towerSheetLoaded[3] = LoadedResources::shared().effectSheetLoaded = true;
     Director::instance().popScene();
     run(0.1);
     ASSERT_EQ(battle(), b);
@@ -288,11 +291,11 @@ TEST_F(PauseMenu, TheRealWorkshopOpensOverTheBattleAndClosesBackToTheMenu) {
     openMenu();
     tapAt(workshop());
     ASSERT_TRUE(runUntil([&] { return runningLayerName() == "FactoryScene"; }, 1));
-    EXPECT_TRUE(data->factoryFromBattle);
+    EXPECT_TRUE(ScreenState::shared().factoryFromBattle);
     run(0.5);
     tapOn("Check/Fa_exit.png");
     ASSERT_TRUE(runUntil([&] { return battle() == b; }, 1));
-    EXPECT_FALSE(data->factoryFromBattle);
+    EXPECT_FALSE(ScreenState::shared().factoryFromBattle);
     EXPECT_TRUE(b->menuOpen);
     EXPECT_TRUE(Director::instance().scheduler().isTargetPaused(b));
     tapAt(resume());

@@ -3,14 +3,17 @@
 // drop-in, the buttons and the level each one plays next, the workshop advice's pacing, and
 // the outcome reaching the disk in one save.
 #include "ResultFixture.h"
+#include "data/ScreenState.h"
+#include "data/LoadedResources.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "SceneBuilders.h"
-#include "VisibleRect.h"
+#include "data/SceneBuilders.h"
+#include "widgets/VisibleRect.h"
 #include "scene/SpriteFinder.h"
+#include "battle/GameScene.h"
 
 using namespace engine;
 
@@ -238,16 +241,16 @@ TEST_F(Result, TheEndStopsTheAlarmTheDoubleSpeedAndTheOpenMenus) {
     Tower* tower = buildAt(13, 1, 1, 1);
     waitForTheWave();
     tapAt(middle(battle()->speedButton.get()));
-    EXPECT_EQ(data->gameTimeScale, 2);
+    EXPECT_EQ(GameScene::gameTimeScale(), 2);
     battle()->timeLeft = 5;
     run(1.1);
-    EXPECT_TRUE(data->alarmPlaying);
+    EXPECT_TRUE(battle()->alarmPlaying);
     openUpgradeMenu(13, 1);
     ASSERT_TRUE(battle()->towerUpdateOpen);
     effects();
     killTheWave();
-    EXPECT_FALSE(data->alarmPlaying);
-    EXPECT_EQ(data->gameTimeScale, 1);
+    EXPECT_FALSE(battle()->alarmPlaying);
+    EXPECT_EQ(GameScene::gameTimeScale(), 1);
     EXPECT_FALSE(battle()->towerUpdateOpen);
     EXPECT_TRUE(tower->upgradeMarkOn);
     EXPECT_EQ(played("Music/win.mp3"), 1u);
@@ -300,7 +303,7 @@ TEST_F(Result, TheButtonsReplayGoOnOrReturn) {
         if (c.won) win(c.theme, c.level);
         else lose(c.theme, c.level);
         land();
-        data->battleMusicOn = data->mapMusicOn = true;
+        LoadedResources::shared().battleMusicOn = LoadedResources::shared().mapMusicOn = true;
         const Vec2 button = c.left ? leftButton() : rightButton();
         effects();
         host->touchDown(button.x, button.y);
@@ -313,8 +316,8 @@ TEST_F(Result, TheButtonsReplayGoOnOrReturn) {
         EXPECT_TRUE(loadingTowards(c.target));
         EXPECT_EQ(data->curTheme, c.nextTheme);
         EXPECT_EQ(data->curLevel, c.nextLevel);
-        EXPECT_FALSE(data->battleMusicOn);
-        EXPECT_EQ(data->mapMusicOn, c.left);
+        EXPECT_FALSE(LoadedResources::shared().battleMusicOn);
+        EXPECT_EQ(LoadedResources::shared().mapMusicOn, c.left);
         run(3);
     }
 }
@@ -366,7 +369,7 @@ TEST_F(Result, TheWorkshopAdviceComesOnTheFirstLossAndThenOnEverySecondOne) {
             // OK: the workshop over the battle, and back to the result.
             tapAt(middle(result()->adviceOkButton.get()));
             run(0.1);
-            EXPECT_TRUE(data->factoryFromBattle);
+            EXPECT_TRUE(ScreenState::shared().factoryFromBattle);
             EXPECT_EQ(battle(), nullptr);
             Director::instance().popScene();
             run(0.1);

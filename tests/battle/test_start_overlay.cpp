@@ -3,8 +3,9 @@
 // cells that the larger obstacles cover, and the touch that takes the overlay away.
 #include "ResultFixture.h"
 
-#include "Names.h"
-#include "VisibleRect.h"
+#include "data/Names.h"
+#include "widgets/VisibleRect.h"
+#include "battle/GameScene.h"
 
 using namespace engine;
 
@@ -75,14 +76,14 @@ TEST_F(StartOverlay, TheLargerObstaclesCoverTheirWholeFootprint) {
     // upper half would lie above the field's last building row), the other 2 x 2's three cells.
     const std::pair<int, int> covered[] = {{3, 1}, {9, 6}, {11, 2}, {10, 3}, {11, 3}};
     const std::pair<int, int> free[] = {{8, 7}, {9, 7}, {5, 4}, {0, 7}};
-    for (auto [column, row] : covered) EXPECT_EQ(data->buildGrid[row][column], 4) << column << ", " << row;
-    for (auto [column, row] : free) EXPECT_EQ(data->buildGrid[row][column], 1) << column << ", " << row;
+    for (auto [column, row] : covered) EXPECT_EQ(battle()->buildGrid[row][column], 4) << column << ", " << row;
+    for (auto [column, row] : free) EXPECT_EQ(battle()->buildGrid[row][column], 1) << column << ", " << row;
     const auto markers = findSprites(battle()->hintPopup.get(), "Game/Ga_beginningT.png");
     ASSERT_EQ(markers.size(), std::size(free));
     for (const FoundSprite& m : markers) {
         int column = 0, row = 0;
         ASSERT_TRUE(battle()->cellAt({m.rect.midX(), m.rect.midY()}, column, row));
-        EXPECT_EQ(data->buildGrid[row][column], 1);
+        EXPECT_EQ(battle()->buildGrid[row][column], 1);
     }
     // A touch on a covered cell opens nothing.
     startBattle();

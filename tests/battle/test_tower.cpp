@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "TowerFixture.h"
+#include "data/FrameCaches.h"
+#include "battle/GameScene.h"
 
 using namespace engine;
 
@@ -145,7 +147,7 @@ TEST_F(TowerOnField, FacingTowardsTheTargetByThirtyDegreeSectors) {
 TEST_F(TowerOnField, ATurretShowsEveryFrameOfItsTurnAndFiresWhenItFacesTheTarget) {
     Tower* t = build(1, 6, 1);
     ASSERT_EQ(t->facing, 4);
-    const FrameList* list = data->getTFrame(1, 1);
+    const FrameList* list = FrameCaches::shared().getTFrame(1, 1);
     ASSERT_NE(list, nullptr);
     unitAt(t->position + Vec2(100, 0));
     auto shown = [&] {
@@ -186,7 +188,7 @@ TEST_F(TowerOnField, ATurnStandsStillWhileTheBattleIsPaused) {
     battle()->paused = false;
     frames(13);
     EXPECT_FALSE(t->turning);
-    EXPECT_TRUE(t->body->isFrameDisplayed(data->getTFrame(2, 1)->at(6)));
+    EXPECT_TRUE(t->body->isFrameDisplayed(FrameCaches::shared().getTFrame(2, 1)->at(6)));
 }
 
 TEST_F(TowerOnField, ReloadsOnItsOwnClockWhichTheGameSpeedScalesAndThePauseHolds) {
@@ -203,7 +205,7 @@ TEST_F(TowerOnField, ReloadsOnItsOwnClockWhichTheGameSpeedScalesAndThePauseHolds
     frames(40);
     EXPECT_EQ(played("Music/t4.mp3"), 0u);
     battle()->paused = false;
-    data->setGameTimeScale(2);  // 15 frames a shot
+    GameScene::setGameTimeScale(2);  // 15 frames a shot
     frames(14);
     EXPECT_EQ(played("Music/t4.mp3"), 0u);
     frames(1);
@@ -267,7 +269,7 @@ TEST_F(TowerOnField, ALevelChangeResetsDamageAndLookAndStopsATurn) {
     EXPECT_EQ(turret->damage, 3);
     EXPECT_TRUE(turret->aimed);
     EXPECT_FALSE(turret->turning);
-    EXPECT_TRUE(turret->body->isFrameDisplayed(data->getTFrame(5, 3)->at(size_t(turret->facing - 1))));
+    EXPECT_TRUE(turret->body->isFrameDisplayed(FrameCaches::shared().getTFrame(5, 3)->at(size_t(turret->facing - 1))));
     Tower* plain = build(8, 2, 0);
     plain->level = 2;
     plain->updateTower();
@@ -275,7 +277,7 @@ TEST_F(TowerOnField, ALevelChangeResetsDamageAndLookAndStopsATurn) {
     Tower* idle = build(9, 4, 0);
     idle->level = 3;
     idle->updateTower();
-    EXPECT_TRUE(idle->body->isFrameDisplayed(data->getTFrame(9, 3)->at(0)));
+    EXPECT_TRUE(idle->body->isFrameDisplayed(FrameCaches::shared().getTFrame(9, 3)->at(0)));
     EXPECT_EQ(idle->body->numberOfRunningActions(), 1u);
 }
 

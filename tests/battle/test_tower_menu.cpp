@@ -120,7 +120,7 @@ TEST_F(BuildMenu, AnIconTurnsToColourTheFrameAfterTheGoldCoversIt) {
     EXPECT_EQ(battle()->towerMenu, nullptr);
     EXPECT_TRUE(battle()->towers.empty());
     EXPECT_EQ(battle()->gold, 99);
-    EXPECT_EQ(data->buildGrid[3][5], 1);
+    EXPECT_EQ(battle()->buildGrid[3][5], 1);
     EXPECT_FALSE(battle()->spotMarker->isVisible());
 
     battle()->gold = 100;
@@ -158,7 +158,7 @@ TEST_F(BuildMenu, ABuildCountsSavesMarksTheCellAndClosesTheMenu) {
     ASSERT_EQ(battle()->towers.size(), 1u);
     EXPECT_EQ(battle()->towers[0]->position, cell(5, 3));
     EXPECT_EQ(battle()->gold, 200);
-    EXPECT_EQ(data->buildGrid[3][5], 2);
+    EXPECT_EQ(battle()->buildGrid[3][5], 2);
     EXPECT_FALSE(battle()->spotMarker->isVisible());
     EXPECT_TRUE(battle()->towerMenuOpen);  // shrinking
     run(0.15);
@@ -211,7 +211,7 @@ TEST_F(BuildMenu, NoOrderOfTouchesInOneFrameBuildsOnGoldAlreadySpent) {
     run(0.5);
     EXPECT_EQ(battle()->towers.size(), 1u);
     EXPECT_EQ(battle()->gold, 50);
-    EXPECT_EQ(data->buildGrid[5][8], 1);
+    EXPECT_EQ(battle()->buildGrid[5][8], 1);
     // Opened with too little gold, the next menu never turns the icon to colour.
     if (TowerMenu* menu = openBuildMenu(8, 5)) {
         EXPECT_FALSE(menu->slotEnabled[0]);

@@ -108,7 +108,7 @@ TEST_F(UpgradeMenu, ASaleRefundsFreesTheSpotAndCountsOnce) {
     EXPECT_EQ(battle()->gold, 110);  // T_IG of level 2
     EXPECT_EQ(battle()->goldCounter->value, 110);
     EXPECT_TRUE(battle()->towers.empty());
-    EXPECT_EQ(data->buildGrid[3][5], 1);
+    EXPECT_EQ(battle()->buildGrid[3][5], 1);
     EXPECT_EQ(data->selltower, 1);
     EXPECT_EQ(Settings::instance().getInt("selltower", 0), 1);
     EXPECT_EQ(data->isAchieve[0], 1);  // the first sale ever

@@ -8,15 +8,16 @@
 #include <memory>
 #include <set>
 
-#include "Controller.h"
+#include "app/Controller.h"
 #include "Engine.h"
-#include "GameData.h"
-#include "GameScene.h"
+#include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "battle/GameScene.h"
 #include "HeadlessHost.h"
-#include "LoadingScene.h"
-#include "StepLayer.h"
-#include "TowerMenu.h"
-#include "TowerUpdate.h"
+#include "screens/LoadingScene.h"
+#include "widgets/StepLayer.h"
+#include "battle/TowerMenu.h"
+#include "battle/TowerUpdate.h"
 #include "content_util.h"
 
 using namespace engine;
@@ -99,7 +100,7 @@ TEST_P(ContentBattles, BuildsItsBattleAndRunsItsFirstWaves) {
     for (bool& t : data->isTower) t = true;
     data->curTheme = mapId == 41 ? 5 : (mapId - 1) / 10 + 1;
     data->curLevel = mapId == 41 ? 1 : (mapId - 1) % 10 + 1;
-    data->currentScreen = 2;
+    ScreenState::shared().currentScreen = 2;
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("MapGame.plist"));
     Director::instance().runWithScene(LoadingScene::Loading(3).get());
     for (int i = 0; i < 300 && !battle(); ++i) frames(1.0 / 60);

@@ -6,10 +6,10 @@
 #include <memory>
 #include <set>
 
-#include "Controller.h"
-#include "GameData.h"
+#include "app/Controller.h"
+#include "data/GameData.h"
 #include "HeadlessHost.h"
-#include "TowerMenu.h"
+#include "battle/TowerMenu.h"
 #include "content_util.h"
 
 using namespace engine;

@@ -263,5 +263,38 @@ TEST_F(SchedulerTest, UpdatesRunInTheOrderTheyWereScheduled) {
     EXPECT_EQ(order, (std::vector<int>{2, 3, 1}));
 }
 
+// The late-update hooks judge a step after every node has moved: after the updates, before
+// the timers and the actions, with the step's exact scaled time; one may remove itself or
+// another while they run.
+TEST_F(SchedulerTest, LateUpdateHooksRunBetweenTheUpdatesAndTheTimers) {
+    std::vector<std::string> order;
+    struct Rec : Node {
+        std::vector<std::string>* out;
+        explicit Rec(std::vector<std::string>* o) : out(o) {}
+        void update(float) override { out->push_back("update"); }
+    };
+    RefPtr<Rec> node(new Rec(&order));
+    scene()->addChild(node.get());
+    node->scheduleUpdate();
+    node->schedule("timer", [&](float) { order.push_back("timer"); }, 0);
+    node->runAction(CallFunc::create([&] { order.push_back("action"); }).get());
+    Scheduler& s = Director::instance().scheduler();
+    s.setTimeScale(2);
+    double seen = 0;
+    s.setLateUpdateHook("a", [&](double dt) {
+        order.push_back("late a");
+        seen = dt;
+        s.removeLateUpdateHook("a");
+        s.removeLateUpdateHook("b");
+    });
+    s.setLateUpdateHook("b", [&](double) { order.push_back("late b"); });
+    host().runFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"update", "late a", "timer", "action"}));
+    EXPECT_EQ(seen, 2.0 / 60);
+    order.clear();
+    host().runFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"update", "timer"}));
+}
+
 }  // namespace
 }  // namespace coretest

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <typeinfo>
 
-#include "Controller.h"
-#include "StepLayer.h"
+#include "app/Controller.h"
+#include "widgets/StepLayer.h"
 #include "resources/Image.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 // The six data tables: row reading, defaults, key forms, filtering by map, count lines.
-#include "GameData.h"
+#include "data/GameData.h"
 #include "GameFixture.h"
-#include "ReadXml.h"
+#include "data/ReadXml.h"
 
 #include <fstream>
 
@@ -141,15 +141,6 @@ TEST_F(DataTables, RefreshRowsOfOtherMapsAreSkipped) {
     EXPECT_FLOAT_EQ(second.R_HP, 1.2f);
     EXPECT_FLOAT_EQ(d->refreshes[2].R_T, 1.0f);
     EXPECT_FLOAT_EQ(d->refreshes[2].R_HP, 1.0f);
-}
-
-TEST_F(DataTables, InitLevelClearsTheBuildGrid) {
-    GameData* d = GameData::sharedDate();
-    d->buildGrid[0][0] = 2;
-    d->buildGrid[7][13] = 4;
-    d->initLevel();
-    for (auto& row : d->buildGrid)
-        for (int cell : row) EXPECT_EQ(cell, 0);
 }
 
 TEST_F(DataTables, AttackTablesKeepOnlyTheCurrentMap) {

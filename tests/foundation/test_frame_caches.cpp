@@ -1,10 +1,10 @@
-// The frame caches of GameData: name patterns, lengths, identity, release, null cases.
-#include "GameData.h"
+// The animation frame caches: name patterns, lengths, identity, release, null cases.
+#include "data/FrameCaches.h"
 #include "GameFixture.h"
 
 using namespace engine;
 
-class FrameCaches : public GameFixture {
+class FrameCacheTest : public GameFixture {
 protected:
     // Registers a distinct frame under `name` and returns it.
     SpriteFrame* frame(const std::string& name) {
@@ -17,7 +17,7 @@ protected:
     RefPtr<Texture2D> texture_;
 };
 
-TEST_F(FrameCaches, ListsFollowTheirNamePatternsAndLengths) {
+TEST_F(FrameCacheTest, ListsFollowTheirNamePatternsAndLengths) {
     enum Kind { T, G, B };
     struct Case {
         Kind kind;
@@ -35,7 +35,7 @@ TEST_F(FrameCaches, ListsFollowTheirNamePatternsAndLengths) {
         {B, 2, 0, "Object/B2/B2_%d.png", 1, 21},     {B, 3, 0, "Object/B3/B3_%d.png", 2, 6},
         {B, 6, 0, "Object/B6/B6_%d.png", 1, 24},     {B, 10, 0, "Object/B10/B10_%d.png", 1, 12},
     };
-    GameData* d = GameData::sharedDate();
+    FrameCaches* d = &FrameCaches::shared();
     for (const Case& c : cases) {
         std::vector<SpriteFrame*> expected;
         char name[64];
@@ -51,8 +51,8 @@ TEST_F(FrameCaches, ListsFollowTheirNamePatternsAndLengths) {
     EXPECT_FALSE(logs->contains("missing sprite frame"));
 }
 
-TEST_F(FrameCaches, RequestsOutsideTheTablesGiveNullAndCacheNothing) {
-    GameData* d = GameData::sharedDate();
+TEST_F(FrameCacheTest, RequestsOutsideTheTablesGiveNullAndCacheNothing) {
+    FrameCaches* d = &FrameCaches::shared();
     const std::pair<int, int> towers[] = {{4, 1}, {7, 2}, {8, 3}, {10, 1}, {1, 0}, {1, 4}, {0, 1}};
     for (auto [type, level] : towers) EXPECT_EQ(d->getTFrame(type, level), nullptr) << type << "/" << level;
     for (int unit : {0, 13, 18, 23, 33, 97, 100}) EXPECT_EQ(d->getGFrame(unit), nullptr) << unit;
@@ -60,8 +60,8 @@ TEST_F(FrameCaches, RequestsOutsideTheTablesGiveNullAndCacheNothing) {
     EXPECT_FALSE(logs->contains("missing sprite frame"));
 }
 
-TEST_F(FrameCaches, SameRequestSameListUntilReleased) {
-    GameData* d = GameData::sharedDate();
+TEST_F(FrameCacheTest, SameRequestSameListUntilReleased) {
+    FrameCaches* d = &FrameCaches::shared();
     RefPtr<FrameList> t(d->getTFrame(3, 2));
     RefPtr<FrameList> g(d->getGFrame(99));
     RefPtr<FrameList> b(d->getBFrame(8));
@@ -82,8 +82,8 @@ TEST_F(FrameCaches, SameRequestSameListUntilReleased) {
     EXPECT_EQ(t->referenceCount(), 1);  // the cache let go of the old lists
 }
 
-TEST_F(FrameCaches, ListBuiltAfterReleaseSeesTheNowLoadedFrames) {
-    GameData* d = GameData::sharedDate();
+TEST_F(FrameCacheTest, ListBuiltAfterReleaseSeesTheNowLoadedFrames) {
+    FrameCaches* d = &FrameCaches::shared();
     FrameList* before = d->getBFrame(1);
     ASSERT_EQ(before->size(), 4u);
     Texture2D* placeholder = before->at(0)->texture();

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "GameFixture.h"
-#include "RectNumber.h"
-#include "VisibleRect.h"
+#include "widgets/RectNumber.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 

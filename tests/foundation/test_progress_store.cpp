@@ -4,9 +4,12 @@
 #include <cmath>
 #include <fstream>
 
-#include "AppDelegate.h"
-#include "GameData.h"
+#include "app/AppDelegate.h"
+#include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "data/LoadedResources.h"
 #include "GameFixture.h"
+#include "battle/GameScene.h"
 
 using namespace engine;
 
@@ -226,10 +229,10 @@ TEST_F(ProgressStore, LevelKindsAndDerivedIndexes) {
 
 TEST_F(ProgressStore, SmallTablesAndCreationState) {
     GameData* d = GameData::sharedDate();
-    EXPECT_EQ(d->currentScreen, 1);
-    EXPECT_EQ(d->loadedTheme, -1);
-    EXPECT_EQ(d->gameTimeScale, 1);
-    for (int i = 0; i < 32; ++i) EXPECT_FALSE(d->enemySheetLoaded[i] || d->enemySheetNeeded[i]);
+    EXPECT_EQ(ScreenState::shared().currentScreen, 1);
+    EXPECT_EQ(LoadedResources::shared().loadedTheme, -1);
+    EXPECT_EQ(GameScene::gameTimeScale(), 1);
+    for (int i = 0; i < 32; ++i) EXPECT_FALSE(LoadedResources::shared().enemySheetLoaded[i] || LoadedResources::shared().enemySheetNeeded[i]);
     d->initTowerMultiple();
     EXPECT_FLOAT_EQ(d->towerMultiple[0][0], 0.18f);
     EXPECT_FLOAT_EQ(d->towerMultiple[4][2], 0.06f);
@@ -249,20 +252,20 @@ TEST_F(ProgressStore, GameTimeScaleDoublesEverythingScheduled) {
     bool actionDone = false;
     scene->schedule("tick", [&](float) { ++timerFired; }, 1.0f);
     scene->runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create([&] { actionDone = true; })}).get());
-    GameData::sharedDate()->setGameTimeScale(2);
-    EXPECT_EQ(GameData::sharedDate()->gameTimeScale, 2);
+    GameScene::setGameTimeScale(2);
+    EXPECT_EQ(GameScene::gameTimeScale(), 2);
     EXPECT_FLOAT_EQ(Director::instance().scheduler().timeScale(), 2.0f);
     host->runSeconds(0.55);
     EXPECT_TRUE(actionDone);
     EXPECT_EQ(timerFired, 1);
-    GameData::sharedDate()->setGameTimeScale(1);
+    GameScene::setGameTimeScale(1);
     host->runSeconds(1.05);
     EXPECT_EQ(timerFired, 2);
 }
 
 TEST_F(ProgressStore, BattleEffectListHonoursTheTowerSoundSwitch) {
-    const auto all = GameData::battleEffectFiles(true);
-    const auto quiet = GameData::battleEffectFiles(false);
+    const auto all = LoadedResources::battleEffectFiles(true);
+    const auto quiet = LoadedResources::battleEffectFiles(false);
     EXPECT_EQ(all.size(), 23u);
     EXPECT_EQ(quiet.size(), 13u);
     EXPECT_EQ(all.front(), "Music/hadenemy.mp3");

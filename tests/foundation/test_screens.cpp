@@ -6,13 +6,15 @@
 #include <map>
 #include <thread>
 
-#include "AppDelegate.h"
-#include "Controller.h"
-#include "GameData.h"
+#include "app/AppDelegate.h"
+#include "app/Controller.h"
+#include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "data/LoadedResources.h"
 #include "GameFixture.h"
-#include "LoadingScene.h"
-#include "LogoScene.h"
-#include "SceneBuilders.h"
+#include "screens/LoadingScene.h"
+#include "screens/LogoScene.h"
+#include "data/SceneBuilders.h"
 
 using namespace engine;
 
@@ -31,7 +33,7 @@ protected:
     // runs until it has handed over (to the target's screen, or saying that it is absent)
     // or 5 s passed.
     void enterLoading(int target, int from) {
-        data->currentScreen = from;
+        ScreenState::shared().currentScreen = from;
         markLog();
         start = host->time();
         RefPtr<Scene> loading = LoadingScene::Loading(target);
@@ -94,7 +96,7 @@ protected:
 };
 
 TEST_F(Screens, LogoShowsAtLeastTwoSecondsReadsAndWritesProgressThenMainMenu) {
-    data->muteTowerSounds = true;
+    LoadedResources::shared().muteTowerSounds = true;
     Director::instance().runWithScene(LogoScene::Logo().get());
     ASSERT_TRUE(runUntil([&] { return runningLayerName() == "LogoScene"; }, 0.1));
     double preparedAt = -1;
@@ -110,9 +112,9 @@ TEST_F(Screens, LogoShowsAtLeastTwoSecondsReadsAndWritesProgressThenMainMenu) {
     EXPECT_EQ(atlases(""), (Names{"Main/Main.plist"}));
     EXPECT_EQ(textures("Main/"), (Names{"Main/Ma_background.png", "Main/Main.png"}));
     EXPECT_TRUE(preloaded("Music/click.mp3"));
-    EXPECT_TRUE(data->clickSoundLoaded);
-    EXPECT_FALSE(data->muteTowerSounds);
-    EXPECT_EQ(data->currentScreen, 1);
+    EXPECT_TRUE(LoadedResources::shared().clickSoundLoaded);
+    EXPECT_FALSE(LoadedResources::shared().muteTowerSounds);
+    EXPECT_EQ(ScreenState::shared().currentScreen, 1);
     EXPECT_FALSE(LogoScene::close.load());
 
     // Every key exists in the file with its fresh-install value.
@@ -144,7 +146,7 @@ TEST_F(Screens, LoadingSwitchesToTheTargetNoEarlierThanTwoSeconds) {
     double builtAt = -1;
     SceneBuilders::setBuilder(2, [&] {
         builtAt = host->time();
-        GameData::sharedDate()->currentScreen = 2;
+        ScreenState::shared().currentScreen = 2;
         return Scene::create();
     });
     Director::instance().runWithScene(LoadingScene::Loading(2).get());
@@ -176,7 +178,7 @@ TEST_F(Screens, MainMenuToMapToMainMenu) {
     EXPECT_EQ(textures("Check/"), (Names{"Check/Ch_map.png", "Check/Check1.png", "Check/Check2.png"}));
     EXPECT_EQ(textures("MapGame"), (Names{"MapGame.png"}));
     EXPECT_TRUE(preloaded("Music/flagok.mp3"));
-    EXPECT_TRUE(data->flagSoundLoaded);
+    EXPECT_TRUE(LoadedResources::shared().flagSoundLoaded);
 
     enterLoading(1, 2);
     EXPECT_EQ(atlases(""), (Names{"Main/Main.plist"}));
@@ -184,7 +186,7 @@ TEST_F(Screens, MainMenuToMapToMainMenu) {
     EXPECT_EQ(textures("MapGame"), Names{});
     EXPECT_EQ(textures("Main/"), (Names{"Main/Ma_background.png", "Main/Main.png"}));
     EXPECT_EQ(eventCount("unload", "Music/flagok.mp3"), 1);
-    EXPECT_FALSE(data->flagSoundLoaded);
+    EXPECT_FALSE(LoadedResources::shared().flagSoundLoaded);
 }
 
 TEST_F(Screens, BattlesLoadAndReleaseExactlyTheDifference) {
@@ -202,12 +204,12 @@ TEST_F(Screens, BattlesLoadAndReleaseExactlyTheDifference) {
     EXPECT_EQ(textures("Check/"), Names{});
     EXPECT_EQ(atlases("Check/"), Names{});
     EXPECT_EQ(TextureCache::instance().textureForKey("MapGame.png"), mapGame.get());
-    EXPECT_TRUE(data->enemySheetLoaded[0] && data->enemySheetLoaded[1] && data->enemySheetLoaded[2]);
-    EXPECT_FALSE(data->enemySheetLoaded[3]);
-    EXPECT_TRUE(data->towerSheetLoaded[0] && data->towerSheetLoaded[2]);
-    EXPECT_TRUE(data->commonSheetLoaded && data->effectSheetLoaded);
-    EXPECT_FALSE(data->iconSheetLoaded || data->map2Loaded);
-    EXPECT_EQ(data->loadedTheme, 1);
+    EXPECT_TRUE(LoadedResources::shared().enemySheetLoaded[0] && LoadedResources::shared().enemySheetLoaded[1] && LoadedResources::shared().enemySheetLoaded[2]);
+    EXPECT_FALSE(LoadedResources::shared().enemySheetLoaded[3]);
+    EXPECT_TRUE(LoadedResources::shared().towerSheetLoaded[0] && LoadedResources::shared().towerSheetLoaded[2]);
+    EXPECT_TRUE(LoadedResources::shared().commonSheetLoaded && LoadedResources::shared().effectSheetLoaded);
+    EXPECT_FALSE(LoadedResources::shared().iconSheetLoaded || LoadedResources::shared().map2Loaded);
+    EXPECT_EQ(LoadedResources::shared().loadedTheme, 1);
     EXPECT_EQ(data->refreshes.size(), 3u);
     EXPECT_TRUE(preloaded("Music/material.mp3") && preloaded("Music/win.mp3") && preloaded("Music/lose.mp3"));
     EXPECT_EQ(eventCount("unload", "Music/flagok.mp3"), 1);
@@ -230,8 +232,8 @@ TEST_F(Screens, BattlesLoadAndReleaseExactlyTheDifference) {
     EXPECT_EQ(attack.reloaded, Names{});
     EXPECT_EQ(atlases("Game/"), (Names{"Game/B3.plist", "Game/G2.plist", "Game/G4.plist", "Game/Game1.plist",
                                        "Game/Gtubiao.plist", "Game/T3.plist", "Game/T4.plist", "Game/Theme1.plist"}));
-    EXPECT_TRUE(data->iconSheetLoaded);
-    EXPECT_FALSE(data->commonSheetLoaded || data->enemySheetLoaded[0] || data->towerSheetLoaded[0]);
+    EXPECT_TRUE(LoadedResources::shared().iconSheetLoaded);
+    EXPECT_FALSE(LoadedResources::shared().commonSheetLoaded || LoadedResources::shared().enemySheetLoaded[0] || LoadedResources::shared().towerSheetLoaded[0]);
     EXPECT_EQ(data->attackings.size(), 2u);
 
     // Attack -> boss level 1-6: the reverse for "Game/putong" and "Game/Gtubiao".
@@ -241,8 +243,8 @@ TEST_F(Screens, BattlesLoadAndReleaseExactlyTheDifference) {
     EXPECT_EQ(boss.removed, (Names{"Game/G2.png", "Game/G4.png", "Game/Gtubiao.png", "Game/T4.png"}));
     EXPECT_EQ(boss.added, (Names{"Game/G7.png", "Game/T1.png", "Game/putong.png"}));
     EXPECT_EQ(boss.reloaded, Names{});
-    EXPECT_FALSE(data->iconSheetLoaded);
-    EXPECT_TRUE(data->commonSheetLoaded);
+    EXPECT_FALSE(LoadedResources::shared().iconSheetLoaded);
+    EXPECT_TRUE(LoadedResources::shared().commonSheetLoaded);
 
     // A theme change releases the old theme atlas first; themes 2 and 3 need "Game/Ga_map2.png".
     before = gameTextures();
@@ -251,25 +253,25 @@ TEST_F(Screens, BattlesLoadAndReleaseExactlyTheDifference) {
     EXPECT_EQ(theme.removed, (Names{"Game/G7.png", "Game/Theme1.png"}));
     EXPECT_EQ(theme.added, (Names{"Game/G1.png", "Game/G9.png", "Game/Ga_map2.png", "Game/Theme2.png"}));
     EXPECT_EQ(theme.reloaded, Names{});
-    EXPECT_EQ(data->loadedTheme, 2);
-    EXPECT_TRUE(data->map2Loaded);
+    EXPECT_EQ(LoadedResources::shared().loadedTheme, 2);
+    EXPECT_TRUE(LoadedResources::shared().map2Loaded);
     EXPECT_EQ(atlases("Game/Theme"), (Names{"Game/Theme2.plist"}));
 
     // Back to the map: every battle atlas, texture, sound and flag goes.
-    data->battleSoundsLoaded = true;
+    LoadedResources::shared().battleSoundsLoaded = true;
     enterLoading(2, 3);
     EXPECT_EQ(textures("Game/"), Names{});
     EXPECT_EQ(atlases("Game/"), Names{});
     EXPECT_EQ(atlases(""), (Names{"Check/Check1.plist", "Check/Check2.plist", "MapGame.plist"}));
     EXPECT_EQ(TextureCache::instance().textureForKey("MapGame.png"), mapGame.get());  // kept all along
     EXPECT_EQ(textures("Check/"), (Names{"Check/Ch_map.png", "Check/Check1.png", "Check/Check2.png"}));
-    for (int i = 0; i < 32; ++i) EXPECT_FALSE(data->enemySheetLoaded[i]) << i;
-    for (int i = 0; i < 10; ++i) EXPECT_FALSE(data->towerSheetLoaded[i]) << i;
-    EXPECT_FALSE(data->iconSheetLoaded || data->commonSheetLoaded || data->effectSheetLoaded || data->map2Loaded);
-    EXPECT_EQ(data->loadedTheme, -1);
+    for (int i = 0; i < 32; ++i) EXPECT_FALSE(LoadedResources::shared().enemySheetLoaded[i]) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(LoadedResources::shared().towerSheetLoaded[i]) << i;
+    EXPECT_FALSE(LoadedResources::shared().iconSheetLoaded || LoadedResources::shared().commonSheetLoaded || LoadedResources::shared().effectSheetLoaded || LoadedResources::shared().map2Loaded);
+    EXPECT_EQ(LoadedResources::shared().loadedTheme, -1);
     for (const char* s : {"Music/material.mp3", "Music/win.mp3", "Music/lose.mp3", "Music/hadenemy.mp3", "Music/t10.mp3"})
         EXPECT_EQ(eventCount("unload", s), 1) << s;
-    EXPECT_FALSE(data->battleSoundsLoaded || data->materialSoundLoaded || data->winSoundLoaded);
+    EXPECT_FALSE(LoadedResources::shared().battleSoundsLoaded || LoadedResources::shared().materialSoundLoaded || LoadedResources::shared().winSoundLoaded);
 }
 
 // One asynchronous load at a time, in step order: each large texture arrives in a later
@@ -279,7 +281,7 @@ TEST_F(Screens, BattleLoadsOneLargeTextureAtATimeInStepOrder) {
     data->needNovice = false;
     data->curTheme = 2;
     data->curLevel = 1;
-    data->currentScreen = 2;
+    ScreenState::shared().currentScreen = 2;
     Director::instance().runWithScene(LoadingScene::Loading(3).get());
     const char* order[] = {"Game/G9.png", "Game/Game1.png", "Game/putong.png", "Game/T3.png",
                            "Game/Theme2.png", "Game/Ga_map2.png"};
@@ -307,9 +309,9 @@ TEST_F(Screens, GuidedFirstPlayLoadsTheTutorialSet) {
     EXPECT_EQ(textures("Game/"), expected);
     EXPECT_EQ(atlases("Game/").size(), expected.size());
     EXPECT_EQ(atlases("MapGame"), (Names{"MapGame.plist"}));
-    EXPECT_EQ(data->loadedTheme, 3);
-    EXPECT_TRUE(data->commonSheetLoaded && data->effectSheetLoaded);
-    for (int t = 0; t < 10; ++t) EXPECT_TRUE(data->towerSheetLoaded[t]) << t;
+    EXPECT_EQ(LoadedResources::shared().loadedTheme, 3);
+    EXPECT_TRUE(LoadedResources::shared().commonSheetLoaded && LoadedResources::shared().effectSheetLoaded);
+    for (int t = 0; t < 10; ++t) EXPECT_TRUE(LoadedResources::shared().towerSheetLoaded[t]) << t;
 }
 
 TEST_F(Screens, TipIsAlwaysOneOfTheSixteenAndRepeatsForTheSameClock) {

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "Controller.h"
-#include "MainScene.h"
-#include "StepLayer.h"
+#include "app/Controller.h"
+#include "screens/MainScene.h"
+#include "widgets/StepLayer.h"
 
 using namespace engine;
 

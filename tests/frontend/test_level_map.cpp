@@ -1,11 +1,13 @@
 // The level map through touches on the headless host: the flags' states and looks for the
 // frontiers that matter, what a press may start, the drag bounds, the regions, the hints,
 // the guided first play's pointer and the ways out.
-#include "CheckMapScene.h"
+#include "screens/CheckMapScene.h"
+#include "data/ScreenState.h"
+#include "data/LoadedResources.h"
 #include "FrontEndFixture.h"
-#include "LoadingScene.h"
-#include "Picture.h"
-#include "VisibleRect.h"
+#include "screens/LoadingScene.h"
+#include "widgets/Picture.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 
@@ -196,7 +198,7 @@ TEST_F(LevelMap, TappingAnOpenFlagStartsThatLevelThroughTheLoadingScreen) {
     EXPECT_EQ(LoadingScene::Scenetype, 3);
     EXPECT_EQ(data->curTheme, 1);
     EXPECT_EQ(data->curLevel, 6);
-    EXPECT_FALSE(data->mapMusicOn);
+    EXPECT_FALSE(LoadedResources::shared().mapMusicOn);
     Settings::instance().reload();
     EXPECT_TRUE(Settings::instance().getBool("mapNovice4", false));
     const std::vector<std::string> played = effects();
@@ -270,10 +272,10 @@ TEST_F(LevelMap, TheButtonsOpenTheirScreensAndReturnGoesBackToTheMainMenu) {
         ASSERT_EQ(screen(), "CheckMapScene") << button;
     }
     tapOn("Check/Ch_return.png");
-    EXPECT_FALSE(data->mapMusicOn);
+    EXPECT_FALSE(LoadedResources::shared().mapMusicOn);
     EXPECT_EQ(LoadingScene::Scenetype, 1);
     ASSERT_TRUE(waitForScreen("MainScene"));
-    EXPECT_EQ(data->currentScreen, 1);
+    EXPECT_EQ(ScreenState::shared().currentScreen, 1);
 }
 
 // The bottom frame strip covers the buttons' lower edge: a touch that begins there presses

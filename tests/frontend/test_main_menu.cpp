@@ -2,10 +2,11 @@
 // press-and-release rule, play for a returning and a first-time player, the exit dialog and
 // the end of the application.
 #include "FrontEndFixture.h"
-#include "LoadingScene.h"
-#include "MainScene.h"
-#include "SceneBuilders.h"
-#include "VisibleRect.h"
+#include "data/ScreenState.h"
+#include "screens/LoadingScene.h"
+#include "screens/MainScene.h"
+#include "data/SceneBuilders.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 
@@ -30,8 +31,8 @@ TEST_F(MainMenu, EntryPlaysTheMusicAtTheSavedVolumesAndTakesNoInputBeforeThePane
     EXPECT_EQ(Audio::recording()->currentMusic(), "Music/main.mp3");
     EXPECT_FLOAT_EQ(Audio::instance().backgroundMusicVolume(), 0.25f);
     EXPECT_FLOAT_EQ(Audio::instance().effectsVolume(), 0.5f);
-    EXPECT_EQ(GameData::sharedDate()->currentScreen, 1);
-    EXPECT_TRUE(data->mainMenuFront);
+    EXPECT_EQ(ScreenState::shared().currentScreen, 1);
+    EXPECT_TRUE(ScreenState::shared().mainMenuFront);
 
     // The panel is about to bounce into place: play is under the touch already, but the exit
     // button is still hidden and neither the touch nor the Back key does anything.
@@ -88,7 +89,7 @@ TEST_F(MainMenu, PlayGoesToTheLevelMapThroughTheLoadingScreen) {
     EXPECT_EQ(screen(), "LoadingScene");
     EXPECT_EQ(LoadingScene::Scenetype, 2);
     ASSERT_TRUE(waitForScreen("CheckMapScene"));
-    EXPECT_EQ(data->currentScreen, 2);
+    EXPECT_EQ(ScreenState::shared().currentScreen, 2);
 }
 
 // A first run resets whatever the store holds and goes straight to the guided battle.

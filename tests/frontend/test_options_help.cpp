@@ -1,10 +1,11 @@
 // The options dialog and the help screen through touches on the headless host: the sliders
 // at both phone shapes, the reset with its confirmation, the Back key, the help tabs.
 #include "FrontEndFixture.h"
-#include "HelpScene.h"
-#include "MainScene.h"
-#include "OptionLayer.h"
-#include "VisibleRect.h"
+#include "data/ScreenState.h"
+#include "screens/HelpScene.h"
+#include "screens/MainScene.h"
+#include "screens/OptionLayer.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 
@@ -70,18 +71,18 @@ TEST_F(Options, KnobsClampToTheTrackEndsAndATouchOnTheCentreGivesOneHalf) {
 
 TEST_F(Options, CloseAndBackCloseTheDialogAndGiveTheMenuItsInputBack) {
     open();
-    EXPECT_FALSE(data->mainMenuFront);
-    EXPECT_TRUE(data->optionsOpen);
+    EXPECT_FALSE(ScreenState::shared().mainMenuFront);
+    EXPECT_TRUE(ScreenState::shared().optionsOpen);
     tapOn("Check/Fa_exit.png", 0);  // the dialog's close button lies over the menu's exit button
     EXPECT_EQ(options(), nullptr);
-    EXPECT_TRUE(data->mainMenuFront);
-    EXPECT_FALSE(data->optionsOpen);
+    EXPECT_TRUE(ScreenState::shared().mainMenuFront);
+    EXPECT_FALSE(ScreenState::shared().optionsOpen);
     EXPECT_FALSE(layer<MainScene>()->exitDialogOpen);
 
     open();
     host->backKey();
     EXPECT_EQ(options(), nullptr);
-    EXPECT_TRUE(data->mainMenuFront);
+    EXPECT_TRUE(ScreenState::shared().mainMenuFront);
     EXPECT_EQ(effects(), std::vector<std::string>{"Music/click.mp3"});
     host->backKey();  // the menu has the input again: Back asks to exit
     EXPECT_TRUE(layer<MainScene>()->exitDialogOpen);
@@ -121,7 +122,7 @@ TEST_F(Options, ResetAsksFirstKeepsTheVolumesAndUnlocksTowerTypesTwoAndFiveOnly)
     open();
 
     tapOn("Main/Op_reset.png");
-    ASSERT_TRUE(data->confirmDialogOpen);
+    ASSERT_TRUE(ScreenState::shared().confirmDialogOpen);
     EXPECT_EQ(find("TS_framec2.png").size(), 1u);
     // While the confirmation is open only its buttons react, and Back does nothing.
     const Vec2 knob = options()->musicKnob->position();
@@ -129,18 +130,18 @@ TEST_F(Options, ResetAsksFirstKeepsTheVolumesAndUnlocksTowerTypesTwoAndFiveOnly)
     EXPECT_FLOAT_EQ(data->MusicVolume, 0.2f);
     host->backKey();
     EXPECT_NE(options(), nullptr);
-    EXPECT_TRUE(data->confirmDialogOpen);
+    EXPECT_TRUE(ScreenState::shared().confirmDialogOpen);
     tapOn("TS_cancel.png");
-    EXPECT_FALSE(data->confirmDialogOpen);
+    EXPECT_FALSE(ScreenState::shared().confirmDialogOpen);
     EXPECT_EQ(data->maxTheme, 4);
 
     tapOn("Main/Op_reset.png");
     down(centreOf("TS_ok.png"));
     up(centreOf("TS_cancel.png"));  // released elsewhere: nothing
     frames(1);
-    EXPECT_TRUE(data->confirmDialogOpen);
+    EXPECT_TRUE(ScreenState::shared().confirmDialogOpen);
     tapOn("TS_ok.png");
-    EXPECT_FALSE(data->confirmDialogOpen);
+    EXPECT_FALSE(ScreenState::shared().confirmDialogOpen);
     EXPECT_TRUE(find("TS_frame.png").empty());
     EXPECT_NE(options(), nullptr);  // the dialog stays
 

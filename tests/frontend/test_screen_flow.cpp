@@ -1,8 +1,9 @@
 // The routes between the screens: every screen code a screen can switch to through the
 // loading screen has a scene builder, and that builder shows the screen of that code.
 #include "FrontEndFixture.h"
-#include "LoadingScene.h"
-#include "SceneBuilders.h"
+#include "data/ScreenState.h"
+#include "screens/LoadingScene.h"
+#include "data/SceneBuilders.h"
 
 using namespace engine;
 
@@ -26,10 +27,10 @@ TEST_F(ScreenFlow, EveryTargetAScreenCanSwitchToHasItsBuilder) {
     for (const Target& t : targets) {
         SCOPED_TRACE(std::to_string(t.from) + " -> " + std::to_string(t.code));
         ASSERT_TRUE(SceneBuilders::builder(t.code)) << "no scene builder for screen code " << t.code;
-        ASSERT_EQ(data->currentScreen, t.from);
+        ASSERT_EQ(ScreenState::shared().currentScreen, t.from);
         Director::instance().replaceScene(LoadingScene::Loading(t.code).get());
         ASSERT_TRUE(waitForScreen(t.screen));
-        EXPECT_EQ(data->currentScreen, t.code);
+        EXPECT_EQ(ScreenState::shared().currentScreen, t.code);
     }
 }
 

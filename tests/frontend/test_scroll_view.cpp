@@ -2,11 +2,12 @@
 // thresholds at touch end, the hand-over during a drag, settling and the page indicator.
 #include <gtest/gtest.h>
 
-#include "Controller.h"
-#include "GameData.h"
+#include "app/Controller.h"
+#include "data/GameData.h"
+#include "data/ScreenState.h"
 #include "HeadlessHost.h"
-#include "ScrollView.h"
-#include "VisibleRect.h"
+#include "widgets/ScrollView.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 
@@ -45,6 +46,7 @@ protected:
         dot = Sprite::create();
         scene->addChild(dot.get());
         view->setPageDot(dot.get());
+        view->setHolds(ScreenState::shared().carouselHolds());
         for (int i = 0; i < count; ++i) {
             pages.push_back(Page::create());
             view->addPage(pages.back().get());
@@ -135,7 +137,7 @@ TEST_F(Carousel, TapsOfFourPointsReachTheFrontPageAndSixPointsAreASwipe) {
     EXPECT_EQ(pages[0]->ended, 1);
     EXPECT_EQ(pages[1]->began + pages[1]->ended, 0);
     // A held page button gets its touch back wherever the touch ends.
-    GameData::sharedDate()->pageButtonHeld = true;
+    ScreenState::shared().pageButtonHeld = true;
     host->touchDown(c.x, c.y);
     host->touchMove(c.x - 200, c.y);
     host->touchUp(c.x - 200, c.y);

@@ -1,14 +1,16 @@
 // The material shop and the achievements list through touches on the headless host: packs
 // per page, the purchase counters and their achievements, a press that slides off the buy
 // button, the rows by state and the claim of a reward.
-#include "AchieveScene.h"
-#include "AchieveTableView.h"
+#include "screens/AchieveScene.h"
+#include "data/ScreenState.h"
+#include "data/LoadedResources.h"
+#include "screens/AchieveTableView.h"
 #include "FrontEndFixture.h"
-#include "Picture.h"
-#include "ScrollView.h"
-#include "ShopLayer.h"
-#include "ShopScene.h"
-#include "VisibleRect.h"
+#include "widgets/Picture.h"
+#include "widgets/ScrollView.h"
+#include "screens/ShopLayer.h"
+#include "screens/ShopScene.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 
@@ -66,14 +68,14 @@ TEST_F(Shop, TheFirstPurchaseGrantsAchievementNineAndTheTenthAchievementEighteen
 TEST_F(Shop, APressThatSlidesOffTheBuyButtonBuysNothingAndFreesTheCarousel) {
     const Vec2 button = centreOf("Check/Sh_buy.png");
     down(button);
-    EXPECT_TRUE(data->pageButtonHeld);
+    EXPECT_TRUE(ScreenState::shared().pageButtonHeld);
     EXPECT_EQ(find("Check/Sh_buyF.png").size(), 1u);
     move(button + Vec2(0, 150));
     up(button + Vec2(0, 150));
     frames(15);
     EXPECT_EQ(data->Material[0], 0);
     EXPECT_EQ(data->buyshop, 0);
-    EXPECT_FALSE(data->pageButtonHeld);
+    EXPECT_FALSE(ScreenState::shared().pageButtonHeld);
     EXPECT_EQ(find("Check/Sh_buyF.png").size(), 0u);
     nextPage();
     EXPECT_EQ(carousel()->currentPage, 1);
@@ -81,11 +83,11 @@ TEST_F(Shop, APressThatSlidesOffTheBuyButtonBuysNothingAndFreesTheCarousel) {
 
 TEST_F(Shop, ACancelledPressBuysNothingAndFreesTheCarousel) {
     down(centreOf("Check/Sh_buy.png"));
-    ASSERT_TRUE(data->pageButtonHeld);
+    ASSERT_TRUE(ScreenState::shared().pageButtonHeld);
     Director::instance().touchDispatcher().touchCancelled();
     frames(15);
     EXPECT_EQ(data->buyshop, 0);
-    EXPECT_FALSE(data->pageButtonHeld);
+    EXPECT_FALSE(ScreenState::shared().pageButtonHeld);
     EXPECT_TRUE(find("Check/Sh_buyF.png").empty());
     nextPage();
     EXPECT_EQ(carousel()->currentPage, 1);
@@ -94,7 +96,7 @@ TEST_F(Shop, ACancelledPressBuysNothingAndFreesTheCarousel) {
 TEST_F(Shop, CloseGoesBackToTheLevelMap) {
     tapOn("Check/Fa_exit.png");
     ASSERT_TRUE(waitForScreen("CheckMapScene", 0.1));
-    EXPECT_TRUE(data->mapMusicOn);  // the map's music plays on
+    EXPECT_TRUE(LoadedResources::shared().mapMusicOn);  // the map's music plays on
 }
 
 class Achievements : public FrontEnd {

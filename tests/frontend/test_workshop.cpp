@@ -1,17 +1,19 @@
 // The tower workshop through touches on the headless host: its pages, manufacture with the
 // stock to the unit, the achievements it grants, the not-enough dialog to the shop and back,
 // the way back to a battle that pushed it, and the guided first play's steps.
-#include "CheckMapScene.h"
-#include "FactoryGuide.h"
-#include "FactoryLayer.h"
-#include "FactoryScene.h"
+#include "screens/CheckMapScene.h"
+#include "data/ScreenState.h"
+#include "data/LoadedResources.h"
+#include "screens/FactoryGuide.h"
+#include "screens/FactoryLayer.h"
+#include "screens/FactoryScene.h"
 #include "FrontEndFixture.h"
-#include "GameScene.h"
-#include "LoadingScene.h"
-#include "Picture.h"
-#include "RectNumber.h"
-#include "ScrollView.h"
-#include "VisibleRect.h"
+#include "battle/GameScene.h"
+#include "screens/LoadingScene.h"
+#include "widgets/Picture.h"
+#include "widgets/RectNumber.h"
+#include "widgets/ScrollView.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 
@@ -85,7 +87,7 @@ TEST_F(Workshop, ManufactureTakesExactlyTheRequirementsOrOpensTheDialog) {
         stock(1, 1, 1, 4, 4);
         data->Material[shortKind - 1] = 0;
         make();
-        EXPECT_TRUE(data->confirmDialogOpen);
+        EXPECT_TRUE(ScreenState::shared().confirmDialogOpen);
         EXPECT_EQ(find("TS_framec.png").size(), 1u);
         EXPECT_FALSE(data->isTower[1]);
         EXPECT_EQ(data->Material[shortKind - 1], 0);
@@ -94,8 +96,8 @@ TEST_F(Workshop, ManufactureTakesExactlyTheRequirementsOrOpensTheDialog) {
         tapOn("Check/Fa_exit.png", 1);
         EXPECT_EQ(screen(), "FactoryScene");
         tapOn("Check/Fa_exit.png", 0);  // the dialog's own close
-        EXPECT_FALSE(data->confirmDialogOpen);
-        EXPECT_FALSE(data->pageButtonHeld);
+        EXPECT_FALSE(ScreenState::shared().confirmDialogOpen);
+        EXPECT_FALSE(ScreenState::shared().pageButtonHeld);
         EXPECT_TRUE(find("TS_framec.png").empty());
     }
     stock(1, 1, 1, 4, 4);
@@ -103,7 +105,7 @@ TEST_F(Workshop, ManufactureTakesExactlyTheRequirementsOrOpensTheDialog) {
     EXPECT_TRUE(data->isTower[1]);
     EXPECT_EQ(std::vector<int>(data->Material, data->Material + 5), (std::vector<int>{0, 0, 0, 4, 4}));
     EXPECT_EQ(Picture::nameOf(front()->manufactureButton), "Check/Fa_nobuild.png");
-    EXPECT_FALSE(data->pageButtonHeld);
+    EXPECT_FALSE(ScreenState::shared().pageButtonHeld);
     Settings::instance().reload();
     EXPECT_TRUE(Settings::instance().getBool("isTower1", false));
     EXPECT_EQ(Settings::instance().getInt("Material0", -1), 0);
@@ -114,7 +116,7 @@ TEST_F(Workshop, ManufactureTakesExactlyTheRequirementsOrOpensTheDialog) {
     down(centreOf("Check/Fa_nobuild.png"));
     up(centreOf("Check/Fa_nobuild.png"));
     EXPECT_EQ(data->Material[0], 9);
-    EXPECT_FALSE(data->confirmDialogOpen);
+    EXPECT_FALSE(ScreenState::shared().confirmDialogOpen);
 }
 
 TEST_F(Workshop, TheFirstTypeGrantsAchievementEightAndTheTenthAchievementNineteenOnce) {
@@ -145,18 +147,18 @@ TEST_F(Workshop, TheNotEnoughDialogLeadsToTheShopAndBack) {
     stock(0, 0, 0, 0, 0);
     toPage(1);
     make();
-    ASSERT_TRUE(data->confirmDialogOpen);
+    ASSERT_TRUE(ScreenState::shared().confirmDialogOpen);
     tapOn("TS_ok.png");
     ASSERT_TRUE(waitForScreen("ShopScene", 0.1));
-    EXPECT_TRUE(data->shopFromFactory);
-    EXPECT_FALSE(data->confirmDialogOpen);
-    EXPECT_FALSE(data->pageButtonHeld);
+    EXPECT_TRUE(ScreenState::shared().shopFromFactory);
+    EXPECT_FALSE(ScreenState::shared().confirmDialogOpen);
+    EXPECT_FALSE(ScreenState::shared().pageButtonHeld);
     tapOn("Check/Fa_exit.png");
     ASSERT_TRUE(waitForScreen("FactoryScene", 0.1));
-    EXPECT_FALSE(data->shopFromFactory);
+    EXPECT_FALSE(ScreenState::shared().shopFromFactory);
     tapOn("Check/Fa_exit.png");
     ASSERT_TRUE(waitForScreen("CheckMapScene", 0.1));
-    EXPECT_EQ(data->currentScreen, 2);
+    EXPECT_EQ(ScreenState::shared().currentScreen, 2);
 }
 
 // Pushed over a battle (here a plain scene stands in for it), closing pops back to it: the
@@ -172,12 +174,12 @@ TEST_F(Workshop, OpenedOverABattleItPopsBackAndTheTowerAtlasesFollow) {
     data->curLevel = 2;  // a defence level
     for (bool& t : data->isTower) t = false;
     data->isTower[4] = true;
-    data->towerSheetLoaded[4] = true;  // type 5's atlas is in, as the battle loaded it
-    data->towerSheetLoaded[6] = true;  // type 7 is loaded but not made: it goes
+    LoadedResources::shared().towerSheetLoaded[4] = true;  // type 5's atlas is in, as the battle loaded it
+    LoadedResources::shared().towerSheetLoaded[6] = true;  // type 7 is loaded but not made: it goes
     SpriteFrameCache::instance().addSpriteFramesWithFile("Game/T7.plist");
     // The pause menu's way in.
     SpriteFrameCache::instance().addSpriteFramesWithFile("Check/Check2.plist");
-    data->factoryFromBattle = true;
+    ScreenState::shared().factoryFromBattle = true;
     Director::instance().pushScene(FactoryScene::Factory().get());
     frames(1);
     ASSERT_EQ(screen(), "FactoryScene");
@@ -201,8 +203,8 @@ TEST_F(Workshop, OpenedOverABattleItPopsBackAndTheTowerAtlasesFollow) {
     EXPECT_TRUE(has("Game/B3.plist"));  // type 3 shoots with it
     EXPECT_FALSE(has("Game/T7.plist"));
     EXPECT_FALSE(has("Check/Check2.plist"));
-    EXPECT_TRUE(data->towerSheetLoaded[2] && data->effectSheetLoaded);
-    EXPECT_FALSE(data->towerSheetLoaded[6]);
+    EXPECT_TRUE(LoadedResources::shared().towerSheetLoaded[2] && LoadedResources::shared().effectSheetLoaded);
+    EXPECT_FALSE(LoadedResources::shared().towerSheetLoaded[6]);
     frames(30);
     EXPECT_GT(unit->position().x, 0);  // the battle goes on
 }
@@ -224,7 +226,7 @@ TEST_F(Workshop, OverARealBattleClosingReturnsToThatBattle) {
     ASSERT_GT(units, 0u);
 
     SpriteFrameCache::instance().addSpriteFramesWithFile("Check/Check2.plist");
-    data->factoryFromBattle = true;
+    ScreenState::shared().factoryFromBattle = true;
     Director::instance().pushScene(FactoryScene::Factory().get());
     frames(1);
     ASSERT_EQ(screen(), "FactoryScene");
@@ -236,8 +238,8 @@ TEST_F(Workshop, OverARealBattleClosingReturnsToThatBattle) {
     frames(1);
     ASSERT_EQ(layer<GameScene>(), battle);
     EXPECT_EQ(battle->enemies.size(), units);
-    EXPECT_FALSE(data->factoryFromBattle);  // the battle has taken its way back in
-    EXPECT_TRUE(data->towerSheetLoaded[1]);
+    EXPECT_FALSE(ScreenState::shared().factoryFromBattle);  // the battle has taken its way back in
+    EXPECT_TRUE(LoadedResources::shared().towerSheetLoaded[1]);
     auto plists = SpriteFrameCache::instance().loadedPlists();
     EXPECT_NE(std::find(plists.begin(), plists.end(), "Game/T2.plist"), plists.end());
     EXPECT_EQ(std::find(plists.begin(), plists.end(), "Check/Check2.plist"), plists.end());
@@ -255,14 +257,14 @@ TEST_F(Workshop, GuidedFirstPlayLeadsFromTheSwipeToTheFirstTowerAndEndsTheGuide)
     tapOn("Check/Ch_factory.png");
     ASSERT_TRUE(waitForScreen("FactoryScene", 0.1));
     FactoryGuide& guide = *workshop()->guide;
-    EXPECT_TRUE(data->guideSwipePending && data->guideStep1);
+    EXPECT_TRUE(ScreenState::shared().guideSwipePending && ScreenState::shared().guideStep1);
     EXPECT_EQ(Picture::nameOf(guide.message), "Novice/No_girl7.png");
     const Vec2 c = VisibleRect::center(), left = c - Vec2(VisibleRect::right().x / 4, 0);
 
     // Step 1 waits for a touch: it does not scroll.
     drag(c, left, 10);
     EXPECT_EQ(carousel()->currentPage, 0);
-    EXPECT_FALSE(data->guideStep1);
+    EXPECT_FALSE(ScreenState::shared().guideStep1);
     EXPECT_FALSE(guide.guideLayer->isVisible());
     EXPECT_TRUE(guide.swipeHand->isVisible());
     // The close button does not react during the guided play.
@@ -273,12 +275,12 @@ TEST_F(Workshop, GuidedFirstPlayLeadsFromTheSwipeToTheFirstTowerAndEndsTheGuide)
     drag(c, left, 10);
     frames(15);
     ASSERT_EQ(carousel()->currentPage, 1);
-    EXPECT_FALSE(data->guideSwipePending);
-    EXPECT_TRUE(data->guideStep2);
+    EXPECT_FALSE(ScreenState::shared().guideSwipePending);
+    EXPECT_TRUE(ScreenState::shared().guideStep2);
     EXPECT_FALSE(guide.swipeHand->isVisible());
     EXPECT_EQ(Picture::nameOf(guide.message), "Novice/No_girl8.png");
     tap(c);
-    EXPECT_FALSE(data->guideStep2);
+    EXPECT_FALSE(ScreenState::shared().guideStep2);
     ASSERT_NE(guide.buttonBlink, nullptr);
     // From now on the carousel stays on type 5.
     drag(c, left, 10);
@@ -290,11 +292,11 @@ TEST_F(Workshop, GuidedFirstPlayLeadsFromTheSwipeToTheFirstTowerAndEndsTheGuide)
     EXPECT_TRUE(data->isTower[4]);
     EXPECT_EQ(std::vector<int>(data->Material, data->Material + 3), (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(guide.buttonBlink, nullptr);
-    EXPECT_TRUE(data->guideStep3);
+    EXPECT_TRUE(ScreenState::shared().guideStep3);
     EXPECT_EQ(Picture::nameOf(guide.message), "Novice/No_girl9.png");
     EXPECT_TRUE(data->needNovice);
     tap(c);
-    EXPECT_FALSE(data->guideStep3);
+    EXPECT_FALSE(ScreenState::shared().guideStep3);
     EXPECT_FALSE(data->needNovice);
     Settings::instance().reload();
     EXPECT_FALSE(Settings::instance().getBool("needNovice", true));

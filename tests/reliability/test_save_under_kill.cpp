@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "Engine.h"
-#include "GameData.h"
+#include "data/GameData.h"
 #include "HeadlessHost.h"
 #include "reliability/ChildProcess.h"
 

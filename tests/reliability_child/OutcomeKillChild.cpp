@@ -11,14 +11,15 @@
 #include <functional>
 #include <string>
 
-#include "Controller.h"
+#include "app/Controller.h"
 #include "Engine.h"
-#include "GameData.h"
-#include "GameEndLayer.h"
-#include "GameScene.h"
+#include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "battle/GameEndLayer.h"
+#include "battle/GameScene.h"
 #include "HeadlessHost.h"
-#include "LoadingScene.h"
-#include "StepLayer.h"
+#include "screens/LoadingScene.h"
+#include "widgets/StepLayer.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
 
     data->curTheme = 1;
     data->curLevel = 4;
-    data->currentScreen = 2;
+    ScreenState::shared().currentScreen = 2;
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("MapGame.plist");
     engine::Director::instance().runWithScene(LoadingScene::Loading(3).get());
     if (!runUntil([] { return battle() != nullptr; }, 600)) return 4;
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
     blow->damage = 100000;
     say("ending");
     battle()->enemies.front()->getDamaged(blow.get());
-    const GameEndLayer* end = data->gameEndLayer.get();
+    frame();  // the end of the step settles the battle
+    const GameEndLayer* end = GameEndLayer::current();
     if (!end) return 6;
     if (!runUntil([&] { return end->isTouchEnabled(); }, 600)) return 7;
     if (!engine::Settings::instance().sync()) return 8;

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "Engine.h"
-#include "GameData.h"
+#include "data/GameData.h"
 #include "HeadlessHost.h"
 
 int main(int argc, char** argv) {

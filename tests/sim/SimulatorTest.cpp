@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "GameData.h"
+#include "data/GameData.h"
 #include "ScriptLine.h"
 #include "Simulator.h"
 #include "store/Settings.h"

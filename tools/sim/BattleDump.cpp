@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "Bullet.h"
+#include "battle/Bullet.h"
 #include "Engine.h"
-#include "GameData.h"
-#include "GameScene.h"
+#include "data/GameData.h"
+#include "battle/GameScene.h"
 #include "JsonWriter.h"
 #include "MenusDump.h"
 #include "ResultDump.h"
@@ -138,7 +138,7 @@ void BattleDump::write(JsonWriter& w) {
     w.beginObject();
     w.key("kind").value(kindName(b)).key("mapId").value(b.mapId()).key("map").value(b.mapFile());
     w.key("gold").value(b.gold).key("waveIndex").value(b.waveIndex);
-    w.key("waveCount").value(int(GameData::sharedDate()->refreshes.size())).key("timeLeft").value(b.timeLeft);
+    w.key("waveCount").value(int(b.waves.size())).key("timeLeft").value(b.timeLeft);
     writeFlags(w, b);
     w.key("materialsDropped").value(b.materialsDropped);
     w.key("home");

@@ -1,19 +1,20 @@
 #include "FrontEndDump.h"
 
-#include "AchieveScene.h"
-#include "AchieveTableView.h"
-#include "CheckMapScene.h"
-#include "FactoryLayer.h"
-#include "FactoryScene.h"
-#include "ScrollView.h"
-#include "ShopLayer.h"
-#include "ShopScene.h"
+#include "screens/AchieveScene.h"
+#include "screens/AchieveTableView.h"
+#include "screens/CheckMapScene.h"
+#include "screens/FactoryLayer.h"
+#include "screens/FactoryScene.h"
+#include "widgets/ScrollView.h"
+#include "screens/ShopLayer.h"
+#include "screens/ShopScene.h"
 #include "Engine.h"
-#include "GameData.h"
-#include "HelpScene.h"
+#include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "screens/HelpScene.h"
 #include "JsonWriter.h"
-#include "MainScene.h"
-#include "OptionLayer.h"
+#include "screens/MainScene.h"
+#include "screens/OptionLayer.h"
 #include "StateDump.h"
 
 using namespace engine;
@@ -43,12 +44,11 @@ void options(JsonWriter& w, const OptionLayer* o) {
 }
 
 void mainMenu(JsonWriter& w, const MainScene& m) {
-    const GameData& d = *GameData::sharedDate();
     w.key("screen").value("mainMenu");
     w.key("panelArrived").value(m.panelArrived);
     w.key("buttonid").value(MainScene::buttonid);
     w.key("exitDialogOpen").value(m.exitDialogOpen);
-    w.key("mainMenuFront").value(d.mainMenuFront).key("optionsOpen").value(d.optionsOpen);
+    w.key("mainMenuFront").value(ScreenState::shared().mainMenuFront).key("optionsOpen").value(ScreenState::shared().optionsOpen);
     options(w, dynamic_cast<const OptionLayer*>(m.getChildByTag(1)));
 }
 
@@ -100,7 +100,7 @@ void carousel(JsonWriter& w, const ScrollView& v) {
     w.key("offset").value(front ? front->position().x - ScrollView::slot(0).at.x : 0.0f);
     w.key("frontScale").value(front ? front->scale() : 0.0f);
     w.key("frontReleased").value(v.frontReleased);
-    w.key("pageButtonHeld").value(GameData::sharedDate()->pageButtonHeld);
+    w.key("pageButtonHeld").value(ScreenState::shared().pageButtonHeld);
 }
 
 void workshop(JsonWriter& w, const FactoryScene& f) {
@@ -112,17 +112,17 @@ void workshop(JsonWriter& w, const FactoryScene& f) {
     if (page && page->towerType >= 0) w.value(page->towerType + 1);
     else w.null();
     w.key("made").array(d.isTower, 10);
-    w.key("dialogOpen").value(d.confirmDialogOpen);
+    w.key("dialogOpen").value(ScreenState::shared().confirmDialogOpen);
     w.key("buttonid2").value(FactoryScene::buttonid2).key("buttonid4").value(FactoryLayer::buttonid4);
-    w.key("fromBattle").value(d.factoryFromBattle);
+    w.key("fromBattle").value(ScreenState::shared().factoryFromBattle);
     w.key("guide");
     if (!f.guide) {
         w.null();
         return;
     }
     w.beginObject();
-    w.key("guideSwipePending").value(d.guideSwipePending).key("guideStep1").value(d.guideStep1);
-    w.key("guideStep2").value(d.guideStep2).key("guideStep3").value(d.guideStep3);
+    w.key("guideSwipePending").value(ScreenState::shared().guideSwipePending).key("guideStep1").value(ScreenState::shared().guideStep1);
+    w.key("guideStep2").value(ScreenState::shared().guideStep2).key("guideStep3").value(ScreenState::shared().guideStep3);
     w.endObject();
 }
 
@@ -131,7 +131,7 @@ void shop(JsonWriter& w, const ShopScene& s) {
     carousel(w, *s.carousel);
     w.key("pack").value(ShopLayer::packSize(s.carousel->currentPage));
     w.key("buttonid6").value(ShopScene::buttonid6).key("buttonid7").value(ShopLayer::buttonid7);
-    w.key("fromWorkshop").value(GameData::sharedDate()->shopFromFactory);
+    w.key("fromWorkshop").value(ScreenState::shared().shopFromFactory);
 }
 
 void achievements(JsonWriter& w, const AchieveScene& a) {

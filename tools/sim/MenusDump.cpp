@@ -1,11 +1,11 @@
 #include "MenusDump.h"
 
-#include "GameData.h"
-#include "GameScene.h"
+#include "data/GameData.h"
+#include "battle/GameScene.h"
 #include "JsonWriter.h"
-#include "MenuLayer.h"
-#include "TowerMenu.h"
-#include "TowerUpdate.h"
+#include "battle/MenuLayer.h"
+#include "battle/TowerMenu.h"
+#include "battle/TowerUpdate.h"
 
 namespace {
 

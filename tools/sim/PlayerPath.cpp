@@ -1,17 +1,18 @@
 #include "PlayerPath.h"
 
-#include "AchieveScene.h"
-#include "CheckMapScene.h"
-#include "FactoryScene.h"
+#include "screens/AchieveScene.h"
+#include "screens/CheckMapScene.h"
+#include "screens/FactoryScene.h"
 #include "Engine.h"
-#include "GameData.h"
-#include "GameScene.h"
-#include "HelpScene.h"
-#include "LoadingScene.h"
-#include "MainScene.h"
-#include "MenuLayer.h"
-#include "SceneBuilders.h"
-#include "ShopScene.h"
+#include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "battle/GameScene.h"
+#include "screens/HelpScene.h"
+#include "screens/LoadingScene.h"
+#include "screens/MainScene.h"
+#include "battle/MenuLayer.h"
+#include "data/SceneBuilders.h"
+#include "screens/ShopScene.h"
 #include "StateDump.h"
 
 using namespace engine;
@@ -50,14 +51,13 @@ Step stepTowards(bool toMap, std::string& why) {
     }
     // The map's own screens close back to it (a workshop over a battle back to the battle),
     // as their close buttons do once a dialog on them has been closed.
-    GameData* data = GameData::sharedDate();
     if (FactoryScene* factory = running<FactoryScene>()) {
-        data->confirmDialogOpen = data->pageButtonHeld = false;
+        ScreenState::shared().confirmDialogOpen = ScreenState::shared().pageButtonHeld = false;
         factory->factoryCloseCallback();
         return Step::Wait;
     }
     if (ShopScene* shop = running<ShopScene>()) {
-        data->pageButtonHeld = false;
+        ScreenState::shared().pageButtonHeld = false;
         shop->shopCloseCallback();
         return Step::Wait;
     }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "GameData.h"
-#include "GameEndLayer.h"
-#include "GameScene.h"
+#include "data/GameData.h"
+#include "battle/GameEndLayer.h"
+#include "battle/GameScene.h"
 #include "JsonWriter.h"
 
 namespace {

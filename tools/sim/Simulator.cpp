@@ -6,9 +6,10 @@
 #include <istream>
 #include <ostream>
 
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
+#include "app/Controller.h"
 #include "Engine.h"
-#include "GameData.h"
+#include "data/GameData.h"
 #include "HeadlessHost.h"
 #include "JsonWriter.h"
 #include "scene/SpriteFinder.h"
@@ -16,12 +17,12 @@
 #ifdef TOWERDEF_SIM_GL
 #include "render/gles/FreeTypeRasterizer.h"
 #endif
-#include "LoadingScene.h"
+#include "screens/LoadingScene.h"
 #include "PlayerPath.h"
 #include "Screenshot.h"
 #include "ScriptLine.h"
 #include "StateDump.h"
-#include "StepLayer.h"
+#include "widgets/StepLayer.h"
 #include "TowerCommand.h"
 
 using engine::Director;
@@ -110,7 +111,7 @@ const Simulator::Command Simulator::kCommands[] = {
 
 Simulator::Simulator(const std::string& resourceRoot, std::ostream& out)
     : out_(out), resourceRoot_(resourceRoot) {
-    GameData::reset();
+    Controller::resetGame();
     host_ = std::make_unique<engine::HeadlessHost>();
     engine::FileUtils::instance().setResourceRoot(resourceRoot_);
 #ifdef TOWERDEF_SIM_GL
@@ -123,7 +124,7 @@ Simulator::~Simulator() {
     screenshot_.reset();
     app_.reset();
     host_.reset();
-    GameData::reset();
+    Controller::resetGame();
     std::error_code ec;
     if (ownsSettingsDir_) std::filesystem::remove_all(settingsDir_, ec);
 }

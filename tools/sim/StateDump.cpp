@@ -10,7 +10,10 @@
 #include "BattleDump.h"
 #include "Engine.h"
 #include "FrontEndDump.h"
-#include "GameData.h"
+#include "data/GameData.h"
+#include "data/ScreenState.h"
+#include "data/LoadedResources.h"
+#include "battle/GameScene.h"
 #include "HeadlessHost.h"
 #include "JsonWriter.h"
 
@@ -30,17 +33,23 @@ void writeSavedFields(JsonWriter& w, GameData& data) {
 void writeGameData(JsonWriter& w, GameData& data) {
     w.key("gameData").beginObject();
     writeSavedFields(w, data);
-    w.key("currentScreen").value(data.currentScreen);
+    w.key("currentScreen").value(ScreenState::shared().currentScreen);
     w.key("curLevel").value(data.curLevel);
     w.key("curTheme").value(data.curTheme);
-    w.key("gameTimeScale").value(data.gameTimeScale);
+    // The running battle's state under the names it had in the game data; outside a battle
+    // the grid is empty.
+    static constexpr int kNoGrid[8][14] = {};
+    const GameScene* battle = GameScene::running();
+    w.key("gameTimeScale").value(GameScene::gameTimeScale());
     w.key("buildGrid").beginArray();  // row 0 (the bottom) first
-    for (const auto& row : data.buildGrid) w.array(row, 14);
+    for (const auto& row : battle ? battle->buildGrid : kNoGrid) w.array(row, 14);
     w.endArray();
     w.endObject();
 }
 
-void writeResources(JsonWriter& w, const GameData& d) {
+void writeResources(JsonWriter& w) {
+    const LoadedResources& d = LoadedResources::shared();
+    const GameScene* battle = GameScene::running();
     w.key("resources").beginObject();
     w.key("enemySheetLoaded").array(d.enemySheetLoaded, 32);
     w.key("towerSheetLoaded").array(d.towerSheetLoaded, 10);
@@ -50,7 +59,7 @@ void writeResources(JsonWriter& w, const GameData& d) {
         {"clickSoundLoaded", d.clickSoundLoaded}, {"flagSoundLoaded", d.flagSoundLoaded},
         {"materialSoundLoaded", d.materialSoundLoaded}, {"winSoundLoaded", d.winSoundLoaded},
         {"loseSoundLoaded", d.loseSoundLoaded}, {"battleSoundsLoaded", d.battleSoundsLoaded},
-        {"battleMusicOn", d.battleMusicOn}, {"alarmPlaying", d.alarmPlaying},
+        {"battleMusicOn", d.battleMusicOn}, {"alarmPlaying", battle && battle->alarmPlaying},
     };
     for (auto [name, on] : flags) w.key(name).value(on);
     w.key("loadedTheme").value(d.loadedTheme);
@@ -104,7 +113,7 @@ std::string StateDump::json(const engine::HeadlessHost& host, const std::vector<
     w.key("time").value(std::round(host.time() * 1e6) / 1e6);
     GameData& data = *GameData::sharedDate();
     writeGameData(w, data);
-    writeResources(w, data);
+    writeResources(w);
     writeAudio(w);
     FrontEndDump::write(w);
     BattleDump::write(w);

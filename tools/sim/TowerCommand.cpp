@@ -1,8 +1,8 @@
 #include "TowerCommand.h"
 
 #include "BattleDump.h"
-#include "GameData.h"
-#include "GameScene.h"
+#include "data/GameData.h"
+#include "battle/GameScene.h"
 
 namespace {
 
@@ -10,9 +10,9 @@ std::string cellName(int column, int row) {
     return "cell (" + std::to_string(column) + ", " + std::to_string(row) + ")";
 }
 
-// The build price and every upgrade price up to `level`.
-int priceTo(const TowerInfo& row, int level) {
-    int price = 0;
+// The build price and every upgrade price up to `level` (in 64 bits: odd rows may be vast).
+long long priceTo(const TowerInfo& row, int level) {
+    long long price = 0;
     for (int l = 0; l < level; ++l) price += row.cost[l];
     return price;
 }
@@ -25,28 +25,20 @@ std::string TowerCommand::place(int type, int level, int column, int row) {
     if (battle->isAttackLevel()) return "the player builds no towers in attack levels";
     if (battle->battleOver()) return "the battle is over";
     GameData* data = GameData::sharedDate();
-    const int cell = data->buildGrid[row][column];
+    const int cell = battle->buildGrid[row][column];
     if (cell != 1) return cellName(column, row) + " is not a free build spot (grid value " + std::to_string(cell) + ")";
     if (!data->isTower[type - 1])
         return "tower type " + std::to_string(type) + " is not unlocked (set isTower" + std::to_string(type - 1) +
                " 1 before the level)";
     if (type > int(data->towers.size())) return "the tower table has no row for type " + std::to_string(type);
-    const int price = priceTo(data->towers[size_t(type - 1)], level);
+    const long long price = priceTo(data->towers[size_t(type - 1)], level);
     if (battle->gold < price)
         return "tower type " + std::to_string(type) + " at level " + std::to_string(level) + " costs " +
                std::to_string(price) + " gold; the battle has " + std::to_string(battle->gold);
 
-    const engine::Vec2 spot = battle->cellCentre(column, row);
     engine::Audio::instance().playEffect("Music/click.mp3", false);
-    battle->animationJT(spot);
-    engine::RefPtr<Tower> tower = Tower::create();
-    tower->initTower(battle, type, spot);
-    battle->towers.push_back(tower);
-    data->buildGrid[row][column] = 2;
-    for (int next = 2; next <= level; ++next) {
-        battle->gold -= tower->info().cost[next - 1];
-        tower->level = next;
-        tower->updateTower();
-    }
+    battle->animationJT(battle->cellCentre(column, row));
+    Tower* tower = battle->placeTower(type, column, row);
+    while (tower->level < level) battle->upgradeTower(tower);
     return {};
 }
