@@ -22,11 +22,12 @@ include $(PREBUILT_STATIC_LIBRARY)
 include $(CLEAR_VARS)
 LOCAL_MODULE := towerdef
 ENGINE_MODULES := base scene actions director input notify resources store audio render
+GAME_FOLDERS := widgets data battle screens app
 LOCAL_SRC_FILES := \
     $(wildcard $(TOP)/engine/*.cpp) \
     $(foreach m,$(ENGINE_MODULES),$(wildcard $(TOP)/engine/$(m)/*.cpp)) \
     $(addprefix $(TOP)/engine/render/gles/,GlesRenderer.cpp GlesTextures.cpp QuadShader.cpp) \
-    $(wildcard $(TOP)/Classes/*.cpp) \
+    $(foreach d,$(GAME_FOLDERS),$(wildcard $(TOP)/Classes/$(d)/*.cpp)) \
     $(wildcard $(LOCAL_PATH)/*.cpp)
 # The wildcards give paths below $(LOCAL_PATH); ndk-build wants them relative to it
 # (AndroidHost.cpp, ../engine/base/Log.cpp, ...).
