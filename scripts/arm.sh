@@ -13,13 +13,19 @@ presets=("$@")
 for p in "${presets[@]}"; do
   case "$p" in arm32|arm64) ;; *) echo "arm.sh: no preset '$p' (arm32, arm64)" >&2; exit 2 ;; esac
 done
+timed() {
+  local what=$1 start=$SECONDS
+  shift
+  "$@"
+  echo "arm.sh: $what took $((SECONDS - start)) s"
+}
 for p in "${presets[@]}"; do
-  ./scripts/deps.sh "$p"
+  timed "$p: packages" ./scripts/deps.sh "$p"
   cmake --preset "$p" >/dev/null
-  cmake --build "build/$p" ${JOBS:+-j$JOBS}
-  ctest --no-tests=error --test-dir "build/$p" --output-on-failure -j"${JOBS:-$(nproc)}" \
-    -LE 'soak|campaign|fuzz-long|jni|desktop'
+  timed "$p: build" cmake --build "build/$p" ${JOBS:+-j$JOBS}
+  timed "$p: tests" ctest --no-tests=error --test-dir "build/$p" --output-on-failure \
+    -j"${JOBS:-$(nproc)}" -LE 'soak|campaign|fuzz-long|jni|desktop'
   if [ "$p" = arm64 ]; then
-    ctest --no-tests=error --test-dir "build/$p" --output-on-failure -L campaign
+    timed "$p: campaign" ctest --no-tests=error --test-dir "build/$p" --output-on-failure -L campaign
   fi
 done
