@@ -86,7 +86,7 @@ if [ ${#displaced[@]} -gt 0 ]; then
 fi
 plain=() bare=()
 for p in "${missing[@]}"; do
-  if printf '%s\n' "${no_recommends[@]}" | grep -qx "$p"; then bare+=("$p"); else plain+=("$p"); fi
+  if [[ " ${no_recommends[*]} " == *" $p "* ]]; then bare+=("$p"); else plain+=("$p"); fi
 done
 [ ${#plain[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${plain[@]}"
 [ ${#bare[@]} -eq 0 ] ||
