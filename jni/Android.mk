@@ -24,10 +24,11 @@ LOCAL_MODULE := towerdef
 # The engine's modules (engine/README.md has their line; CMake's per-module include folders
 # keep each to the ones below it, here one include root serves them all).
 ENGINE_MODULES := base render resources store audio notify schedule input scene actions director
+GAME_FOLDERS := widgets data battle screens app
 LOCAL_SRC_FILES := \
     $(foreach m,$(ENGINE_MODULES),$(wildcard $(TOP)/engine/$(m)/*.cpp)) \
     $(addprefix $(TOP)/engine/render/gles/,GlesRenderer.cpp GlesTextures.cpp QuadShader.cpp) \
-    $(wildcard $(TOP)/Classes/*.cpp) \
+    $(foreach d,$(GAME_FOLDERS),$(wildcard $(TOP)/Classes/$(d)/*.cpp)) \
     $(wildcard $(LOCAL_PATH)/*.cpp)
 # The wildcards give paths below $(LOCAL_PATH); ndk-build wants them relative to it
 # (AndroidHost.cpp, ../engine/base/Log.cpp, ...).
