@@ -121,8 +121,8 @@ def main():
         if m:
             engine_line = [s.strip() for s in m.group(1).split("<")]
     # Without a line written down every module counts as its own rank: links between modules
-    # are counted, not listed.
-    # Engine.h, at the top of engine/, includes every module: it stands above the line.
+    # are counted, not listed. A file at the top of engine/ (once a header of everything)
+    # stands above the line.
     def engine_rank(p):
         if p == "(top)" and engine_line:
             return len(engine_line)

@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include "data/ReadXml.h"
+#include "base/BadDataLog.h"
+#include "base/Log.h"
+#include "store/Settings.h"
 
 using engine::RefPtr;
 

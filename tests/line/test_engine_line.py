@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The engine's modules form a line: a module's sources see its own headers and none of a
-module above it, nor the GL renderer's, nor Engine.h; and the line engine/README.md writes
+module above it, nor the GL renderer's; and the line engine/README.md writes
 down is the one the build declares. Each case preprocesses a one-line file
 with the flags the build compiles one of the module's own sources with (compile_commands.json),
 so what passes here is what the build allows.
@@ -78,8 +78,7 @@ def main():
     for i, m in enumerate(line):
         cases.append((m, f"{m}/{first_header(m)}", None))
         cases += [(m, f"{up}/{first_header(up)}", "which lies above it") for up in line[i + 1:]]
-        cases += [(m, f"render/gles/{first_header('render/gles')}", "which only the hosts build on"),
-                  (m, "Engine.h", "which only the game includes")]
+        cases.append((m, f"render/gles/{first_header('render/gles')}", "which only the hosts build on"))
     failures = []
     with tempfile.TemporaryDirectory() as scratch, concurrent.futures.ThreadPoolExecutor(4) as pool:
         runs = {pool.submit(preprocess, *flags[m], h, scratch): (m, h, why) for m, h, why in cases}
