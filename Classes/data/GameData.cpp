@@ -133,7 +133,8 @@ void GameData::saveData() {
 
 void GameData::readData() {
     auto& store = engine::Settings::instance();
-    for (const SavedField& f : savedFields()) {
+    const std::vector<SavedField> fields = savedFields();
+    for (const SavedField& f : fields) {
         for (int i = 0; i < f.count; ++i) {
             const std::string key = f.key(i);
             if (f.bools) {
@@ -153,6 +154,28 @@ void GameData::readData() {
             }
         }
     }
+    // Read as its default, a lost needNovice would make the next Play a new game and wipe
+    // the progress the rest of the store still holds.
+    if (!store.findBool("needNovice") && progressPresent(fields)) {
+        needNovice = false;
+        engine::log("Error! needNovice is missing or not a truth value while the store holds progress; "
+                    "read as false, so that Play keeps the progress");
+        store.keepDamagedCopy("needNovice is missing or not a truth value");
+    }
+}
+
+// Anything a fresh installation does not have, but for the volumes (options, not progress)
+// and the tower unlocks (the guided first play unlocks every type for its battle).
+bool GameData::progressPresent(const std::vector<SavedField>& fields) {
+    for (const SavedField& f : fields) {
+        const std::string_view name = f.name;
+        if (name == "needNovice" || name == "MusicVolume" || name == "SoundVolume" || name == "isTower") continue;
+        for (int i = 0; i < f.count; ++i) {
+            const bool fresh = f.ints ? f.ints[i] == int(f.def) : (f.floats ? f.floats[i] == f.def : f.bools[i] == (f.def != 0));
+            if (!fresh) return true;
+        }
+    }
+    return false;
 }
 
 void GameData::resetProgress() {

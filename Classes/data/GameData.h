@@ -71,7 +71,9 @@ public:
     // fresh-install value (no tower type unlocked). Saves nothing.
     void resetProgress();
     // Values outside their valid range (a damaged or hand-edited store) are brought back
-    // into it, with a log line naming key and value.
+    // into it, with a log line naming key and value. A needNovice that is missing or not a
+    // truth value reads as false (logged, the file copied aside) when any other progress is
+    // there: progress that reads is never lost to the guided first play's new game.
     void readData();
     void saveEdead();
     void saveOdead();
@@ -106,4 +108,5 @@ private:
     ~GameData() override;
 
     void flush();
+    bool progressPresent(const std::vector<SavedField>& fields);
 };
