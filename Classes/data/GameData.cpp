@@ -247,9 +247,10 @@ int GameData::getCurLevel() const {
 }
 
 const LevelInfo* GameData::currentLevelRow() const {
-    const int row = mapId() - 1;
-    if (row < 0 || row >= int(levels.size())) return nullptr;
-    return &levels[size_t(row)];
+    const int id = mapId();
+    for (const LevelInfo& row : levels)
+        if (row.L_MID == id) return &row;
+    return nullptr;
 }
 
 
@@ -269,17 +270,29 @@ std::vector<ReadXml::Row> tableRows(const char* file, const char* rowElement, co
     return rows;
 }
 
+// The map a row belongs to, or 0 (logged) when its map-id key names none: such a row is
+// left out rather than read as the default's map.
+int rowMap(const ReadXml::Row& row, const char* mapKey, int def, const TableRow& where) {
+    const std::string* text = row.find(mapKey);
+    const int id = text ? parseTableInt(mapKey, *text, where) : def;
+    if (id >= 1 && id <= kMapCount) return id;
+    where.bad.report("Error! %s=%s (%s row %d: no such map, 1 ... %d; the row is left out)", mapKey,
+                     text ? text->c_str() : "", where.file, where.number, kMapCount);
+    return 0;
+}
+
 // Rows of one map: the map-id key is read first, with the record's default.
 template <class Info>
 void readMapRows(std::vector<Info>& into, const char* file, const char* rowElement,
                  const char* countFormat, const char* mapKey, int Info::*mapField, int mapId) {
     into.clear();
     engine::BadDataLog bad = tableLog(file);
+    int number = 0;
     for (const ReadXml::Row& row : tableRows(file, rowElement, countFormat)) {
-        const std::string* id = row.find(mapKey);
-        if ((id ? parseTableInt(mapKey, *id, bad) : Info{}.*mapField) != mapId) continue;
+        const TableRow where{file, ++number, bad};
+        if (rowMap(row, mapKey, Info{}.*mapField, where) != mapId) continue;
         Info info;
-        readRow(info, row, rowElement, bad);
+        readRow(info, row, rowElement, where);
         into.push_back(info);
     }
 }
@@ -289,13 +302,14 @@ void readTowers(std::vector<TowerInfo>& towers) {
     const std::vector<ReadXml::Row> rows = tableRows("xml/Tower.xml", "TowerDate", "TowerInfo count=%d");
     if (rows.empty()) return;
     engine::BadDataLog bad = tableLog("xml/Tower.xml");
-    int type = 1;
+    int type = 1, number = 0;
     TowerInfo record;
     for (const ReadXml::Row& row : rows) {
+        const TableRow where{"xml/Tower.xml", ++number, bad};
         const std::string* idText = row.find("T_ID");
         const std::string* levelText = row.find("T_LV");
-        const int id = idText ? parseTableInt("T_ID", *idText, bad) : 1;
-        const int level = levelText ? parseTableInt("T_LV", *levelText, bad) : 0;
+        const int id = idText ? parseTableInt("T_ID", *idText, where) : 1;
+        const int level = levelText ? parseTableInt("T_LV", *levelText, where) : 0;
         if (id > type) {
             if (id != type + 1) bad.report("Error! T_ID=%d (types must follow each other, expected %d)", id, type + 1);
             towers.push_back(record);
@@ -308,7 +322,7 @@ void readTowers(std::vector<TowerInfo>& towers) {
             bad.report("Error! T_LV=%s (level 1 ... 3), row skipped", levelText ? levelText->c_str() : "");
             continue;
         }
-        readRow(record, row, "TowerDate", level, bad);
+        readRow(record, row, "TowerDate", level, where);
     }
     towers.push_back(record);
 }
@@ -317,21 +331,33 @@ void readEnemies(std::vector<EnemyInfo>& enemies) {
     enemies.clear();
     engine::BadDataLog bad = tableLog("xml/Enemy.xml");
     for (const ReadXml::Row& row : tableRows("xml/Enemy.xml", "EnemyDate", "EnemyInfo count=%d")) {
-        EnemyInfo info;
-        readRow(info, row, "EnemyDate", bad);
         const int expected = int(enemies.size()) + 1;
+        EnemyInfo info;
+        readRow(info, row, "EnemyDate", TableRow{"xml/Enemy.xml", expected, bad});
         if (info.E_ID != expected)
             bad.report("Error! E_ID=%d (row %d of xml/Enemy.xml is enemy %d)", info.E_ID, expected, expected);
         enemies.push_back(info);
     }
 }
 
+// Every row is kept in file order; the battle finds its map's by L_MID, the first row of a
+// map winning over later ones.
 void readLevels(std::vector<LevelInfo>& levels) {
     levels.clear();
     engine::BadDataLog bad = tableLog("xml/Level.xml");
+    bool seen[kMapCount + 1] = {};
+    int number = 0;
     for (const ReadXml::Row& row : tableRows("xml/Level.xml", "LevelDate", "Levelinfo count=%d")) {
+        const TableRow where{"xml/Level.xml", ++number, bad};
         LevelInfo info;
-        readRow(info, row, "LevelDate", bad);
+        readRow(info, row, "LevelDate", where);
+        info.L_MID = rowMap(row, "L_MID", LevelInfo{}.L_MID, where);
+        if (info.L_MID && seen[info.L_MID]) {
+            bad.report("Error! L_MID=%d (xml/Level.xml row %d: map %d has an earlier row; this one is not used)",
+                       info.L_MID, number, info.L_MID);
+            info.L_MID = 0;
+        }
+        seen[info.L_MID] = true;
         levels.push_back(info);
     }
 }
