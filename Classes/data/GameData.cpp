@@ -75,46 +75,51 @@ std::string GameData::SavedField::key(int index) const {
     return count == 1 ? std::string(format) : formatted(format, index);
 }
 
-std::vector<GameData::SavedField> GameData::savedFields() {
+std::vector<GameData::SavedField> GameData::savedFields() { return fieldsOf(this); }
+
+std::vector<GameData::SavedField> GameData::savedKeys() { return fieldsOf(nullptr); }
+
+// `d` null: the table alone, no values behind it.
+std::vector<GameData::SavedField> GameData::fieldsOf(GameData* d) {
     constexpr float kBig = 2147483647.0f;
     // Stocks and lifetime counters only grow by additions; read no higher than this, a
     // hand-edited store leaves them room to grow without overflowing.
     constexpr float kCount = 1000000000.0f;
     auto ints = [](const char* n, const char* f, int c, int* p, float def, float lo, float hi) {
-        return SavedField{n, f, c, p, nullptr, nullptr, def, lo, hi};
+        return SavedField{n, f, c, p, nullptr, nullptr, def, lo, hi, 'i'};
     };
     auto bools = [](const char* n, const char* f, int c, bool* p, bool def) {
-        return SavedField{n, f, c, nullptr, nullptr, p, def ? 1.0f : 0.0f, 0, 1};
+        return SavedField{n, f, c, nullptr, nullptr, p, def ? 1.0f : 0.0f, 0, 1, 'b'};
     };
-    auto volume = [](const char* n, float* p) { return SavedField{n, n, 1, nullptr, p, nullptr, 0.7f, 0, 1}; };
+    auto volume = [](const char* n, float* p) { return SavedField{n, n, 1, nullptr, p, nullptr, 0.7f, 0, 1, 'f'}; };
     return {
-        ints("isAchieve", "isAchieve%d", 24, isAchieve, 0, 0, 2),
-        ints("maxboos", "maxboos%d", 8, maxboos, 0, 0, 1),
-        ints("maxAttacking", "maxAttacking%d", 8, maxAttacking, 0, 0, 1),
-        ints("starcount", "starcount%d", 40, starcount, 0, 0, 3),
-        ints("maxfencount", "maxfencount%d", 40, maxfencount, 0, 0, kBig),
-        ints("Material", "Material%d", 5, Material, 0, 0, kCount),
-        bools("isTower", "isTower%d", 10, isTower, false),
-        ints("maxLevel", "maxLevel", 1, &maxLevel, 1, 1, 10),
-        ints("maxTheme", "maxTheme", 1, &maxTheme, 1, 1, 5),
-        volume("MusicVolume", &MusicVolume),
-        volume("SoundVolume", &SoundVolume),
-        ints("deadenemy", "deadenemy", 1, &deadenemy, 0, 0, kCount),
-        ints("selltower", "selltower", 1, &selltower, 0, 0, kCount),
-        ints("deadob", "deadob", 1, &deadob, 0, 0, kCount),
-        ints("deadboos", "deadboos", 1, &deadboos, 0, 0, kCount),
-        ints("buildtower", "buildtower", 1, &buildtower, 0, 0, kCount),
-        ints("buyshop", "buyshop", 1, &buyshop, 0, 0, kCount),
-        bools("needNovice", "needNovice", 1, &needNovice, true),
-        bools("mapNovice1", "mapNovice1", 1, &mapNovice1, false),
-        bools("mapNovice2", "mapNovice2", 1, &mapNovice2, false),
-        bools("mapNovice3", "mapNovice3", 1, &mapNovice3, false),
-        bools("mapNovice4", "mapNovice4", 1, &mapNovice4, false),
-        bools("boosNovice", "boosNovice", 1, &boosNovice, false),
-        bools("MaterialNovice", "MaterialNovice", 1, &MaterialNovice, false),
-        bools("ObNovice", "ObNovice", 1, &ObNovice, false),
-        bools("firstfail", "firstfail", 1, &firstfail, false),
-        ints("failcount", "failcount", 1, &failcount, 0, 0, kCount),
+        ints("isAchieve", "isAchieve%d", 24, d ? d->isAchieve : nullptr, 0, 0, 2),
+        ints("maxboos", "maxboos%d", 8, d ? d->maxboos : nullptr, 0, 0, 1),
+        ints("maxAttacking", "maxAttacking%d", 8, d ? d->maxAttacking : nullptr, 0, 0, 1),
+        ints("starcount", "starcount%d", 40, d ? d->starcount : nullptr, 0, 0, 3),
+        ints("maxfencount", "maxfencount%d", 40, d ? d->maxfencount : nullptr, 0, 0, kBig),
+        ints("Material", "Material%d", 5, d ? d->Material : nullptr, 0, 0, kCount),
+        bools("isTower", "isTower%d", 10, d ? d->isTower : nullptr, false),
+        ints("maxLevel", "maxLevel", 1, d ? &d->maxLevel : nullptr, 1, 1, 10),
+        ints("maxTheme", "maxTheme", 1, d ? &d->maxTheme : nullptr, 1, 1, 5),
+        volume("MusicVolume", d ? &d->MusicVolume : nullptr),
+        volume("SoundVolume", d ? &d->SoundVolume : nullptr),
+        ints("deadenemy", "deadenemy", 1, d ? &d->deadenemy : nullptr, 0, 0, kCount),
+        ints("selltower", "selltower", 1, d ? &d->selltower : nullptr, 0, 0, kCount),
+        ints("deadob", "deadob", 1, d ? &d->deadob : nullptr, 0, 0, kCount),
+        ints("deadboos", "deadboos", 1, d ? &d->deadboos : nullptr, 0, 0, kCount),
+        ints("buildtower", "buildtower", 1, d ? &d->buildtower : nullptr, 0, 0, kCount),
+        ints("buyshop", "buyshop", 1, d ? &d->buyshop : nullptr, 0, 0, kCount),
+        bools("needNovice", "needNovice", 1, d ? &d->needNovice : nullptr, true),
+        bools("mapNovice1", "mapNovice1", 1, d ? &d->mapNovice1 : nullptr, false),
+        bools("mapNovice2", "mapNovice2", 1, d ? &d->mapNovice2 : nullptr, false),
+        bools("mapNovice3", "mapNovice3", 1, d ? &d->mapNovice3 : nullptr, false),
+        bools("mapNovice4", "mapNovice4", 1, d ? &d->mapNovice4 : nullptr, false),
+        bools("boosNovice", "boosNovice", 1, d ? &d->boosNovice : nullptr, false),
+        bools("MaterialNovice", "MaterialNovice", 1, d ? &d->MaterialNovice : nullptr, false),
+        bools("ObNovice", "ObNovice", 1, d ? &d->ObNovice : nullptr, false),
+        bools("firstfail", "firstfail", 1, d ? &d->firstfail : nullptr, false),
+        ints("failcount", "failcount", 1, d ? &d->failcount : nullptr, 0, 0, kCount),
     };
 }
 

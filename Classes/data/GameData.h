@@ -61,10 +61,14 @@ public:
         float* floats;
         bool* bools;
         float def, lo, hi;   // default and valid range of each value
+        char type;           // 'i', 'f' or 'b'
         std::string key(int index) const;
     };
     // Every saved key, in the order saveData writes them.
     std::vector<SavedField> savedFields();
+    // The same keys with no values behind them (the pointers null), without making the game
+    // data (and reading its tables): for a tool that writes the store before the game reads it.
+    static std::vector<SavedField> savedKeys();
 
     void saveData();
     // A new game: every saved value but the two volumes and `needNovice` back to its
@@ -108,5 +112,6 @@ private:
     ~GameData() override;
 
     void flush();
+    static std::vector<SavedField> fieldsOf(GameData* d);
     bool progressPresent(const std::vector<SavedField>& fields);
 };

@@ -396,7 +396,9 @@ TEST_F(ProgressStore, ALostNeedNoviceNeverWipesTheProgressBesideIt) {
             EXPECT_EQ(d->starcount[3], 3) << name;
         }
         EXPECT_EQ(fs::exists(settings / "settings.txt.damaged"), c.copied) << name;
-        if (c.copied) EXPECT_EQ(readText((settings / "settings.txt.damaged").string()), text) << name;
+        if (c.copied) {
+            EXPECT_EQ(readText((settings / "settings.txt.damaged").string()), text) << name;
+        }
         EXPECT_FALSE(fs::exists(settings / "settings.txt.damaged.1")) << name << ": one copy";
         Settings::reset();
         fs::remove_all(settings);
