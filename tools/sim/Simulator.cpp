@@ -97,6 +97,7 @@ const Simulator::Command Simulator::kCommands[] = {
     {"size", 2, false, &Simulator::cmdSize, "size W H"},
     {"settings", -1, false, &Simulator::cmdSettings, "settings DIR"},
     {"seed", 1, false, &Simulator::cmdSeed, "seed N"},
+    {"clock", 1, false, &Simulator::cmdClock, "clock game"},
     {"run", 1, true, &Simulator::cmdRun, "run SECONDS"},
     {"frames", 1, true, &Simulator::cmdFrames, "frames N"},
     {"down", 2, true, &Simulator::cmdDown, "down X Y"},
@@ -113,6 +114,7 @@ const Simulator::Command Simulator::kCommands[] = {
     {"tapon", 1, true, &Simulator::cmdTapon, "tapon IMAGE [N]", 1},
     {"tower", 4, true, &Simulator::cmdTower, "tower TYPE LEVEL COLUMN ROW"},
     {"stall", 1, true, &Simulator::cmdStall, "stall SECONDS"},
+    {"cancel", 0, true, &Simulator::cmdCancel, "cancel"},
     {"background", 0, true, &Simulator::cmdBackground, "background"},
     {"foreground", 0, true, &Simulator::cmdForeground, "foreground"},
     {"context", 0, true, &Simulator::cmdContext, "context"},
@@ -266,6 +268,15 @@ std::string Simulator::cmdSeed(const ScriptLine& line) {
     return {};
 }
 
+// The clock of a recorded run, so that a script plays as a recording of it does.
+std::string Simulator::cmdClock(const ScriptLine& line) {
+    if (app_) return "clock must come before the game starts";
+    if (line.args[0] != "game") return "clock takes \"game\": the seed plus the game seconds run";
+    const int64_t seed = engine::wallClockNow();
+    engine::setWallClock([seed] { return replay::recordedClock(seed, Director::instance().stepCount()); });
+    return {};
+}
+
 std::string Simulator::cmdRun(const ScriptLine& line) {
     auto s = parseNumber(line.args[0]);
     if (!s || *s < 0 || *s > kMaxSeconds) return "SECONDS must be a number from 0 to 86400";
@@ -278,7 +289,6 @@ std::string Simulator::cmdRun(const ScriptLine& line) {
 std::string Simulator::cmdStall(const ScriptLine& line) {
     auto s = parseNumber(line.args[0]);
     if (!s || *s < 0 || *s > 10) return "SECONDS must be a number from 0 to 10";
-    if (replay_) return {};
     startRecordingIfAsked();
     if (Director::instance().hasEnded()) return {};
     StepLayer::settle();

@@ -88,6 +88,7 @@ private:
     std::string cmdSize(const ScriptLine& line);
     std::string cmdSettings(const ScriptLine& line);
     std::string cmdSeed(const ScriptLine& line);
+    std::string cmdClock(const ScriptLine& line);
     std::string cmdRun(const ScriptLine& line);
     std::string cmdFrames(const ScriptLine& line);
     std::string cmdStall(const ScriptLine& line);
@@ -104,6 +105,7 @@ private:
     std::string cmdFind(const ScriptLine& line);
     std::string cmdTapon(const ScriptLine& line);
     std::string cmdTower(const ScriptLine& line);
+    std::string cmdCancel(const ScriptLine& line);
     std::string cmdBackground(const ScriptLine& line);
     std::string cmdForeground(const ScriptLine& line);
     std::string cmdContext(const ScriptLine& line);

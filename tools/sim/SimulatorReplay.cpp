@@ -106,6 +106,7 @@ std::string Simulator::input(const replay::Input& in) {
     return {};
 }
 
+std::string Simulator::cmdCancel(const ScriptLine&) { return input({replay::InputKind::cancel}); }
 std::string Simulator::cmdBackground(const ScriptLine&) { return input({replay::InputKind::background}); }
 std::string Simulator::cmdForeground(const ScriptLine&) { return input({replay::InputKind::foreground}); }
 std::string Simulator::cmdContext(const ScriptLine&) { return input({replay::InputKind::context}); }
