@@ -213,6 +213,72 @@ class Replay(unittest.TestCase):
         self.assertEqual(os.listdir(tmp), [], "the simulator's settings folder is gone after the run")
 
 
+class MendedFaults(unittest.TestCase):
+    """The replays of tests/replays/, each of a fault that lost progress or took bad data
+    without a word, now play to the mended outcome. Those of the tables play on a copy of the
+    resources damaged as their README says."""
+
+    REPLAYS = os.path.join(HERE, "..", "replays")
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="towerdef-mended-")
+        cls.cost = os.path.join(cls.dir, "cost")
+        cls.level = os.path.join(cls.dir, "level")
+        shutil.copytree(RESOURCES, cls.cost)
+        shutil.copytree(RESOURCES, cls.level)
+        path = os.path.join(cls.cost, "xml", "Tower.xml")
+        blocks = re.split(r"(?=<TowerDate>)", open(path).read())
+        blocks = [re.sub(r"<T_OG>\d+</T_OG>", "<T_OG>-300</T_OG>", b)
+                  if "<T_ID>5</T_ID>" in b and "<T_LV>1</T_LV>" in b else b for b in blocks]
+        open(path, "w").write("".join(blocks))
+        path = os.path.join(cls.level, "xml", "Level.xml")
+        blocks = re.split(r"(?=  <LevelDate>)", open(path).read())
+        open(path, "w").write("".join(b for b in blocks if "<L_MID>1</L_MID>" not in b))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.dir, ignore_errors=True)
+
+    def play(self, name, resources=None, script=None):
+        args = ["--replay", os.path.join(self.REPLAYS, name)] + (["-"] if script else [])
+        r = subprocess.run([SIM, "--resources", resources or RESOURCES] + args, input=script, capture_output=True,
+                           text=True, timeout=300)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return [json.loads(d) for d in dumps(r.stdout)]
+
+    def test_progress_beside_a_lost_need_novice_is_never_wiped(self):
+        end = self.play("need-novice-lost.replay")[-1]
+        self.assertEqual(end["scene"], "CheckMapScene", "Play went to the level map, not into a new game")
+        g = end["gameData"]
+        self.assertEqual((g["maxLevel"], g["maxTheme"], g["Material1"], g["starcount3"]), (7, 2, 42, 3))
+        self.assertFalse(g["needNovice"])
+        log = "\n".join(end["log"])
+        self.assertIn("Error! needNovice is missing or not a truth value while the store holds progress", log)
+        self.assertIn("settings.txt.damaged", log)
+
+    def test_a_store_cut_at_a_line_end_is_damage_and_its_lines_are_kept(self):
+        end = self.play("store-cut-at-a-line-end.replay")[-1]
+        self.assertEqual(end["scene"], "CheckMapScene")
+        self.assertEqual((end["gameData"]["maxLevel"], end["gameData"]["Material1"]), (7, 42))
+        log = "\n".join(end["log"])
+        self.assertIn("is cut short: no end line after line 5", log)
+        self.assertIn("is damaged (1 bad line); a copy is kept as", log)
+
+    def test_a_negative_tower_cost_reads_as_its_default(self):
+        first, built = self.play("tables-negative-cost.replay", self.cost, "frames 620\ndump\nframes 100\ndump\n")
+        self.assertEqual(first["battle"]["gold"], 450)
+        self.assertIn("Error! T_OG=-300 (xml/Tower.xml row 13: below 0, read as 100)", first["log"])
+        self.assertEqual(len(built["battle"]["towers"]), 1)
+        self.assertEqual(built["battle"]["gold"], 350, "the build costs 100; it raised the gold to 750")
+
+    def test_a_level_without_its_row_is_refused_with_a_line(self):
+        dumps_ = self.play("tables-missing-level-row.replay", self.level, "frames 700\ndump\nframes 300\ndump\n")
+        log = "\n".join(l for d in dumps_ for l in d["log"])
+        self.assertIn("GameScene: xml/Level.xml: no row for map 1; theme 1 level 1 cannot be played", log)
+        self.assertEqual(dumps_[-1]["scene"], "CheckMapScene", "map 11 is not played in its place")
+
+
 if __name__ == "__main__":
     if len(sys.argv) < 3:
         print(__doc__)
