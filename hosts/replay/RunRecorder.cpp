@@ -37,13 +37,7 @@ void writeCrashLine(int signal) {
     const int fd = gFd.exchange(-1);
     if (fd < 0) return;
     char line[kLineBytes];
-    const size_t n = formatCrash(line, gFrames.load(), signal, gSteps.load());
-    for (size_t done = 0; done < n;) {
-        const ssize_t w = ::write(fd, line + done, n - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
-        done += size_t(w);
-    }
+    writeAll(fd, line, formatCrash(line, gFrames.load(), signal, gSteps.load()));
 }
 
 void onSanitizerDeath() { writeCrashLine(0); }
@@ -60,6 +54,8 @@ void onFatalSignal(int signal, siginfo_t* info, void*) {
     errno = saved;
 }
 
+}  // namespace
+
 bool writeAll(int fd, const char* text, size_t n) {
     for (size_t done = 0; done < n;) {
         const ssize_t w = ::write(fd, text + done, n - done);
@@ -69,8 +65,6 @@ bool writeAll(int fd, const char* text, size_t n) {
     }
     return true;
 }
-
-}  // namespace
 
 void RunRecorder::installCrashHandlers() {
     static bool installed = false;

@@ -20,6 +20,10 @@
 
 namespace replay {
 
+// All of `text` with write(2), again after an interruption; false on failure.
+// Async-signal-safe.
+bool writeAll(int fd, const char* text, size_t n);
+
 class RunRecorder {
 public:
     struct Options {

@@ -61,14 +61,8 @@ bool writeStore(const std::string& folder, const std::string& text) {
     const std::string path = folder + "/settings.txt";
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    return ::close(fd) == 0 && done == text.size();
+    const bool written = replay::writeAll(fd, text.data(), text.size());
+    return ::close(fd) == 0 && written;
 }
 
 }  // namespace
