@@ -280,7 +280,7 @@ std::string Simulator::cmdBack(const ScriptLine&) {
 }
 
 std::string Simulator::cmdDump(const ScriptLine&) {
-    out_ << StateDump::json(*host_, log_.take()) << "\n" << std::flush;
+    out_ << StateDump::json(*host_, log_.take(), screenshot_ ? screenshot_->lastFrame() : nullptr) << "\n" << std::flush;
     return {};
 }
 

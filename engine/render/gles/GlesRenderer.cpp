@@ -281,5 +281,6 @@ void GlesRenderer::setTexturePageSize(int size) {
     textures_ = std::make_unique<GlesTextures>(size);
 }
 unsigned long GlesRenderer::textureUploads() const { return textures_->uploads(); }
+size_t GlesRenderer::gpuTextureBytes() const { return textures_->gpuBytes(); }
 
 }  // namespace engine

@@ -53,6 +53,8 @@ public:
     size_t textureCount() const;
     size_t texturePageCount() const;
     unsigned long textureUploads() const;
+    // GPU memory held by textures and pages now.
+    size_t gpuTextureBytes() const;
     // Pages of size x size pixels from now on (0: every texture on its own); what was
     // uploaded is uploaded again when next drawn.
     void setTexturePageSize(int size);

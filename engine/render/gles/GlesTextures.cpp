@@ -108,6 +108,7 @@ void GlesTextures::upload(const Texture2D& texture, Entry& entry) {
         leavePage(entry);
         dropOwnTexture(entry);
         entry.place = {makeTexture(1, 1, clear), 0, 0, 1, 1, false};
+        entry.w = entry.h = 1;
         return;
     }
     const bool opaque = allOpaque(texture.pixels());
@@ -117,6 +118,8 @@ void GlesTextures::upload(const Texture2D& texture, Entry& entry) {
         leavePage(entry);
         dropOwnTexture(entry);
         entry.place = {makeTexture(texture.width(), texture.height(), texture.pixels().data()), 0, 0, 1, 1, opaque};
+        entry.w = texture.width();
+        entry.h = texture.height();
     }
     // The GPU has the picture; the copy in memory goes if it can be made again.
     entry.texture->releasePixels();
@@ -207,5 +210,13 @@ void GlesTextures::forgetAll() {
 }
 
 size_t GlesTextures::pageCount() const { return pages_.size(); }
+
+size_t GlesTextures::gpuBytes() const {
+    size_t bytes = 0;
+    for (const auto& page : pages_) bytes += size_t(page->packer.size()) * size_t(page->packer.size()) * 4;
+    for (const auto& [key, entry] : entries_)
+        if (!entry.page && entry.place.name) bytes += size_t(entry.w) * size_t(entry.h) * 4;
+    return bytes;
+}
 
 }  // namespace engine

@@ -58,6 +58,8 @@ public:
     size_t pageCount() const;
     // Pixel uploads done so far (first uploads and re-uploads).
     unsigned long uploads() const { return uploads_; }
+    // Bytes of GPU memory the GL textures take (pages and textures of their own alike).
+    size_t gpuBytes() const;
 
 private:
     struct Page {
