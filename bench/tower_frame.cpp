@@ -409,6 +409,11 @@ void BM_TowerDraw(benchmark::State& state) {
 void fixedFrames(benchmark::internal::Benchmark* b) {
     if (const char* n = std::getenv("TOWERDEF_BENCH_FRAMES")) b->Iterations(std::atoi(n));
 }
+// The GL frames take tens of milliseconds: a second of them, unless counted.
+void fixedFramesOrASecond(benchmark::internal::Benchmark* b) {
+    if (std::getenv("TOWERDEF_BENCH_FRAMES")) fixedFrames(b);
+    else b->MinTime(1.0);
+}
 
 }  // namespace
 
@@ -416,7 +421,6 @@ BENCHMARK(BM_TowerFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Arg(1000)->Unit
 BENCHMARK(BM_TowerFrameGL)
     ->ArgsProduct({{50, 300, 1000}, {1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Apply(fixedFrames);
+    ->Apply(fixedFramesOrASecond);
 BENCHMARK(BM_TowerDraw)->ArgsProduct({{300, 1000}, {0, 1}})->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
 BENCHMARK_MAIN();
