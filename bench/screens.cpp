@@ -1,5 +1,6 @@
 // GPU texture memory and draw calls of every kind of screen, drawn through the OpenGL ES 2
-// renderer offscreen: the main menu, the level map, and for each theme its attack (5), boss
+// renderer offscreen: the main menu, the level map, the workshop, the shop and the
+// achievements (each from the map's button), and for each theme its attack (5), boss
 // (6) and defence (7) level, the guided first battle. A defence or boss battle gets a
 // level-3 tower on every free build spot (the ten types in turn) and units of every type
 // its waves name, so that every picture the battle can show has been drawn; each screen is
@@ -114,6 +115,23 @@ void fillBattle(GameScene* battle) {
                 }
 }
 
+// From the level map through one of its buttons, as a player goes (the map's atlases stay
+// loaded behind the screen it opens).
+bool fromMap(HeadlessHost& host, const std::string& settings, Sprite* CheckMapScene::*button) {
+    if (!openScreen<CheckMapScene>(host, settings, 2)) return false;
+    host.runFrames(120);
+    Scene* scene = Director::instance().runningScene();
+    CheckMapScene* map = nullptr;
+    for (Node* child : scene->children())
+        if (auto* m = dynamic_cast<CheckMapScene*>(child)) map = m;
+    if (!map || !(map->*button)) return false;
+    const Sprite* b = map->*button;
+    const Vec2 at = b->convertToWorldSpace({b->contentSize().width / 2, b->contentSize().height / 2});
+    host.tap(at.x, at.y);
+    host.runFrames(120);
+    return !showing<CheckMapScene>();
+}
+
 struct Screen {
     std::string name;
     std::function<bool(HeadlessHost&, const std::string&)> open;
@@ -129,6 +147,9 @@ int main(int argc, char** argv) {
     std::vector<Screen> screens;
     screens.push_back({"main menu", [](HeadlessHost& h, const std::string& s) { return openScreen<MainScene>(h, s, 1); }});
     screens.push_back({"level map", [](HeadlessHost& h, const std::string& s) { return openScreen<CheckMapScene>(h, s, 2); }});
+    screens.push_back({"workshop", [](HeadlessHost& h, const std::string& s) { return fromMap(h, s, &CheckMapScene::factoryButton); }});
+    screens.push_back({"shop", [](HeadlessHost& h, const std::string& s) { return fromMap(h, s, &CheckMapScene::shopButton); }});
+    screens.push_back({"achievements", [](HeadlessHost& h, const std::string& s) { return fromMap(h, s, &CheckMapScene::achieveButton); }});
     for (int theme = 1; theme <= 4; ++theme)
         for (int level : {5, 6, 7})
             screens.push_back({"battle " + std::to_string(theme) + "-" + std::to_string(level),

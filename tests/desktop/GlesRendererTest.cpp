@@ -338,6 +338,19 @@ TEST_F(GlesRendererTest, OpaquePicturesTakeHalfTheMemory) {
     EXPECT_GT(renderer().gpuTextureBytes(), opaqueBytes * 3 / 2);
 }
 
+// A texture the game still holds but no longer shows (another screen's atlas) leaves the
+// GPU after a while, and comes back when it is shown again.
+TEST_F(GlesRendererTest, ATextureNotDrawnForAWhileLeavesTheGpuAndComesBack) {
+    auto shown = solidTexture({255, 0, 0, 128});
+    auto resting = solidTexture({0, 255, 0, 128});
+    drawOne(resting.get());
+    for (unsigned i = 0; i <= GlesTextures::kIdleFrames; ++i) drawOne(shown.get());
+    renderer().releaseUnusedTextures();
+    EXPECT_EQ(renderer().textureCount(), 1u);
+    EXPECT_TRUE(near(drawOne(resting.get()).at(10, 10), {0, 128, 127, 255}));
+    EXPECT_EQ(renderer().textureCount(), 2u);
+}
+
 TEST_F(GlesRendererTest, AnOpaqueTextureThatGainsTransparencyBlendsAgain) {
     auto t = solidTexture({255, 0, 0, 255});
     EXPECT_TRUE(near(drawOne(t.get()).at(10, 10), {255, 0, 0, 255}));

@@ -143,6 +143,7 @@ const TexturePlace& GlesTextures::place(const Texture2D* texture) {
         upload(*texture, entry);
         entry.generation = texture->generation();
     }
+    entry.drawnAt = frame_;
     if (entry.page) lastPage_ = entry.page;
     return entry.place;
 }
@@ -378,6 +379,7 @@ void GlesTextures::repack(Page& page) {
 }
 
 void GlesTextures::settle() {
+    ++frame_;
     for (auto& page : pages_) {
         if (!page->changed) continue;
         page->changed = false;
@@ -407,7 +409,7 @@ void GlesTextures::dropOwnTexture(Entry& entry) {
 
 void GlesTextures::sweep() {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.texture->referenceCount() > 1) {
+        if (it->second.texture->referenceCount() > 1 && frame_ - it->second.drawnAt <= kIdleFrames) {
             ++it;
             continue;
         }

@@ -59,10 +59,13 @@ public:
     // Plain colour: a white patch on the page `near` names if it is one, else on the page
     // used last; name 0 while there is no page.
     const TexturePlace& white(uint32_t near) const;
-    // Deletes the GL textures whose Texture2D only this store still holds.
+    // Deletes the GL textures whose Texture2D only this store still holds, and those not
+    // drawn for kIdleFrames frames (a screen's atlas that the cache keeps while another
+    // screen is up): they upload again when next drawn.
     void sweep();
-    // Between frames: pages that gained or lost pictures since the last call and have much
-    // room to spare are packed anew into smaller textures.
+    static constexpr unsigned kIdleFrames = 120;
+    // Between frames (once a frame): pages that gained or lost pictures since the last call
+    // and have much room to spare are packed anew into smaller textures.
     void settle();
     // The context is gone with all its objects: drop the names without deleting them.
     void forgetAll();
@@ -91,6 +94,7 @@ private:
         RefPtr<Texture2D> texture;
         TexturePlace place;
         uint32_t generation = 0;
+        unsigned long drawnAt = 0;  // the frame it was last asked for
         Page* page = nullptr;  // null: a GL texture of its own
         Format format = Format::kRgba8;
         int x = 0, y = 0, w = 0, h = 0;  // its box on the page, border included; own: its size
@@ -113,6 +117,7 @@ private:
     std::vector<std::unique_ptr<Page>> pages_;
     const Page* lastPage_ = nullptr;
     unsigned long uploads_ = 0;
+    unsigned long frame_ = 0;  // frames settled so far
     std::function<void()> beforeMove_;
 };
 
