@@ -336,7 +336,7 @@ std::string Simulator::cmdTap(const ScriptLine& line) {
 std::string Simulator::cmdBack(const ScriptLine&) { return input({replay::InputKind::back}); }
 
 std::string Simulator::cmdDump(const ScriptLine&) {
-    out_ << StateDump::json(*host_, log_.take()) << "\n" << std::flush;
+    out_ << StateDump::json(*host_, log_.take(), screenshot_ ? screenshot_->lastFrame() : nullptr) << "\n" << std::flush;
     return {};
 }
 
