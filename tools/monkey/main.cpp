@@ -2,6 +2,7 @@
 //
 //   towerdef-monkey [--resources DIR] [--out DIR] [--seed N]... [--random K] [--plays N]
 //                   [--play-seconds S] [--budget S] [--shrink-seconds S] [--every-screen] [--verbose]
+//                   [--keep-replays]
 //   towerdef-monkey [--resources DIR] --check-replay FILE | --check-script FILE
 //
 // Plays the seeds given (--seed, again and again), K seeds of the clock's (--random, printed
@@ -11,7 +12,8 @@
 // fail-SEED.replay (the play up to its failure: towerdef-sim --replay plays it), fail-SEED.txt
 // (the shortest script found that fails the same way, within --shrink-seconds, 60) and
 // fail-SEED-short.replay (that script's run). --every-screen fails the run unless its plays
-// met every screen; --verbose names the screens of each play. --check-replay and --check-script run a replay or a script with the
+// met every screen; --verbose names the screens of each play; --keep-replays keeps every
+// play's replay (play-SEED.replay), not only those that failed. --check-replay and --check-script run a replay or a script with the
 // checks. Exit code 0, 1 on a failure (or a screen not met), 2 on bad usage.
 #include <chrono>
 #include <cstdio>
@@ -32,6 +34,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: towerdef-monkey [--resources DIR] [--out DIR] [--seed N]... [--random K] [--plays N]\n"
     "                       [--play-seconds S] [--budget S] [--shrink-seconds S] [--every-screen] [--verbose]\n"
+    "                       [--keep-replays]\n"
     "       towerdef-monkey [--resources DIR] --check-replay FILE | --check-script FILE\n";
 
 std::string resourcesFound(const std::string& given) {
@@ -86,7 +89,7 @@ int main(int argc, char** argv) {
     std::vector<uint64_t> seeds;
     int randomSeeds = 0, plays = 0;
     double playSeconds = 120, budget = 1e9, shrinkSeconds = 60;
-    bool everyScreen = false, verbose = false;
+    bool everyScreen = false, verbose = false, keep = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](auto& into) {
@@ -112,6 +115,7 @@ int main(int argc, char** argv) {
         else if (arg == "--shrink-seconds") ok = value(shrinkSeconds);
         else if (arg == "--every-screen") everyScreen = true;
         else if (arg == "--verbose") verbose = true;
+        else if (arg == "--keep-replays") keep = true;
         else if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
             return 0;
@@ -158,7 +162,7 @@ int main(int argc, char** argv) {
         if (verbose) std::printf("  screens: %s\n", joined(r.screens).c_str());
         std::fflush(stdout);
         if (!r.failure) {
-            fs::remove(recording, ec);
+            if (!keep) fs::remove(recording, ec);
             continue;
         }
         ++failures;
