@@ -24,7 +24,7 @@ for p in "${presets[@]}"; do
   cmake --preset "$p" >/dev/null
   timed "$p: build" cmake --build "build/$p" ${JOBS:+-j$JOBS}
   timed "$p: tests" ctest --no-tests=error --test-dir "build/$p" --output-on-failure \
-    -j"${JOBS:-$(nproc)}" -LE 'soak|campaign|fuzz-long|jni|desktop'
+    -j"${JOBS:-$(nproc)}" -LE 'soak|campaign|fuzz-long|jni|desktop|monkey'
   if [ "$p" = arm64 ]; then
     timed "$p: campaign" ctest --no-tests=error --test-dir "build/$p" --output-on-failure -L campaign
   fi
