@@ -8,7 +8,10 @@
 #include <string>
 
 #include "app/Controller.h"
-#include "Engine.h"
+#include "resources/FileUtils.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/Scene.h"
+#include "store/Settings.h"
 #include "data/GameData.h"
 #include "data/ScreenState.h"
 #include "battle/GameScene.h"

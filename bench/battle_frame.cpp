@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "BattleSetup.h"
+#include "base/Log.h"
 
 using namespace engine;
 

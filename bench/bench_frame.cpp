@@ -7,7 +7,14 @@
 #include <deque>
 #include <vector>
 
-#include "Engine.h"
+#include "actions/Actions.h"
+#include "actions/FiniteTimeAction.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
 #include "HeadlessHost.h"
 
 using namespace engine;

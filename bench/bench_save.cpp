@@ -9,7 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Engine.h"
+#include "actions/Actions.h"
+#include "base/Log.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "store/Settings.h"
 #include "data/GameData.h"
 #include "HeadlessHost.h"
 

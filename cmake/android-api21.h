@@ -1,6 +1,8 @@
-/* Included first in every C++ file of the android32 build: C library functions that glibc has
- * and Android's has only after API 21 (the NDK build's APP_PLATFORM), marked unavailable with
- * the API level that brought them, so that a call the device build would reject fails here. */
+/* Included first in every C++ file of the android32, arm32 and arm64 builds: C library
+ * functions that glibc has and Android's has only after API 21 (the NDK build's APP_PLATFORM),
+ * marked unavailable with the API level that brought them, so that a call the device build
+ * would reject fails here. Programs that never ship (test harnesses, desktop tools) define
+ * TOWERDEF_OFF_DEVICE and may call them. */
 #ifndef TOWERDEF_ANDROID_API21_H
 #define TOWERDEF_ANDROID_API21_H
 
@@ -17,6 +19,8 @@
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
+
+#ifndef TOWERDEF_OFF_DEVICE
 
 #define TOWERDEF_AFTER_API21(level) \
     __attribute__((__unavailable__("Android has it from API " #level " on; the NDK build targets 21")))
@@ -52,4 +56,5 @@ int posix_spawn(pid_t*, const char*, const posix_spawn_file_actions_t*, const po
 #endif
 
 #undef TOWERDEF_AFTER_API21
+#endif
 #endif

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "JavaClass.h"
-#include "scene/TextRasterizer.h"
+#include "render/TextRasterizer.h"
 
 namespace engine {
 

@@ -26,6 +26,7 @@
 #include "audio/Audio.h"
 #include "base/Log.h"
 #include "notify/NotificationCenter.h"
+#include "render/Texture2D.h"
 #include "scene/Label.h"
 
 using engine::AndroidHost;

@@ -5,7 +5,11 @@ Debian packages of scripts/deps.sh do not bring, so that a fresh machine builds 
     check-deps.py [--set android32] [--drop PACKAGE]... BUILD_DIR
 
 The list is deps.sh's, for the set the tree was configured for (cache TOWERDEF_DEPS_SET,
-which the android32 toolchain sets), unless --set names one.
+which the android32 and ARM toolchains set), unless --set names one.
+An ARM tree builds against a sysroot of Debian packages unpacked by scripts/sysroot.sh
+(cache TOWERDEF_SYSROOT): its files are looked up in the dpkg database written there, and
+its packages count as installed, as "name:arch" (an architecture-independent one under the
+sysroot's architecture), so deps.sh lists them as zlib1g-dev:arm64.
 Looked at, each with `dpkg -S`:
 - what the CMake files found and the package they name for it (outside-packages.txt): the
   package must be in the list, and it (or what it depends on) must own the file;
@@ -33,21 +37,37 @@ def run(cmd, **kw):
     return subprocess.run(cmd, capture_output=True, text=True, **kw)
 
 
-class Installed:
-    """The installed packages as "name:arch" keys, with what each depends on and provides."""
+def sysroot_db(sysroot):
+    """The dpkg database scripts/sysroot.sh wrote in a sysroot, and the sysroot's architecture."""
+    db = os.path.join(sysroot, "var", "lib", "dpkg")
+    arches = read(os.path.join(db, "arch")).split()
+    return db, (arches[-1] if arches else NATIVE)
 
-    def __init__(self):
-        out = run(["dpkg-query", "-W", "-f",
-                   "${db:Status-Abbrev}\t${Package}\t${Architecture}\t${Multi-Arch}\t"
-                   "${Pre-Depends}\t${Depends}\t${Provides}\n"], check=True).stdout
+
+class Installed:
+    """The installed packages as "name:arch" keys, with what each depends on and provides:
+    this machine's, and those unpacked into the sysroot, if one is given."""
+
+    def __init__(self, sysroot=None):
         self.deps = {}
         self.multiarch = {}
         self.by_name = {}
         self.providers = {}
+        self.read([])
+        if sysroot:
+            db, arch = sysroot_db(sysroot)
+            self.read(["--admindir=" + db], arch)
+
+    def read(self, where, all_as=None):
+        out = run(["dpkg-query"] + where + ["-W", "-f",
+                   "${db:Status-Abbrev}\t${Package}\t${Architecture}\t${Multi-Arch}\t"
+                   "${Pre-Depends}\t${Depends}\t${Provides}\n"], check=True).stdout
         for line in out.splitlines():
             status, name, arch, ma, pre, deps, provides = line.split("\t")
             if not status.startswith("ii"):
                 continue
+            if all_as and arch == "all":
+                arch = all_as
             key = f"{name}:{arch}"
             self.deps[key] = [d for d in (pre + "," + deps).split(",") if d.strip()]
             self.multiarch[key] = ma
@@ -61,9 +81,10 @@ class Installed:
         """The installed package a list entry or dependency means ("name[:arch]")."""
         name, _, qual = entry.partition(":")
         wanted = [qual] if qual and qual != "any" else [arch or NATIVE, "all"]
-        for k in self.by_name.get(name, []):
-            if k.rsplit(":", 1)[1] in wanted:
-                return k
+        for w in wanted:  # a sysroot's own first, over this machine's architecture-independent one
+            for k in self.by_name.get(name, []):
+                if k.rsplit(":", 1)[1] == w:
+                    return k
         if qual == "any" or not qual:  # a foreign-arch package that serves any architecture
             for k in self.by_name.get(name, []):
                 if self.multiarch.get(k) == "foreign" or qual == "any":
@@ -90,8 +111,32 @@ class Installed:
         return seen
 
 
-def owners(paths):
-    """path -> the installed packages ("name:arch") that own it, [] for none."""
+def owners(paths, sysroot=None):
+    """path -> the installed packages ("name:arch") that own it, [] for none; a file of the
+    sysroot is asked of the sysroot's database, and named with its architecture."""
+    inside = {p for p in paths if sysroot and under(p, sysroot)}
+    result = owners_in(paths - inside)
+    if inside:
+        db, arch = sysroot_db(sysroot)
+        bases = list(dict.fromkeys([os.path.normpath(sysroot), os.path.realpath(sysroot)]))
+        local = {}
+        for p in inside:
+            forms = [f[len(b):] for f in (os.path.normpath(p), os.path.realpath(p))
+                     for b in bases if f.startswith(b + os.sep)]
+            local[p] = list(dict.fromkeys(forms))
+        found = owners_in({f for fs in local.values() for f in fs}, ["--admindir=" + db])
+        for p, fs in local.items():
+            who = next((found[f] for f in fs if found.get(f)), [])
+            result[p] = [w if ":" in w else f"{w}:{arch}" for w in who]
+    return result
+
+
+def under(path, folder):
+    path, folder = os.path.realpath(path), os.path.realpath(folder)
+    return path == folder or path.startswith(folder + os.sep)
+
+
+def owners_in(paths, where=()):
     result = {}
     candidates = {}
     for p in paths:
@@ -107,7 +152,7 @@ def owners(paths):
     every = sorted({f for fs in candidates.values() for f in fs})
     found = {}
     for i in range(0, len(every), 500):
-        out = run(["dpkg-query", "-S"] + every[i:i + 500]).stdout
+        out = run(["dpkg-query", *where, "-S"] + every[i:i + 500]).stdout
         for line in out.splitlines():
             if line.startswith("diversion "):
                 continue
@@ -119,8 +164,11 @@ def owners(paths):
     return result
 
 
-def in_tree(path, build):
+def in_tree(path, build, sysroot=None):
+    """Inside the source or build tree; a sysroot there holds outside files all the same."""
     path = os.path.realpath(path)
+    if sysroot and path != os.path.realpath(sysroot) and under(path, sysroot):
+        return False
     return any(path == d or path.startswith(d + os.sep) for d in (ROOT, build))
 
 
@@ -132,7 +180,7 @@ def read(path):
         return ""
 
 
-def cache_paths(build):
+def cache_paths(build, sysroot=None):
     """Paths that find calls stored in the cache (not the compiler's own settings)."""
     paths = set()
     text = read(os.path.join(build, "CMakeCache.txt"))
@@ -141,18 +189,20 @@ def cache_paths(build):
         if name.startswith("CMAKE_") or value.endswith("-NOTFOUND"):
             continue
         for v in value.split(";"):
-            if os.path.isabs(v) and os.path.exists(v) and not in_tree(v, build):
+            if sysroot and os.path.realpath(v) == os.path.realpath(sysroot):
+                continue  # the folder, not a file of it
+            if os.path.isabs(v) and os.path.exists(v) and not in_tree(v, build, sysroot):
                 paths.add(v)
     return paths
 
 
-def header_paths(build):
+def header_paths(build, sysroot=None):
     out = run(["ninja", "-C", build, "-t", "deps"]).stdout
     paths = set()
     for line in out.splitlines():
         if line.startswith("    "):
             p = line.strip()
-            if os.path.isabs(p) and os.path.exists(p) and not in_tree(p, build):
+            if os.path.isabs(p) and os.path.exists(p) and not in_tree(p, build, sysroot):
                 paths.add(p)
     return paths
 
@@ -162,19 +212,21 @@ def cache_value(build, name):
     return m.group(1) if m else ""
 
 
-def link_paths(build):
+def link_paths(build, sysroot=None):
     """Libraries on the link lines; a bare -lNAME is looked up as the compiler would."""
     paths = set()
     text = read(os.path.join(build, "build.ninja"))
     names = set()
     for m in re.finditer(r"^\s*LINK_LIBRARIES = (.*)$", text, re.M):
         for word in m.group(1).split():
-            if os.path.isabs(word) and os.path.exists(word) and not in_tree(word, build):
+            if os.path.isabs(word) and os.path.exists(word) and not in_tree(word, build, sysroot):
                 paths.add(word)
             elif re.fullmatch(r"-l[A-Za-z0-9_+.-]+", word):
                 names.add(word[2:])
     cxx = cache_value(build, "CMAKE_CXX_COMPILER") or "c++"
     flags = cache_value(build, "CMAKE_CXX_FLAGS").split()
+    target = cache_value(build, "TOWERDEF_TARGET")
+    flags += ([f"--target={target}"] if target else []) + ([f"--sysroot={sysroot}"] if sysroot else [])
     for n in sorted(names):
         for lib in (f"lib{n}.so", f"lib{n}.a"):
             where = run([cxx] + flags + [f"-print-file-name={lib}"]).stdout.strip()
@@ -206,18 +258,22 @@ class Tree:
                     self.records.append((pkg, path))
         else:
             self.problems.append(f"{record_file}: missing (configure again)")
+        self.sysroot = cache_value(self.build, "TOWERDEF_SYSROOT") or None
+        if self.sysroot and not os.path.exists(sysroot_db(self.sysroot)[0]):
+            self.problems.append(f"{self.sysroot}: the tree's sysroot has no package database "
+                                 "(scripts/deps.sh unpacks it)")
         self.seen = {}  # path -> what brought it to notice
         tools = {cache_value(self.build, t) for t in TOOLS}
         for kind, paths in (("tool", {t for t in tools if os.path.isabs(t)}),
-                            ("found by CMake", cache_paths(self.build)),
-                            ("header", header_paths(self.build)),
-                            ("linked", link_paths(self.build))):
+                            ("found by CMake", cache_paths(self.build, self.sysroot)),
+                            ("header", header_paths(self.build, self.sysroot)),
+                            ("linked", link_paths(self.build, self.sysroot))):
             for p in paths:
                 self.seen.setdefault(p, kind)
         for p in [w for w in self.seen if w.startswith("-l")]:
             self.problems.append(f"link line has {p}, which the compiler cannot find")
             del self.seen[p]
-        self.owners = owners(set(self.seen) | {p for _, p in self.records})
+        self.owners = owners(set(self.seen) | {p for _, p in self.records}, self.sysroot)
 
 
 def check(tree, listed, db):
@@ -279,7 +335,8 @@ def main():
     ap.add_argument("--drop", action="append", default=[], help="leave a package out of the list")
     args = ap.parse_args()
     listed = [p for p in listed_packages(args.build, args.set) if p not in args.drop]
-    problems = check(Tree(args.build), listed, Installed())
+    tree = Tree(args.build)
+    problems = check(tree, listed, Installed(tree.sysroot))
     for p in problems:
         print(f"check-deps: {p}")
     if problems:

@@ -3,7 +3,12 @@
 # returns at once when they are all there.
 #   deps.sh                      what ./scripts/run.sh and ./scripts/test.sh need
 #   deps.sh android32            that and the i386 libraries of ./scripts/android32.sh
-#   deps.sh --list [android32]   prints the list, one package a line (scripts/check-deps.py)
+#   deps.sh arm32 | arm64        that, and for ./scripts/arm.sh's preset of that name clang, lld,
+#                                the user-mode emulator and GoogleTest's sources here, and
+#                                Debian's armhf or arm64 libraries unpacked into build/sysroot
+#                                (scripts/sysroot.sh), not installed
+#   deps.sh --list [SET]         prints the list, one package a line (scripts/check-deps.py);
+#                                an unpacked one is qualified with its architecture (zlib1g-dev:arm64)
 # Every outside header and library the CMake files find names one of these packages.
 set -euo pipefail
 base=(cmake ninja-build g++ clang libclang-rt-14-dev
@@ -11,9 +16,15 @@ base=(cmake ninja-build g++ clang libclang-rt-14-dev
       libgtest-dev libbenchmark-dev libstb-dev
       libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
       libfreetype-dev fonts-dejavu-core openjdk-17-jdk-headless
-      pkg-config xvfb libsfml-dev python3 libmpg123-dev)
+      pkg-config xvfb libxtst6 libsfml-dev python3 libmpg123-dev make)
 android32=(libc++-14-dev:i386 libc++abi-14-dev:i386 libc6-dev:i386 libgcc-12-dev:i386
            libexpat1-dev:i386 libpng-dev:i386 zlib1g-dev:i386 googletest)
+# The ARM builds: this machine's tools, and the packages of the sysroot (with what they depend
+# on). qemu-user comes without its binfmt registration: the tests start the emulator themselves.
+arm=(clang lld qemu-user googletest python3)
+arm_sysroot=(libc6-dev libgcc-12-dev libc++-14-dev libc++abi-14-dev
+             libexpat1-dev libpng-dev zlib1g-dev libmpg123-dev)
+no_recommends=(qemu-user)
 # Debian 12's libc++ packages of two architectures install the same paths under
 # /usr/lib/llvm-14, so the i386 ones take the place of the amd64 ones, which nothing here
 # uses (the native builds use libstdc++; libFuzzer carries its own copy). Whatever depends
@@ -25,15 +36,22 @@ list=0
 [ "${1:-}" = --list ] && { list=1; shift; }
 pkgs=("${base[@]}")
 want32=0
+sysroot_arch=""
 case "${1:-}" in
   "") ;;
   android32) want32=1; pkgs+=("${android32[@]}") ;;
-  *) echo "deps.sh: unknown set '$1' (known: android32)" >&2; exit 2 ;;
+  arm32) sysroot_arch=armhf; pkgs+=("${arm[@]}") ;;
+  arm64) sysroot_arch=arm64; pkgs+=("${arm[@]}") ;;
+  *) echo "deps.sh: unknown set '$1' (known: android32, arm32, arm64)" >&2; exit 2 ;;
 esac
 if [ $list -eq 1 ]; then
   printf '%s\n' "${pkgs[@]}"
+  [ -n "$sysroot_arch" ] && printf "%s:$sysroot_arch\n" "${arm_sysroot[@]}"
   exit 0
 fi
+sysroot() {
+  [ -z "$sysroot_arch" ] || "$(dirname "$0")/sysroot.sh" "$sysroot_arch" "${arm_sysroot[@]}"
+}
 
 native=$(dpkg --print-architecture)
 # installed P: P (no architecture) is installed for this machine's one or for all.
@@ -47,7 +65,7 @@ missing=()
 for p in "${pkgs[@]}"; do
   installed "$p" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && { sysroot; exit 0; }
 
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
 if [ $want32 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -66,4 +84,11 @@ if [ ${#displaced[@]} -gt 0 ]; then
   echo "deps.sh: removing ${displaced[*]}, whose paths the i386 libc++ takes" >&2
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get remove -y -qq "${displaced[@]}"
 fi
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+plain=() bare=()
+for p in "${missing[@]}"; do
+  if [[ " ${no_recommends[*]} " == *" $p "* ]]; then bare+=("$p"); else plain+=("$p"); fi
+done
+[ ${#plain[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${plain[@]}"
+[ ${#bare[@]} -eq 0 ] ||
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${bare[@]}"
+sysroot

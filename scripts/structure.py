@@ -121,9 +121,14 @@ def main():
         if m:
             engine_line = [s.strip() for s in m.group(1).split("<")]
     # Without a line written down every module counts as its own rank: links between modules
-    # are counted, not listed.
-    report(root, "engine", lambda p: engine_line.index(p) if p in engine_line else -1,
-           list_links=bool(engine_line))
+    # are counted, not listed. A file at the top of engine/ (once a header of everything)
+    # stands above the line.
+    def engine_rank(p):
+        if p == "(top)" and engine_line:
+            return len(engine_line)
+        return engine_line.index(p) if p in engine_line else -1
+
+    report(root, "engine", engine_rank, list_links=bool(engine_line))
 
 
 if __name__ == "__main__":

@@ -7,8 +7,9 @@ endif()
 
 # The simulator's battle object, played on the real content.
 if(TARGET towerdef-sim)
+  towerdef_runnable(sim towerdef-sim)
   add_test(NAME battle_sim
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/battle/check_battle_sim.py
-            $<TARGET_FILE:towerdef-sim> ${PROJECT_SOURCE_DIR}/Resources)
+            ${sim} ${PROJECT_SOURCE_DIR}/Resources)
   set_tests_properties(battle_sim PROPERTIES LABELS battle TIMEOUT 180)
 endif()

@@ -1,4 +1,5 @@
 #include "app/Analytics.h"
+#include "base/Log.h"
 
 #include <cctype>
 

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "Engine.h"
+#include "base/Ref.h"
+#include "scene/Node.h"
 
 class Analytics : public engine::Node {
 public:

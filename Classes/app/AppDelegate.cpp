@@ -2,6 +2,10 @@
 
 #include "app/Controller.h"
 #include "screens/LogoScene.h"
+#include "audio/Audio.h"
+#include "director/Director.h"
+#include "schedule/Scheduler.h"
+#include "store/Settings.h"
 
 #ifndef TOWERDEF_ANALYTICS_KEY
 #define TOWERDEF_ANALYTICS_KEY ""

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "app/Analytics.h"
-#include "Engine.h"
+#include "base/Ref.h"
+#include "director/Application.h"
 
 class AppDelegate : public engine::Application {
 public:

@@ -9,6 +9,8 @@
 #include "app/ScreenTable.h"
 #include "data/SceneBuilders.h"
 #include "widgets/VisibleRect.h"
+#include "base/Ref.h"
+#include "resources/FileUtils.h"
 
 using engine::RefPtr;
 

@@ -3,7 +3,7 @@
 // simulator run starts from a fresh game.
 #pragma once
 
-#include "Engine.h"
+#include "scene/Node.h"
 
 class Controller : public engine::Node {
 public:

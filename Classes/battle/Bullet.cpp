@@ -9,6 +9,9 @@
 #include "battle/GameScene.h"
 #include "battle/Tower.h"
 #include "widgets/VisibleRect.h"
+#include "actions/Actions.h"
+#include "audio/Audio.h"
+#include "base/Log.h"
 
 using namespace engine;
 

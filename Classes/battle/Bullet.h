@@ -12,7 +12,12 @@
 
 #include <vector>
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/ObjectPool.h"
+#include "base/Ref.h"
+#include "base/WeakPtr.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 #include "battle/Enemy.h"
 #include "battle/Tower.h"
 

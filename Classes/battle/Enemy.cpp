@@ -11,6 +11,10 @@
 #include "widgets/RectNumber.h"
 #include "battle/Tower.h"
 #include "battle/Waypoint.h"
+#include "actions/Actions.h"
+#include "audio/Audio.h"
+#include "base/Log.h"
+#include "base/Random.h"
 
 using namespace engine;
 

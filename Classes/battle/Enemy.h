@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "data/DataRows.h"
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/ObjectPool.h"
+#include "base/Ref.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 class FrameList;
 class GameScene;

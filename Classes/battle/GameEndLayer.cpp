@@ -12,6 +12,12 @@
 #include "battle/GameScene.h"
 #include "widgets/PopUp.h"
 #include "widgets/VisibleRect.h"
+#include "actions/Actions.h"
+#include "audio/Audio.h"
+#include "base/Color.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "base/WallClock.h"
 
 using namespace engine;
 

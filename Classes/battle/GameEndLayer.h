@@ -7,7 +7,14 @@
 
 #include <vector>
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "base/WeakPtr.h"
+#include "input/Touch.h"
+#include "scene/ColorLayer.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 #include "widgets/RectNumber.h"
 
 class GameScene;

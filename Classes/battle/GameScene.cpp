@@ -16,6 +16,14 @@
 #include "data/SceneBuilders.h"
 #include "widgets/VisibleRect.h"
 #include "scene/TmxMap.h"
+#include "actions/Actions.h"
+#include "audio/Audio.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "base/WallClock.h"
+#include "director/Director.h"
+#include "resources/FileUtils.h"
+#include "schedule/Scheduler.h"
 
 using namespace engine;
 

@@ -8,7 +8,15 @@
 #include <vector>
 
 #include "data/DataRows.h"
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "base/WeakPtr.h"
+#include "input/Touch.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/TmxMap.h"
 #include "battle/Enemy.h"
 #include "battle/Home.h"
 #include "battle/Material.h"

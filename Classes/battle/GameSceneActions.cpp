@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "audio/Audio.h"
+#include "actions/Actions.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
 #include "battle/GameScene.h"
 #include "data/Achievement.h"
 

@@ -14,6 +14,18 @@
 #include "battle/TowerMenu.h"
 #include "battle/TowerUpdate.h"
 #include "widgets/VisibleRect.h"
+#include "actions/Actions.h"
+#include "audio/Audio.h"
+#include "base/Geometry.h"
+#include "base/Log.h"
+#include "base/Ref.h"
+#include "director/Director.h"
+#include "input/Touch.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 using namespace engine;
 

@@ -8,6 +8,18 @@
 #include "data/GameData.h"
 #include "data/Names.h"
 #include "widgets/VisibleRect.h"
+#include "actions/Actions.h"
+#include "audio/Audio.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
+#include "scene/ColorLayer.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 using namespace engine;
 

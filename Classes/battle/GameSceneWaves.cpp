@@ -8,6 +8,16 @@
 #include "battle/GameScene.h"
 #include "data/Names.h"
 #include "widgets/VisibleRect.h"
+#include "actions/Actions.h"
+#include "audio/Audio.h"
+#include "base/Geometry.h"
+#include "base/Log.h"
+#include "base/Ref.h"
+#include "base/WeakPtr.h"
+#include "director/Director.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
+#include "schedule/Scheduler.h"
 
 using namespace engine;
 

@@ -3,6 +3,8 @@
 #include "data/GameData.h"
 #include "battle/GameScene.h"
 #include "data/Names.h"
+#include "audio/Audio.h"
+#include "base/Log.h"
 
 using namespace engine;
 

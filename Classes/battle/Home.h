@@ -5,7 +5,10 @@
 // `scene` is not owned.
 #pragma once
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 class GameScene;
 

@@ -4,6 +4,8 @@
 
 #include "data/GameData.h"
 #include "battle/GameScene.h"
+#include "actions/Actions.h"
+#include "base/Log.h"
 
 using namespace engine;
 

@@ -3,7 +3,10 @@
 // owned (the battle's `materials` list owns the drop).
 #pragma once
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 class GameScene;
 

@@ -6,6 +6,9 @@
 #include "data/FrameCaches.h"
 #include "battle/GameScene.h"
 #include "widgets/VisibleRect.h"
+#include "actions/Actions.h"
+#include "audio/Audio.h"
+#include "base/Color.h"
 
 using namespace engine;
 

@@ -4,7 +4,12 @@
 // not `scene`. While it is open the battle stands still.
 #pragma once
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
+#include "scene/ColorLayer.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
 
 class GameScene;
 

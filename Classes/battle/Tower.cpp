@@ -10,6 +10,10 @@
 #include "data/FrameCaches.h"
 #include "battle/GameScene.h"
 #include "data/Names.h"
+#include "actions/Actions.h"
+#include "audio/Audio.h"
+#include "base/Log.h"
+#include "render/SpriteFrame.h"
 
 using namespace engine;
 

@@ -8,7 +8,11 @@
 
 #include "data/DataRows.h"
 #include "battle/Enemy.h"
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "base/WeakPtr.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 class GameScene;
 

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "data/DataRows.h"
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
 
 class GameScene;
 

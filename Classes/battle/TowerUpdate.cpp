@@ -8,6 +8,7 @@
 #include "widgets/PopUp.h"
 #include "battle/Tower.h"
 #include "widgets/VisibleRect.h"
+#include "audio/Audio.h"
 
 using namespace engine;
 

@@ -4,7 +4,12 @@
 // owns its circle and buttons (children of `contentLayer`), neither `scene` nor `tower`.
 #pragma once
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "base/WeakPtr.h"
+#include "input/Touch.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
 #include "battle/Tower.h"
 
 class GameScene;

@@ -2,7 +2,8 @@
 // waypoints; `next` and `scene` do not own (a route's last link may close a loop).
 #pragma once
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
 
 class GameScene;
 

@@ -1,6 +1,8 @@
 #include "data/Achievement.h"
 
-#include "Engine.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
 #include "data/GameData.h"
 #include "data/Names.h"
 #include "widgets/PromptBox.h"

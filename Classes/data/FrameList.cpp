@@ -1,4 +1,5 @@
 #include "data/FrameList.h"
+#include "resources/SpriteFrameCache.h"
 
 using namespace engine;
 

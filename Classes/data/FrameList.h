@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
+#include "actions/Actions.h"
+#include "actions/Animate.h"
+#include "base/Ref.h"
+#include "render/SpriteFrame.h"
 
 class FrameList : public engine::Ref {
 public:

@@ -1,4 +1,5 @@
 #include "data/ReadXml.h"
+#include "base/Log.h"
 
 using engine::RefPtr;
 

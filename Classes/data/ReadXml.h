@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "Engine.h"
+#include "base/Ref.h"
+#include "resources/SaxParser.h"
 
 class ReadXml : public engine::Ref, public engine::SaxDelegate {
 public:

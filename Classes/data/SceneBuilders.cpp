@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "director/Director.h"
+#include "base/Color.h"
 
 using engine::RefPtr;
 using engine::Scene;

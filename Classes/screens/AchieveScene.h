@@ -2,7 +2,11 @@
 // level map and the list of the 24 achievements (AchieveTableView).
 #pragma once
 
-#include "Engine.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 class AchieveTableView;
 

@@ -5,6 +5,8 @@
 #include "widgets/Picture.h"
 #include "widgets/PromptBox.h"
 #include "widgets/VisibleRect.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
 
 using namespace engine;
 

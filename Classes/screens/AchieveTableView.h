@@ -3,7 +3,11 @@
 // list owns its table view and is its data source; the table owns the rows.
 #pragma once
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+#include "scene/TableViewCell.h"
 #include "scene/MenuItem.h"
 #include "scene/TableView.h"
 

@@ -10,6 +10,10 @@
 #include "data/SceneBuilders.h"
 #include "widgets/VisibleRect.h"
 #include "scene/Label.h"
+#include "actions/Actions.h"
+#include "actions/Animate.h"
+#include "audio/Audio.h"
+#include "resources/SpriteFrameCache.h"
 
 using namespace engine;
 

@@ -6,6 +6,13 @@
 #include "data/ScreenState.h"
 #include "widgets/Picture.h"
 #include "widgets/VisibleRect.h"
+#include "actions/Actions.h"
+#include "actions/Animate.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/ColorLayer.h"
 
 using namespace engine;
 

@@ -4,7 +4,8 @@
 // the guide's sprites belong to the workshop and its first tower page.
 #pragma once
 
-#include "Engine.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
 #include "widgets/ScrollView.h"
 
 class FactoryGuide : public ScrollGuide {

@@ -11,6 +11,9 @@
 #include "widgets/RectNumber.h"
 #include "widgets/ScrollView.h"
 #include "widgets/VisibleRect.h"
+#include "base/Color.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
 
 using namespace engine;
 

@@ -5,7 +5,13 @@
 // sprites and the dialog's (added to the running scene while it is open).
 #pragma once
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
+#include "scene/ColorLayer.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 class FactoryScene;
 class RectNumber;

@@ -11,6 +11,10 @@
 #include "widgets/ScreenFrame.h"
 #include "widgets/ScrollView.h"
 #include "widgets/VisibleRect.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
 
 using namespace engine;
 

@@ -7,7 +7,11 @@
 
 #include <memory>
 
-#include "Engine.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 class FactoryGuide;
 class ScrollView;

@@ -4,6 +4,8 @@
 #include "data/SceneBuilders.h"
 #include "widgets/ScreenFrame.h"
 #include "widgets/VisibleRect.h"
+#include "audio/Audio.h"
+#include "base/Geometry.h"
 
 using namespace engine;
 

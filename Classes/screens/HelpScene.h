@@ -2,7 +2,11 @@
 // and a close button back to the main menu. The layer owns its sprites.
 #pragma once
 
-#include "Engine.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 class HelpScene : public engine::Layer {
 public:

@@ -7,6 +7,19 @@
 #include "data/LoadedResources.h"
 #include "data/SceneBuilders.h"
 #include "widgets/VisibleRect.h"
+#include "actions/Actions.h"
+#include "audio/Audio.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "base/WallClock.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
+#include "scene/ColorLayer.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 using namespace engine;
 

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "widgets/StepLayer.h"
+#include "base/Ref.h"
+#include "render/Texture2D.h"
+#include "scene/Scene.h"
 
 struct LoadedResources;
 

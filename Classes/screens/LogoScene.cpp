@@ -4,6 +4,16 @@
 #include "data/LoadedResources.h"
 #include "data/SceneBuilders.h"
 #include "widgets/VisibleRect.h"
+#include "actions/Actions.h"
+#include "base/Color.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "base/WallClock.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
+#include "scene/ColorLayer.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
 
 using namespace engine;
 

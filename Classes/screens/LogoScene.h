@@ -6,6 +6,8 @@
 #include <atomic>
 
 #include "widgets/StepLayer.h"
+#include "base/Ref.h"
+#include "scene/Scene.h"
 
 class LogoScene : public StepLayer {
 public:

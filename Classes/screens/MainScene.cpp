@@ -7,6 +7,13 @@
 #include "widgets/Picture.h"
 #include "data/SceneBuilders.h"
 #include "widgets/VisibleRect.h"
+#include "actions/Actions.h"
+#include "audio/Audio.h"
+#include "base/Color.h"
+#include "base/Random.h"
+#include "base/WallClock.h"
+#include "director/Director.h"
+#include "scene/Node.h"
 
 using namespace engine;
 

@@ -4,7 +4,13 @@
 // ends. The layer owns its sprites and the exit dialog's (added to its scene).
 #pragma once
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
+#include "scene/ColorLayer.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 class MainScene : public engine::Layer {
 public:

@@ -4,6 +4,9 @@
 #include "data/ScreenState.h"
 #include "widgets/Picture.h"
 #include "widgets/VisibleRect.h"
+#include "audio/Audio.h"
+#include "base/Color.h"
+#include "scene/ColorLayer.h"
 
 using namespace engine;
 

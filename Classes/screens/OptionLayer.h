@@ -4,7 +4,11 @@
 // the menu owns the dialog (tag 1).
 #pragma once
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
 
 class OptionLayer : public engine::Layer {
 public:

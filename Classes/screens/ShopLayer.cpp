@@ -7,6 +7,10 @@
 #include "widgets/PromptBox.h"
 #include "widgets/RectNumber.h"
 #include "widgets/VisibleRect.h"
+#include "base/Geometry.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
 
 using namespace engine;
 

@@ -3,7 +3,11 @@
 // owns the page and passes it its touches.
 #pragma once
 
-#include "Engine.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 class ShopLayer : public engine::Layer {
 public:

@@ -3,7 +3,11 @@
 // the workshop's not-enough dialog, and closing goes back where it came from.
 #pragma once
 
-#include "Engine.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 class ScrollView;
 

@@ -1,4 +1,7 @@
 #include "widgets/Picture.h"
+#include "audio/Audio.h"
+#include "render/SpriteFrame.h"
+#include "resources/SpriteFrameCache.h"
 
 using namespace engine;
 

@@ -6,7 +6,10 @@
 
 #include <string>
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 class Picture {
 public:

@@ -1,6 +1,8 @@
 #include "widgets/PopUp.h"
 
 #include "widgets/RectNumber.h"
+#include "actions/Actions.h"
+#include "base/Ref.h"
 
 using namespace engine;
 

@@ -5,7 +5,9 @@
 
 #include <functional>
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 class PopUp {
 public:

@@ -2,6 +2,7 @@
 
 #include "widgets/Picture.h"
 #include "widgets/VisibleRect.h"
+#include "actions/Actions.h"
 
 using namespace engine;
 

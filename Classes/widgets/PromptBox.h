@@ -7,7 +7,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 class PromptBox {
 public:

@@ -1,4 +1,6 @@
 #include "widgets/RectNumber.h"
+#include "base/Geometry.h"
+#include "resources/TextureCache.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,10 @@
 
 #include <string>
 
-#include "Engine.h"
+#include "base/Ref.h"
+#include "render/Texture2D.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
 
 class RectNumber : public engine::Layer {
 public:

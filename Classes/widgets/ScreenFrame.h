@@ -3,7 +3,9 @@
 // top-right corner. The screen owns the sprites.
 #pragma once
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 class ScreenFrame {
 public:

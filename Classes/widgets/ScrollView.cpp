@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "widgets/VisibleRect.h"
+#include "actions/Actions.h"
 
 using namespace engine;
 

@@ -7,7 +7,11 @@
 #include <functional>
 #include <vector>
 
-#include "Engine.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
 
 // The workshop guide's part in the carousel.
 class ScrollGuide {

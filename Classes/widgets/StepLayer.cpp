@@ -1,4 +1,8 @@
 #include "widgets/StepLayer.h"
+#include "base/Ref.h"
+#include "director/Director.h"
+#include "resources/TextureCache.h"
+#include "scene/Scene.h"
 
 #include <chrono>
 

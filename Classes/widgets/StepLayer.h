@@ -10,7 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "Engine.h"
+#include "render/Texture2D.h"
+#include "scene/Layer.h"
 
 class StepLayer : public engine::Layer {
 public:

@@ -1,4 +1,5 @@
 #include "widgets/VisibleRect.h"
+#include "director/Director.h"
 
 #include <algorithm>
 

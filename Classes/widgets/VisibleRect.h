@@ -3,7 +3,7 @@
 // use and kept.
 #pragma once
 
-#include "Engine.h"
+#include "base/Geometry.h"
 
 class VisibleRect {
 public:

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "actions/Action.h"
+#include "actions/FiniteTimeAction.h"
 #include "base/Geometry.h"
 #include "base/ObjectPool.h"
 
@@ -20,7 +20,7 @@ namespace engine {
 class MoveBy : public FiniteTimeAction {
 public:
     static RefPtr<MoveBy> create(float duration, Vec2 delta);
-    void startWithTarget(Node* target) override;
+    void startWithTarget(ScheduleTarget* target) override;
     void update(float t) override;
     RefPtr<Action> clone() const override;
 protected:
@@ -32,7 +32,7 @@ protected:
 class MoveTo : public MoveBy {
 public:
     static RefPtr<MoveTo> create(float duration, Vec2 to);
-    void startWithTarget(Node* target) override;
+    void startWithTarget(ScheduleTarget* target) override;
     RefPtr<Action> clone() const override;
 protected:
     MoveTo(float d, Vec2 to) : MoveBy(d, {}), to_(to) {}
@@ -43,7 +43,7 @@ class ScaleTo : public FiniteTimeAction {
 public:
     static RefPtr<ScaleTo> create(float duration, float s);
     static RefPtr<ScaleTo> create(float duration, float sx, float sy);
-    void startWithTarget(Node* target) override;
+    void startWithTarget(ScheduleTarget* target) override;
     void update(float t) override;
     RefPtr<Action> clone() const override;
 protected:
@@ -56,7 +56,7 @@ protected:
 class RotateTo : public FiniteTimeAction {
 public:
     static RefPtr<RotateTo> create(float duration, float degrees);
-    void startWithTarget(Node* target) override;
+    void startWithTarget(ScheduleTarget* target) override;
     void update(float t) override;
     RefPtr<Action> clone() const override;
 protected:
@@ -67,7 +67,7 @@ protected:
 class FadeTo : public FiniteTimeAction {
 public:
     static RefPtr<FadeTo> create(float duration, uint8_t opacity);
-    void startWithTarget(Node* target) override;
+    void startWithTarget(ScheduleTarget* target) override;
     void update(float t) override;
     RefPtr<Action> clone() const override;
 protected:
@@ -94,7 +94,7 @@ class Sequence : public FiniteTimeAction {
 public:
     static RefPtr<Sequence> create(std::initializer_list<RefPtr<FiniteTimeAction>> steps);
     static RefPtr<Sequence> create(std::vector<RefPtr<FiniteTimeAction>> steps);
-    void startWithTarget(Node* target) override;
+    void startWithTarget(ScheduleTarget* target) override;
     float stepReturningOvershoot(float dt) override;
     void update(float) override {}
     void stop() override;
@@ -114,7 +114,7 @@ protected:
 class Spawn : public FiniteTimeAction {
 public:
     static RefPtr<Spawn> create(std::initializer_list<RefPtr<FiniteTimeAction>> parts);
-    void startWithTarget(Node* target) override;
+    void startWithTarget(ScheduleTarget* target) override;
     float stepReturningOvershoot(float dt) override;
     void update(float) override {}
     void stop() override;
@@ -129,7 +129,7 @@ protected:
 class Repeat : public FiniteTimeAction {
 public:
     static RefPtr<Repeat> create(RefPtr<FiniteTimeAction> inner, unsigned times);
-    void startWithTarget(Node* target) override;
+    void startWithTarget(ScheduleTarget* target) override;
     float stepReturningOvershoot(float dt) override;
     void update(float) override {}
     void stop() override;
@@ -145,7 +145,7 @@ protected:
 class RepeatForever : public Action {
 public:
     static RefPtr<RepeatForever> create(RefPtr<FiniteTimeAction> inner);
-    void startWithTarget(Node* target) override;
+    void startWithTarget(ScheduleTarget* target) override;
     void step(float dt) override;
     bool isDone() const override { return false; }
     void stop() override;

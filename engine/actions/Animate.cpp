@@ -29,7 +29,7 @@ RefPtr<Animate> Animate::create(Animation* animation) {
     return RefPtr<Animate>(new Animate(animation));
 }
 
-void Animate::startWithTarget(Node* target) {
+void Animate::startWithTarget(ScheduleTarget* target) {
     FiniteTimeAction::startWithTarget(target);
     auto* sprite = dynamic_cast<Sprite*>(target);
     onSprite_ = sprite != nullptr;
@@ -40,7 +40,7 @@ void Animate::startWithTarget(Node* target) {
 void Animate::showFromStart() {
     shown_ = -1;
     holdUntil_ = -1;
-    original_ = onSprite_ ? static_cast<Sprite*>(target_)->spriteFrame() : nullptr;
+    original_ = onSprite_ ? static_cast<Sprite*>(node())->spriteFrame() : nullptr;
     update(0);
 }
 
@@ -63,7 +63,7 @@ float Animate::stepReturningOvershoot(float dt) {
 }
 
 void Animate::update(float t) {
-    auto* sprite = onSprite_ ? static_cast<Sprite*>(target_) : nullptr;
+    auto* sprite = onSprite_ ? static_cast<Sprite*>(node()) : nullptr;
     const auto& frames = animation_->frames();
     if (!sprite || frames.empty() || animation_->loops() == 0) return;
     size_t n = frames.size();
@@ -87,7 +87,7 @@ void Animate::update(float t) {
 }
 
 void Animate::stop() {
-    auto* sprite = onSprite_ ? static_cast<Sprite*>(target_) : nullptr;
+    auto* sprite = onSprite_ ? static_cast<Sprite*>(node()) : nullptr;
     if (sprite && animation_->restoresOriginalFrame() && original_) sprite->setSpriteFrame(original_.get());
     original_ = nullptr;
     FiniteTimeAction::stop();

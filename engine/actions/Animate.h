@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "actions/Action.h"
-#include "scene/SpriteFrame.h"
+#include "actions/FiniteTimeAction.h"
+#include "render/SpriteFrame.h"
 
 namespace engine {
 
@@ -33,7 +33,7 @@ private:
 class Animate : public FiniteTimeAction {
 public:
     static RefPtr<Animate> create(Animation* animation);
-    void startWithTarget(Node* target) override;
+    void startWithTarget(ScheduleTarget* target) override;
     float stepReturningOvershoot(float dt) override;
     void update(float t) override;
     void stop() override;

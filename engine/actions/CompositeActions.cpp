@@ -65,7 +65,7 @@ void Sequence::startStep(uint32_t i) {
     if (running_) running_->startWithTarget(target_);
 }
 
-void Sequence::startWithTarget(Node* target) {
+void Sequence::startWithTarget(ScheduleTarget* target) {
     FiniteTimeAction::startWithTarget(target);
     startStep(0);
 }
@@ -103,7 +103,7 @@ RefPtr<Spawn> Spawn::create(std::initializer_list<RefPtr<FiniteTimeAction>> part
     return RefPtr<Spawn>(new Spawn(withoutNulls(parts)));
 }
 
-void Spawn::startWithTarget(Node* target) {
+void Spawn::startWithTarget(ScheduleTarget* target) {
     FiniteTimeAction::startWithTarget(target);
     std::fill(partDone_.begin(), partDone_.end(), false);
     for (auto& p : parts_) p->startWithTarget(target);
@@ -151,7 +151,7 @@ RefPtr<Repeat> Repeat::create(RefPtr<FiniteTimeAction> inner, unsigned times) {
     return RefPtr<Repeat>(new Repeat(std::move(inner), times));
 }
 
-void Repeat::startWithTarget(Node* target) {
+void Repeat::startWithTarget(ScheduleTarget* target) {
     FiniteTimeAction::startWithTarget(target);
     count_ = 0;
     if (times_ > 0) inner_->startWithTarget(target);
@@ -188,7 +188,7 @@ RefPtr<RepeatForever> RepeatForever::create(RefPtr<FiniteTimeAction> inner) {
     return RefPtr<RepeatForever>(new RepeatForever(std::move(inner)));
 }
 
-void RepeatForever::startWithTarget(Node* target) {
+void RepeatForever::startWithTarget(ScheduleTarget* target) {
     Action::startWithTarget(target);
     inner_->startWithTarget(target);
 }

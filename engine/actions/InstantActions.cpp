@@ -1,6 +1,5 @@
 // Actions of no duration: they act once, in the frame they start.
 #include "actions/Actions.h"
-#include "scene/Node.h"
 
 namespace engine {
 
@@ -17,7 +16,7 @@ RefPtr<CallFunc> CallFunc::create(std::function<void(Node*)> fn) {
 void CallFunc::update(float) {
     // The callback may stop this action or remove the node; read nothing afterwards.
     if (fn_) fn_();
-    else if (fnNode_) fnNode_(target_);
+    else if (fnNode_) fnNode_(node());
 }
 RefPtr<Action> CallFunc::clone() const {
     RefPtr<CallFunc> a(new CallFunc());
@@ -27,19 +26,19 @@ RefPtr<Action> CallFunc::clone() const {
 }
 
 RefPtr<Place> Place::create(Vec2 at) { return RefPtr<Place>(new Place(at)); }
-void Place::update(float) { target_->setPosition(at_); }
+void Place::update(float) { node()->setPosition(at_); }
 RefPtr<Action> Place::clone() const { return Place::create(at_); }
 
 RefPtr<Show> Show::create() { return RefPtr<Show>(new Show()); }
-void Show::update(float) { target_->setVisible(true); }
+void Show::update(float) { node()->setVisible(true); }
 RefPtr<Action> Show::clone() const { return Show::create(); }
 
 RefPtr<Hide> Hide::create() { return RefPtr<Hide>(new Hide()); }
-void Hide::update(float) { target_->setVisible(false); }
+void Hide::update(float) { node()->setVisible(false); }
 RefPtr<Action> Hide::clone() const { return Hide::create(); }
 
 RefPtr<RemoveSelf> RemoveSelf::create() { return RefPtr<RemoveSelf>(new RemoveSelf()); }
-void RemoveSelf::update(float) { target_->removeFromParent(true); }
+void RemoveSelf::update(float) { node()->removeFromParent(true); }
 RefPtr<Action> RemoveSelf::clone() const { return RemoveSelf::create(); }
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "actions/Actions.h"
-#include "scene/Node.h"
 
 namespace engine {
 
@@ -11,20 +10,20 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 }  // namespace
 
 RefPtr<MoveBy> MoveBy::create(float duration, Vec2 delta) { return RefPtr<MoveBy>(new MoveBy(duration, delta)); }
-void MoveBy::startWithTarget(Node* target) {
+void MoveBy::startWithTarget(ScheduleTarget* target) {
     FiniteTimeAction::startWithTarget(target);
-    from_ = previous_ = target->position();
+    from_ = previous_ = node()->position();
 }
 void MoveBy::update(float t) {
     // Whatever else moved the node since the last step moves the path along with it.
-    from_ += target_->position() - previous_;
+    from_ += node()->position() - previous_;
     previous_ = from_ + delta_ * t;
-    target_->setPosition(previous_);
+    node()->setPosition(previous_);
 }
 RefPtr<Action> MoveBy::clone() const { return MoveBy::create(duration_, delta_); }
 
 RefPtr<MoveTo> MoveTo::create(float duration, Vec2 to) { return RefPtr<MoveTo>(new MoveTo(duration, to)); }
-void MoveTo::startWithTarget(Node* target) {
+void MoveTo::startWithTarget(ScheduleTarget* target) {
     MoveBy::startWithTarget(target);
     delta_ = to_ - from_;
 }
@@ -34,33 +33,33 @@ RefPtr<ScaleTo> ScaleTo::create(float duration, float s) { return create(duratio
 RefPtr<ScaleTo> ScaleTo::create(float duration, float sx, float sy) {
     return RefPtr<ScaleTo>(new ScaleTo(duration, sx, sy));
 }
-void ScaleTo::startWithTarget(Node* target) {
+void ScaleTo::startWithTarget(ScheduleTarget* target) {
     FiniteTimeAction::startWithTarget(target);
-    fromX_ = target->scaleX();
-    fromY_ = target->scaleY();
+    fromX_ = node()->scaleX();
+    fromY_ = node()->scaleY();
 }
-void ScaleTo::update(float t) { target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t)); }
+void ScaleTo::update(float t) { node()->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t)); }
 RefPtr<Action> ScaleTo::clone() const { return ScaleTo::create(duration_, toX_, toY_); }
 
 RefPtr<RotateTo> RotateTo::create(float duration, float degrees) {
     return RefPtr<RotateTo>(new RotateTo(duration, degrees));
 }
-void RotateTo::startWithTarget(Node* target) {
+void RotateTo::startWithTarget(ScheduleTarget* target) {
     FiniteTimeAction::startWithTarget(target);
-    from_ = std::fmod(target->rotation(), 360.0f);
+    from_ = std::fmod(node()->rotation(), 360.0f);
 }
-void RotateTo::update(float t) { target_->setRotation(lerp(from_, to_, t)); }
+void RotateTo::update(float t) { node()->setRotation(lerp(from_, to_, t)); }
 RefPtr<Action> RotateTo::clone() const { return RotateTo::create(duration_, to_); }
 
 RefPtr<FadeTo> FadeTo::create(float duration, uint8_t opacity) {
     return RefPtr<FadeTo>(new FadeTo(duration, opacity));
 }
-void FadeTo::startWithTarget(Node* target) {
+void FadeTo::startWithTarget(ScheduleTarget* target) {
     FiniteTimeAction::startWithTarget(target);
-    from_ = target->opacity();
+    from_ = node()->opacity();
 }
 void FadeTo::update(float t) {
-    target_->setOpacity(uint8_t(std::lround(lerp(float(from_), float(to_), t))));
+    node()->setOpacity(uint8_t(std::lround(lerp(float(from_), float(to_), t))));
 }
 RefPtr<Action> FadeTo::clone() const { return FadeTo::create(duration_, to_); }
 

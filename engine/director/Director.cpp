@@ -2,15 +2,16 @@
 
 #include <optional>
 
-#include "actions/ActionManager.h"
 #include "base/Log.h"
-#include "director/Scheduler.h"
 #include "input/TouchDispatcher.h"
 #include "render/Renderer.h"
 #include "resources/TextureCache.h"
-#include "store/Settings.h"
-#include "scene/Layer.h"
+#include "scene/ColorLayer.h"
+#include "scene/DrawOrder.h"
+#include "scene/EngineContext.h"
 #include "scene/Scene.h"
+#include "schedule/Scheduler.h"
+#include "store/Settings.h"
 
 namespace engine {
 
@@ -46,11 +47,19 @@ void leave(Scene* s) {
     if (s->isRunning()) s->onExit();
 }
 
+EngineContext& context() { return EngineContext::current(); }
+
+// Among equal priorities a touch goes first to the node drawn on top of the running scene.
+void rankTouchesByDrawing() {
+    context().touchDispatcher().setDrawRanking(
+        [](const std::vector<const TouchDelegate*>& delegates, std::vector<int>& ranks) {
+            rankByDrawing(Director::instance().runningScene(), delegates, ranks);
+        });
+}
+
 }  // namespace
 
 struct Director::Impl {
-    Scheduler scheduler;
-    TouchDispatcher touch;
     std::vector<RefPtr<Scene>> stack;  // back() is the running scene
     std::vector<SceneOp> pending;
     std::optional<Fade> fade;
@@ -59,10 +68,10 @@ struct Director::Impl {
     unsigned long frames = 0;
     unsigned long steps = 0;
     double bank = 0;  // real seconds not yet run as steps
-    Size frame;
     Renderer* renderer = nullptr;
     Color4B clear{0, 0, 0, 255};
     bool ended = false;
+    std::function<void()> stepHook;
 
     Scene* top() const { return stack.empty() ? nullptr : stack.back().get(); }
 
@@ -146,7 +155,9 @@ struct Director::Impl {
     }
 
     void step() {
+        if (stepHook) stepHook();
         applyPending();
+        Scheduler& scheduler = context().scheduler();
         advanceFade(float(kStep) * scheduler.timeScale());
         TextureCache::instance().deliverAsyncResults();
         scheduler.tick(kStep);
@@ -155,6 +166,7 @@ struct Director::Impl {
 
     void draw() {
         if (!renderer) return;
+        const Size frame = context().frameSize();
         renderer->beginFrame(frame, clear);
         if (Scene* s = top()) s->visit(*renderer, AffineTransform::identity(), 255, Color3B::white());
         if (fade) {
@@ -177,7 +189,7 @@ struct Director::Impl {
             leave(s.get());
             s->cleanup();
         }
-        touch.removeAllDelegates();
+        context().touchDispatcher().removeAllDelegates();
     }
 };
 
@@ -190,13 +202,15 @@ Director& Director::instance() {
 void Director::reset() {
     Director& d = instance();
     d.impl_->teardown();
-    // The old services go after the new ones are in place, so that whatever they release
-    // finds a working director.
+    // The old state and services go after the new ones are in place, so that whatever they
+    // release finds a working director and scheduler.
     std::unique_ptr<Impl> old = std::exchange(d.impl_, std::make_unique<Impl>());
+    EngineContext::reset();
+    rankTouchesByDrawing();
     old.reset();
 }
 
-Director::Director() : impl_(std::make_unique<Impl>()) {}
+Director::Director() : impl_(std::make_unique<Impl>()) { rankTouchesByDrawing(); }
 
 Director::~Director() = default;
 
@@ -254,6 +268,8 @@ void Director::mainLoop(double realSeconds) {
     ++impl_->frames;
 }
 
+void Director::setStepHook(std::function<void()> hook) { impl_->stepHook = std::move(hook); }
+
 void Director::stopAnimation() { impl_->animating = false; }
 void Director::startAnimation() { impl_->animating = true; }
 bool Director::isAnimating() const { return impl_->animating; }
@@ -276,17 +292,17 @@ void Director::setFrameSize(Size s) {
         log("Director: frame size %gx%g refused", double(s.width), double(s.height));
         return;
     }
-    impl_->frame = s;
+    context().setFrameSize(s);
 }
 
-Size Director::frameSize() const { return impl_->frame; }
-Vec2 Director::visibleOrigin() const { return {0, 0}; }
-Size Director::visibleSize() const { return impl_->frame; }
-bool Director::hasView() const { return impl_->frame.width > 0; }
+Size Director::frameSize() const { return context().frameSize(); }
+Vec2 Director::visibleOrigin() const { return context().visibleOrigin(); }
+Size Director::visibleSize() const { return context().visibleSize(); }
+bool Director::hasView() const { return context().hasView(); }
 
-Scheduler& Director::scheduler() { return impl_->scheduler; }
-ActionManager& Director::actionManager() { return impl_->scheduler.actionManager(); }
-TouchDispatcher& Director::touchDispatcher() { return impl_->touch; }
+Scheduler& Director::scheduler() { return context().scheduler(); }
+ActionManager& Director::actionManager() { return context().actionManager(); }
+TouchDispatcher& Director::touchDispatcher() { return context().touchDispatcher(); }
 
 void Director::setRenderer(Renderer* r) { impl_->renderer = r; }
 Renderer* Director::renderer() const { return impl_->renderer; }

@@ -15,6 +15,7 @@
 // drawn once if a renderer is set. While animation is stopped mainLoop does nothing.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     static constexpr int kMaxStepsPerFrame = 6;
 
     void mainLoop(double realSeconds);
+    // Runs at the start of every fixed step; a host that records or replays a run settles
+    // the background work there. Empty by default; reset() drops it.
+    void setStepHook(std::function<void()> hook);
     void stopAnimation();
     void startAnimation();
     bool isAnimating() const;
@@ -63,7 +67,9 @@ public:
     unsigned long stepCount() const;
     double totalTime() const;
 
-    // The GL view: frame size in pixels; the visible area is the whole frame.
+    // The GL view: frame size in pixels; the visible area is the whole frame. The view and
+    // the services below live in the engine context (scene/EngineContext.h), which the
+    // scene graph reaches without the director.
     void setFrameSize(Size s);
     Size frameSize() const;
     Vec2 visibleOrigin() const;

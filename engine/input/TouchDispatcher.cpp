@@ -1,12 +1,9 @@
 #include "input/TouchDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "base/Ref.h"
-#include "director/Director.h"
-#include "scene/Scene.h"
 
 namespace engine {
 
@@ -15,22 +12,6 @@ namespace {
 // A delegate that is also a Ref (a layer) is kept alive while its handler runs.
 template <class D>
 Ref* asRef(D* d) { return dynamic_cast<Ref*>(d); }
-
-using DrawRanks = std::unordered_map<const Node*, int>;
-
-// Numbers the nodes under `n` in the order Node::visit draws them: the children below
-// depth 0, the node, then the others. A higher number is drawn on top.
-void rankByDrawing(const Node* n, DrawRanks& ranks, int& next) {
-    bool drawn = false;
-    for (const Node* c : n->children()) {
-        if (!drawn && c->zOrder() >= 0) {
-            ranks[n] = next++;
-            drawn = true;
-        }
-        rankByDrawing(c, ranks, next);
-    }
-    if (!drawn) ranks[n] = next++;
-}
 
 }  // namespace
 
@@ -52,6 +33,7 @@ struct TouchDispatcher::Impl {
     std::vector<Keypad> keypads;
     std::vector<KeypadDelegate*> pendingKeypads;
     std::vector<TouchDelegate*> claimers;  // of the touch that is down
+    DrawRanking drawRanking;
     unsigned nextOrder = 0;
     int dispatching = 0;
     bool down = false;
@@ -81,7 +63,7 @@ struct TouchDispatcher::Impl {
     }
 
     // The handlers in the order a touch reaches them: by priority, and among equal
-    // priorities the node drawn on top first. The handlers stay put during a dispatch, so
+    // priorities the one drawn on top first. The handlers stay put during a dispatch, so
     // indices into them hold.
     std::vector<size_t> dispatchOrder() const {
         std::vector<size_t> order;
@@ -91,16 +73,13 @@ struct TouchDispatcher::Impl {
             ties = ties || (!order.empty() && handlers[order.back()].priority == handlers[i].priority);
             order.push_back(i);
         }
-        if (!ties) return order;
-        DrawRanks ranks;
-        int next = 0;
-        if (Scene* s = Director::instance().runningScene()) rankByDrawing(s, ranks, next);
-        auto rankOf = [&](size_t i) {
-            auto it = ranks.find(dynamic_cast<const Node*>(handlers[i].d));
-            return it == ranks.end() ? -1 : it->second;
-        };
+        if (!ties || !drawRanking) return order;
+        std::vector<const TouchDelegate*> delegates;
+        for (size_t i : order) delegates.push_back(handlers[i].d);
+        std::vector<int> drawn(delegates.size(), -1);
+        drawRanking(delegates, drawn);
         std::vector<int> rank(handlers.size(), -1);
-        for (size_t i : order) rank[i] = rankOf(i);
+        for (size_t k = 0; k < order.size() && k < drawn.size(); ++k) rank[order[k]] = drawn[k];
         std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
             if (handlers[x].priority != handlers[y].priority) return handlers[x].priority < handlers[y].priority;
             return rank[x] > rank[y];
@@ -230,6 +209,8 @@ bool TouchDispatcher::handOver(TouchDelegate* from, TouchDelegate* to) {
     else claimers.erase(at);
     return true;
 }
+
+void TouchDispatcher::setDrawRanking(DrawRanking ranking) { impl_->drawRanking = std::move(ranking); }
 
 void TouchDispatcher::backKey() {
     ++impl_->dispatching;

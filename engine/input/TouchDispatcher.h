@@ -1,8 +1,9 @@
 // Targeted single-touch dispatch and the Back key.
 //
 // Touch begin goes to the delegates in order of priority (lower first). Among equal
-// priorities the one drawn on top comes first (for delegates that are nodes of the running
-// scene; any other delegates follow them in the order they were added). A delegate that
+// priorities the one drawn on top comes first, as the draw ranking says (the director's
+// ranks the nodes of the running scene); any other delegates follow them in the order they
+// were added. A delegate that
 // returns true from onTouchBegan claims the touch and then gets its moves, end or cancel;
 // if it swallows, later delegates never see that touch. A cancel means the touch is gone
 // without a gesture: nothing may act on it. Delegates added or removed during a dispatch
@@ -13,7 +14,9 @@
 // add/remove rules apply).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "input/Touch.h"
 
@@ -60,6 +63,13 @@ public:
     // instead of `from`. False, and nothing changes, when `from` does not hold the touch
     // or `to` is not a registered delegate.
     bool handOver(TouchDelegate* from, TouchDelegate* to);
+
+    // Fills `ranks` (one per delegate, -1 each on entry) with where each delegate is drawn,
+    // higher on top; one left at -1 is not drawn. Asked at a touch begin, only when
+    // priorities tie. Without one, ties go in the order the delegates were added.
+    using DrawRanking =
+        std::function<void(const std::vector<const TouchDelegate*>& delegates, std::vector<int>& ranks)>;
+    void setDrawRanking(DrawRanking ranking);
 
 private:
     struct Impl;

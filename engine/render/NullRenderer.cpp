@@ -1,4 +1,4 @@
-#include "render/Renderer.h"
+#include "render/NullRenderer.h"
 
 namespace engine {
 

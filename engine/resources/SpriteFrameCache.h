@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/SpriteFrame.h"
+#include "render/SpriteFrame.h"
 
 namespace engine {
 

@@ -2,10 +2,13 @@
 // it is reported once, with the file's name.
 #include "resources/TmxMapInfo.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "base/Log.h"
 #include "resources/Codec.h"
@@ -35,9 +38,31 @@ std::string attrStr(const char** attrs, const char* name) {
     return v ? v : "";
 }
 
-long attrInt(const char** attrs, const char* name, long def = 0) {
+// Read in 64 bits on every processor: strtol's long is 32 bits on ARM32, where it stops at its
+// limit, and 64 on x86-64, where int() then kept the low bits, so 4294967298 read as 2 there.
+int64_t attrInt(const char** attrs, const char* name, int64_t def = 0) {
     const char* v = attr(attrs, name);
-    return v ? std::strtol(v, nullptr, 10) : def;
+    return v ? std::strtoll(v, nullptr, 10) : def;
+}
+
+// An int field's attribute, held to the int range.
+int attrInt32(const char** attrs, const char* name, int def = 0) {
+    return int(std::clamp<int64_t>(attrInt(attrs, name, def), std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max()));
+}
+
+// A <tile>'s gid: none is an empty cell; a sign or a number past 32 bits is refused, as in CSV
+// data (strtoul's unsigned long kept the low 32 bits on x86-64 and stopped at 2^32 - 1 on ARM32).
+bool readTileGid(const char* text, uint32_t& gid) {
+    gid = 0;
+    if (!text) return true;
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    if (*text == '-') return false;
+    errno = 0;
+    unsigned long long v = std::strtoull(text, nullptr, 10);
+    if (errno != 0 || v > 0xffffffffULL) return false;
+    gid = uint32_t(v);
+    return true;
 }
 
 double attrNum(const char** attrs, const char* name, double def = 0) {
@@ -196,15 +221,18 @@ void TmxBuilder::startElement(const char* name, const char** attrs) {
     else if (n == "image" && parent == "tileset" && tileset_ && open_.size() == tileset_.depth + 1) {
         TmxTileset* ts = tileset();
         ts->image = joinRelative(folderOf(file_), attrStr(attrs, "source"));
-        ts->imageWidth = int(attrInt(attrs, "width"));
-        ts->imageHeight = int(attrInt(attrs, "height"));
+        ts->imageWidth = attrInt32(attrs, "width");
+        ts->imageHeight = attrInt32(attrs, "height");
     } else if (n == "layer" && topLevel) startLayer(attrs);
     else if (n == "data" && layer_ && open_.size() == layer_.depth + 1) startData(attrs);
     else if (n == "chunk") fail("infinite maps are not read");
     else if (n == "tile" && data_ && open_.size() == data_.depth + 1) {
         if (raw_.size() == size_t(layer()->width) * size_t(layer()->height))
             return fail("more <tile> elements than cells");
-        raw_.push_back(uint32_t(std::strtoul(attrStr(attrs, "gid").c_str(), nullptr, 10)));
+        uint32_t gid = 0;
+        if (!readTileGid(attr(attrs, "gid"), gid))
+            return fail("layer \"" + layer()->name + "\": bad gid \"" + attrStr(attrs, "gid") + "\"");
+        raw_.push_back(gid);
     } else if (n == "objectgroup" && topLevel) {
         map.objectGroups.push_back({attrStr(attrs, "name"), {}, {}});
         group_ = here(map.objectGroups.size() - 1);
@@ -229,8 +257,8 @@ void TmxBuilder::endElement(const char* name) {
 void TmxBuilder::startMap(const char** attrs) {
     if (tsxOnly_) return fail("a .tsx file must hold a <tileset>");
     map.orientation = attrStr(attrs, "orientation");
-    long w = attrInt(attrs, "width"), h = attrInt(attrs, "height");
-    long tw = attrInt(attrs, "tilewidth"), th = attrInt(attrs, "tileheight");
+    int64_t w = attrInt(attrs, "width"), h = attrInt(attrs, "height");
+    int64_t tw = attrInt(attrs, "tilewidth"), th = attrInt(attrs, "tileheight");
     if (attrInt(attrs, "infinite") != 0) return fail("infinite maps are not read");
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || w * h > kMaxCells)
         return fail("map size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
@@ -246,7 +274,7 @@ void TmxBuilder::startTileset(const char** attrs) {
     map.tilesets.emplace_back();
     size_t index = map.tilesets.size() - 1;
     TmxTileset& ts = map.tilesets.back();
-    long first = attrInt(attrs, "firstgid", 1);
+    int64_t first = attrInt(attrs, "firstgid", 1);
     if (first <= 0 || uint64_t(first) > kGidMask) return fail("bad firstgid");
     ts.firstGid = uint32_t(first);
     ts.source = attrStr(attrs, "source");
@@ -256,12 +284,12 @@ void TmxBuilder::startTileset(const char** attrs) {
         return;  // a reference has no children that matter
     }
     ts.name = attrStr(attrs, "name");
-    ts.tileWidth = int(attrInt(attrs, "tilewidth"));
-    ts.tileHeight = int(attrInt(attrs, "tileheight"));
-    ts.spacing = int(attrInt(attrs, "spacing"));
-    ts.margin = int(attrInt(attrs, "margin"));
-    ts.tileCount = int(attrInt(attrs, "tilecount"));
-    ts.columns = int(attrInt(attrs, "columns"));
+    ts.tileWidth = attrInt32(attrs, "tilewidth");
+    ts.tileHeight = attrInt32(attrs, "tileheight");
+    ts.spacing = attrInt32(attrs, "spacing");
+    ts.margin = attrInt32(attrs, "margin");
+    ts.tileCount = attrInt32(attrs, "tilecount");
+    ts.columns = attrInt32(attrs, "columns");
     if (ts.tileWidth <= 0 || ts.tileHeight <= 0 || ts.spacing < 0 || ts.margin < 0 || ts.tileCount < 0 ||
         ts.columns < 0)
         return fail("tileset \"" + ts.name + "\" has a bad tile size, spacing, margin or count");
@@ -302,8 +330,8 @@ void TmxBuilder::startLayer(const char** attrs) {
     map.layers.emplace_back();
     TmxLayer& l = map.layers.back();
     l.name = attrStr(attrs, "name");
-    l.width = int(attrInt(attrs, "width", map.width));
-    l.height = int(attrInt(attrs, "height", map.height));
+    l.width = attrInt32(attrs, "width", map.width);
+    l.height = attrInt32(attrs, "height", map.height);
     l.visible = attrInt(attrs, "visible", 1) != 0;
     l.opacity = float(attrNum(attrs, "opacity", 1));
     if (l.width <= 0 || l.height <= 0 || l.width > kMaxSide || l.height > kMaxSide ||

@@ -1,11 +1,12 @@
-#include "director/Director.h"
+#include "scene/ColorLayer.h"
+
 #include "render/Renderer.h"
-#include "scene/Layer.h"
+#include "scene/EngineContext.h"
 
 namespace engine {
 
 RefPtr<ColorLayer> ColorLayer::create(Color4B color) {
-    Size s = Director::instance().frameSize();
+    Size s = EngineContext::current().frameSize();
     return create(color, s.width, s.height);
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "scene/Sprite.h"
-#include "scene/TextRasterizer.h"
+#include "render/TextRasterizer.h"
 
 namespace engine {
 

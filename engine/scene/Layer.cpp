@@ -1,11 +1,11 @@
 #include "scene/Layer.h"
 
-#include "director/Director.h"
+#include "scene/EngineContext.h"
 
 namespace engine {
 
 namespace {
-TouchDispatcher& dispatcher() { return Director::instance().touchDispatcher(); }
+TouchDispatcher& dispatcher() { return EngineContext::current().touchDispatcher(); }
 }  // namespace
 
 RefPtr<Layer> Layer::create() {
@@ -16,7 +16,7 @@ RefPtr<Layer> Layer::create() {
 bool Layer::init() {
     setAnchorPoint({0.5f, 0.5f});
     setAnchorCountsForPosition(false);
-    setContentSize(Director::instance().frameSize());
+    setContentSize(EngineContext::current().frameSize());
     return true;
 }
 

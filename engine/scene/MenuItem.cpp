@@ -1,14 +1,14 @@
 // MenuItem: three pictures and the tap rule (begin and end inside, enabled).
 #include "scene/MenuItem.h"
 
-#include "director/Director.h"
 #include "resources/SpriteFrameCache.h"
+#include "scene/EngineContext.h"
 #include "scene/TableView.h"
 
 namespace engine {
 
 namespace {
-TouchDispatcher& dispatcher() { return Director::instance().touchDispatcher(); }
+TouchDispatcher& dispatcher() { return EngineContext::current().touchDispatcher(); }
 }  // namespace
 
 RefPtr<MenuItem> MenuItem::create(const std::string& normal, const std::string& pressed,

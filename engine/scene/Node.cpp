@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actions/Action.h"
-#include "actions/ActionManager.h"
 #include "base/Log.h"
 #include "base/Prefetch.h"
-#include "director/Director.h"
-#include "director/Scheduler.h"
+#include "scene/EngineContext.h"
+#include "schedule/Action.h"
+#include "schedule/ActionManager.h"
+#include "schedule/Scheduler.h"
 
 namespace engine {
 
 namespace {
 
-Scheduler& scheduler() { return Director::instance().scheduler(); }
-ActionManager& actions() { return Director::instance().actionManager(); }
+Scheduler& scheduler() { return EngineContext::current().scheduler(); }
+ActionManager& actions() { return EngineContext::current().actionManager(); }
 
 Color3B mulColor(Color3B a, Color3B b) {
     if (b == Color3B::white()) return a;

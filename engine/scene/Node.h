@@ -23,13 +23,14 @@
 #include "base/Geometry.h"
 #include "base/ObjectPool.h"
 #include "base/Ref.h"
+#include "schedule/ScheduleTarget.h"
 
 namespace engine {
 
 class Action;
 class Renderer;
 
-class Node : public Ref {
+class Node : public ScheduleTarget {
 public:
     class ChildView;
 
@@ -129,11 +130,9 @@ public:
     size_t numberOfRunningActions() const;
 
     // --- timers ---------------------------------------------------------------------
-    static constexpr unsigned kRepeatForever = 0xffffffffu;
-    // update(dt) every frame from now on.
+    // update(dt) every frame from now on (ScheduleTarget::update; kRepeatForever is there too).
     void scheduleUpdate();
     void unscheduleUpdate();
-    virtual void update(float dt) { (void)dt; }
     // A callback every `interval` seconds (0 = every frame), after `delay`, fired
     // 1 + repeat times (kRepeatForever: until unscheduled). The key names the timer;
     // scheduling an existing key again restarts it with the new callback, interval, repeat

@@ -1,6 +1,6 @@
 #include "scene/Scene.h"
 
-#include "director/Director.h"
+#include "scene/EngineContext.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ RefPtr<Scene> Scene::create() {
 bool Scene::init() {
     setAnchorPoint({0.5f, 0.5f});
     setAnchorCountsForPosition(false);
-    setContentSize(Director::instance().frameSize());
+    setContentSize(EngineContext::current().frameSize());
     return true;
 }
 

@@ -21,6 +21,7 @@ std::optional<Rect> intersect(const Rect& a, const Rect& b) {
 
 struct Walk {
     std::string_view name;
+    bool any = false;                // every sprite that shows a picture
     std::vector<FoundSprite> found;  // in drawing order
 
     void visit(Node& node, const AffineTransform& parentToWorld, uint8_t parentOpacity,
@@ -43,7 +44,7 @@ struct Walk {
 
     void consider(Node& node, const Rect& own, uint8_t opacity, const std::optional<Rect>& clip) {
         auto* sprite = dynamic_cast<Sprite*>(&node);
-        if (!sprite || !sprite->spriteFrame() || sprite->spriteFrame()->name() != name) return;
+        if (!sprite || !sprite->spriteFrame() || (!any && sprite->spriteFrame()->name() != name)) return;
         std::optional<Rect> seen = clip ? intersect(*clip, own) : intersect(own, own);
         if (!seen) return;  // scaled to nothing, or clipped away
         found.push_back({sprite, *seen, node.zOrder(), opacity});
@@ -52,8 +53,15 @@ struct Walk {
 
 }  // namespace
 
+std::vector<FoundSprite> findAllSprites(Node* root, std::optional<Rect> within) {
+    Walk walk{{}, true, {}};
+    if (root) walk.visit(*root, AffineTransform::identity(), 255, within);
+    std::reverse(walk.found.begin(), walk.found.end());
+    return std::move(walk.found);
+}
+
 std::vector<FoundSprite> findSprites(Node* root, std::string_view name, std::optional<Rect> within) {
-    Walk walk{name, {}};
+    Walk walk{name, false, {}};
     if (root) walk.visit(*root, AffineTransform::identity(), 255, within);
     std::reverse(walk.found.begin(), walk.found.end());
     return std::move(walk.found);

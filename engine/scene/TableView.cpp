@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "director/Director.h"
 #include "input/TouchDispatcher.h"
 #include "render/Renderer.h"
+#include "scene/EngineContext.h"
 
 namespace engine {
 
@@ -115,7 +115,7 @@ float TableView::dragSince(const Touch* touch) const {
 bool TableView::takeOverDrag(TouchDelegate* holder, Touch* touch) {
     float dy = dragSince(touch);
     if (!(std::fabs(dy) >= kDragThreshold)) return false;
-    if (!Director::instance().touchDispatcher().handOver(holder, this)) return false;
+    if (!EngineContext::current().touchDispatcher().handOver(holder, this)) return false;
     tracking_ = true;
     dragged_ = std::fabs(dy);
     setScrollOffset(scroll_ + dy);

@@ -7,7 +7,9 @@
 
 #include "audio/Audio.h"
 #include "director/Director.h"
+#include "input/Touch.h"
 #include "render/Texture2D.h"
+#include "scene/ColorLayer.h"
 #include "scene/Label.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"

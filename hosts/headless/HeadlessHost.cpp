@@ -2,7 +2,12 @@
 
 #include <cmath>
 
-#include "Engine.h"
+#include "base/Log.h"
+#include "base/WallClock.h"
+#include "director/ResetEngine.h"
+#include "input/TouchDispatcher.h"
+#include "render/NullRenderer.h"
+#include "resources/TextureCache.h"
 
 namespace engine {
 
@@ -31,6 +36,10 @@ HeadlessHost::~HeadlessHost() {
 void HeadlessHost::runFrames(unsigned n) {
     for (unsigned i = 0; i < n && !Director::instance().hasEnded(); ++i)
         Director::instance().mainLoop(options_.step);
+}
+
+void HeadlessHost::runFrame(double realSeconds) {
+    if (!Director::instance().hasEnded()) Director::instance().mainLoop(realSeconds);
 }
 
 void HeadlessHost::runSeconds(double seconds) {

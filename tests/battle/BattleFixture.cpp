@@ -5,6 +5,11 @@
 
 #include "screens/LoadingScene.h"
 #include "widgets/StepLayer.h"
+#include "audio/Audio.h"
+#include "base/WeakPtr.h"
+#include "director/Director.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/Scene.h"
 
 using namespace engine;
 

@@ -9,6 +9,7 @@
 #include "data/GameData.h"
 #include "GameFixture.h"
 #include "battle/GameScene.h"
+#include "base/Ref.h"
 
 class BattleFixture : public GameFixture {
 protected:

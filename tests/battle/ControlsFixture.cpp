@@ -1,4 +1,8 @@
 #include "ControlsFixture.h"
+#include "director/Director.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 #include <algorithm>
 

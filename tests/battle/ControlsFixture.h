@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 #include "scene/SpriteFinder.h"
 
 #include "BattleFixture.h"

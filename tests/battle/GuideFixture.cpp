@@ -3,6 +3,11 @@
 #include "data/GameData.h"
 #include "data/ScreenState.h"
 #include "screens/LoadingScene.h"
+#include "audio/Audio.h"
+#include "director/Director.h"
+#include "resources/FileUtils.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
 #include "scene/SpriteFinder.h"
 
 using namespace engine;

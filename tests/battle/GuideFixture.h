@@ -9,6 +9,7 @@
 #include "battle/GameScene.h"
 #include "battle/TowerMenu.h"
 #include "battle/TowerUpdate.h"
+#include "base/Geometry.h"
 
 class GuideFixture : public GameFixture {
 protected:

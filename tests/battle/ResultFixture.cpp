@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "screens/LoadingScene.h"
+#include "scene/Node.h"
 
 using namespace engine;
 

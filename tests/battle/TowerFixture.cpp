@@ -1,4 +1,6 @@
 #include "TowerFixture.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
 
 using namespace engine;
 

@@ -8,6 +8,7 @@
 
 #include "BattleFixture.h"
 #include "battle/Bullet.h"
+#include "base/Geometry.h"
 
 class TowerFixture : public BattleFixture {
 protected:

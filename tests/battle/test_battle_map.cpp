@@ -5,6 +5,9 @@
 #include "data/ScreenState.h"
 #include "screens/LoadingScene.h"
 #include "widgets/VisibleRect.h"
+#include "audio/Audio.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
 #include "scene/SpriteFinder.h"
 #include "battle/GameScene.h"
 

@@ -6,6 +6,9 @@
 
 #include "BattleFixture.h"
 #include "battle/GameScene.h"
+#include "director/Director.h"
+#include "input/TouchDispatcher.h"
+#include "scene/Node.h"
 
 using namespace engine;
 

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "TowerFixture.h"
+#include "base/WeakPtr.h"
+#include "director/Director.h"
+#include "schedule/Scheduler.h"
 
 using namespace engine;
 

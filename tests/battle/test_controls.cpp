@@ -3,6 +3,8 @@
 // their waiting order, the Back key, and the per-frame display.
 #include "ControlsFixture.h"
 #include "battle/GameScene.h"
+#include "director/Director.h"
+#include "schedule/Scheduler.h"
 
 using namespace engine;
 

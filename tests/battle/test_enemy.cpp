@@ -4,7 +4,12 @@
 #include <climits>
 
 #include "BattleFixture.h"
+#include "actions/Actions.h"
+#include "director/Director.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
 #include "scene/SpriteFinder.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

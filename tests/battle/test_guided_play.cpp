@@ -11,6 +11,7 @@
 #include "battle/GameEndLayer.h"
 #include "screens/LoadingScene.h"
 #include "widgets/VisibleRect.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

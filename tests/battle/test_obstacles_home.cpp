@@ -1,7 +1,11 @@
 // Obstacles (footprints, radii, the cells they free, their counters), the home's stages and
 // alarm, material drops (the two-drop limit, bosses, the stock) and the first-time hints.
 #include "BattleFixture.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
 #include "scene/SpriteFinder.h"
+#include "schedule/Scheduler.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

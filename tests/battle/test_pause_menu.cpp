@@ -8,6 +8,13 @@
 #include "screens/LoadingScene.h"
 #include "data/SceneBuilders.h"
 #include "battle/GameScene.h"
+#include "audio/Audio.h"
+#include "base/WeakPtr.h"
+#include "director/Director.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/Scene.h"
+#include "schedule/Scheduler.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

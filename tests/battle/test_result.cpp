@@ -12,7 +12,11 @@
 
 #include "data/SceneBuilders.h"
 #include "widgets/VisibleRect.h"
+#include "audio/Audio.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
 #include "scene/SpriteFinder.h"
+#include "store/Settings.h"
 #include "battle/GameScene.h"
 
 using namespace engine;

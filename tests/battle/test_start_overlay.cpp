@@ -6,6 +6,8 @@
 #include "data/Names.h"
 #include "widgets/VisibleRect.h"
 #include "battle/GameScene.h"
+#include "scene/Layer.h"
+#include "scene/SpriteFinder.h"
 
 using namespace engine;
 

@@ -6,6 +6,8 @@
 #include "TowerFixture.h"
 #include "data/FrameCaches.h"
 #include "battle/GameScene.h"
+#include "base/WeakPtr.h"
+#include "render/SpriteFrame.h"
 
 using namespace engine;
 

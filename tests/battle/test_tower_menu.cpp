@@ -3,6 +3,7 @@
 // icon builds it, the colour refresh, locked types, the build with its counter and
 // achievements, and gold that no order of touches can overdraw.
 #include "ControlsFixture.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

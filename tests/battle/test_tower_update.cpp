@@ -2,6 +2,9 @@
 // the gold, the range, the upgrade to exactly nothing left, the sale that frees the spot,
 // its achievements, and where the sell button goes.
 #include "ControlsFixture.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

@@ -1,7 +1,9 @@
 // The bot's JSON reader: what it accepts, what it refuses, and how missing parts read.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "Json.h"
 
@@ -29,6 +31,22 @@ TEST(Json, MissingPartsReadAsNullAndZero) {
     EXPECT_FALSE((*v)["nothing"].boolean());
     EXPECT_TRUE((*v)["list"][size_t(9)].items().empty());
     EXPECT_FALSE((*v).has("nothing"));
+}
+
+TEST(Json, ReadsNumbersToTheNearestDouble) {
+    const std::pair<const char*, double> cases[] = {
+        {"0", 0.0},          {"-0", -0.0},      {"12", 12.0},           {"-2.5", -2.5},
+        {"0.1", 0.1},        {"3e2", 300.0},    {"1E-3", 1e-3},         {"2.5e+3", 2500.0},
+        {"1e-300", 1e-300},  {"123456789.125", 123456789.125},          {"9007199254740993", 9007199254740992.0},
+    };
+    for (auto [text, want] : cases) {
+        auto v = Json::parse(std::string("[") + text + "]");
+        ASSERT_TRUE(v) << text;
+        const double got = (*v)[size_t(0)].number();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text << " read as " << got;
+    }
+    for (const char* text : {"[+1]", "[-]", "[1e]", "[1.5.2]", "[1e400]", "[--1]", "[1-2]"})
+        EXPECT_FALSE(Json::parse(text)) << text;
 }
 
 TEST(Json, RefusesWhatIsNotOneValue) {

@@ -10,7 +10,7 @@
 #include "render/Texture2D.h"
 #include "render/gles/FreeTypeRasterizer.h"
 #include "scene/Label.h"
-#include "scene/Layer.h"
+#include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 

@@ -7,11 +7,12 @@
 #include "GlTestSupport.h"
 #include "HeadlessHost.h"
 #include "director/Director.h"
+#include "render/Texture2D.h"
 #include "render/gles/FreeTypeRasterizer.h"
 #include "resources/FileUtils.h"
 #include "resources/TextureCache.h"
+#include "scene/ColorLayer.h"
 #include "scene/Label.h"
-#include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 

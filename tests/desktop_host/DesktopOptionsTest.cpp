@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DesktopOptions.h"
+#include "base/Geometry.h"
 
 namespace engine::test {
 namespace {

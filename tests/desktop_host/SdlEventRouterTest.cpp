@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SdlEventRouter.h"
+#include "base/Geometry.h"
 
 namespace engine::test {
 namespace {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
+#include "render/NullRenderer.h"
+#include "render/Texture2D.h"
+#include "scene/Scene.h"
 #include "HeadlessHost.h"
 
 namespace coretest {

@@ -6,7 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "Engine.h"
+#include "base/Random.h"
+#include "director/ResetEngine.h"
 
 namespace {
 

@@ -3,7 +3,11 @@
 
 #include <type_traits>
 
-#include "Engine.h"
+#include "actions/Actions.h"
+#include "base/WeakPtr.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
+#include "schedule/Action.h"
 
 namespace {
 

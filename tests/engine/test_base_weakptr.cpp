@@ -2,7 +2,9 @@
 // object's life, and no blocks left behind.
 #include "core_test_util.h"
 
+#include "base/WeakPtr.h"
 #include "scene/Layer.h"
+#include "scene/Node.h"
 
 namespace coretest {
 namespace {

@@ -2,6 +2,12 @@
 #include <cmath>
 
 #include "core_test_util.h"
+#include "actions/Actions.h"
+#include "director/Director.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
+#include "schedule/Action.h"
+#include "schedule/Scheduler.h"
 
 namespace coretest {
 namespace {

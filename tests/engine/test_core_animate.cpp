@@ -1,5 +1,14 @@
 // Frame animation: the frame shown at each moment, loops, restoring the original frame.
 #include "core_test_util.h"
+#include "actions/Actions.h"
+#include "actions/Animate.h"
+#include "actions/FiniteTimeAction.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "render/SpriteFrame.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
+#include "schedule/Scheduler.h"
 
 namespace coretest {
 namespace {

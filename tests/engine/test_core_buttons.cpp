@@ -3,8 +3,16 @@
 // list.
 #include "core_test_util.h"
 
+#include "director/Director.h"
+#include "input/Touch.h"
+#include "input/TouchDispatcher.h"
+#include "render/SpriteFrame.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/Layer.h"
 #include "scene/MenuItem.h"
+#include "scene/Node.h"
 #include "scene/TableView.h"
+#include "scene/TableViewCell.h"
 
 namespace coretest {
 namespace {

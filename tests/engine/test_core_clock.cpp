@@ -5,6 +5,10 @@
 #include <limits>
 
 #include "core_test_util.h"
+#include "actions/Actions.h"
+#include "director/Director.h"
+#include "scene/Node.h"
+#include "schedule/Scheduler.h"
 
 namespace coretest {
 namespace {

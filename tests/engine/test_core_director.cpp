@@ -1,5 +1,11 @@
 // Scene changes: when they apply, what they keep or release, enter/exit, the main loop.
 #include "core_test_util.h"
+#include "actions/Actions.h"
+#include "base/Log.h"
+#include "base/WallClock.h"
+#include "director/Director.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 namespace coretest {
 namespace {

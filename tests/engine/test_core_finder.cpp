@@ -1,9 +1,14 @@
 // Finding sprites by the name of the picture they show: which names a sprite answers to,
 // and which sprites a player would see, in what order and where.
 #include "core_test_util.h"
+#include "base/Log.h"
 #include "scene/Label.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 #include "scene/SpriteFinder.h"
 #include "scene/TableView.h"
+#include "scene/TableViewCell.h"
 #include "test_resources_util.h"
 
 using namespace engine;
@@ -45,6 +50,7 @@ TEST_F(FinderTest, ASpriteAnswersToTheFrameOrFileItWasMadeFromEvenWhenThatIsMiss
     EXPECT_EQ(count("Game/lost.png"), 1u);  // a missing file likewise
     EXPECT_EQ(count("blue"), 0u);
     EXPECT_EQ(count(""), 0u);
+    EXPECT_EQ(findAllSprites(scene()).size(), 5u) << "every sprite, not the label";
     EXPECT_TRUE(logs.contains("missing sprite frame Game/none.png"));
 
     // Swapping the picture changes what the sprite answers to.

@@ -1,5 +1,11 @@
 // The node tree: depth order, transforms and space conversion, cascading look, removal.
 #include "core_test_util.h"
+#include "actions/Actions.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 namespace coretest {
 namespace {

@@ -1,5 +1,8 @@
 // Notification centre: delivery order and changes made from inside a callback.
 #include "core_test_util.h"
+#include "notify/NotificationCenter.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
 
 namespace coretest {
 namespace {

@@ -3,6 +3,9 @@
 // battle's shape (a unit whose destructor takes its HP bar off the stage, held by a shot's
 // closure); AddressSanitizer reports the faults these guard against.
 #include "core_test_util.h"
+#include "actions/Actions.h"
+#include "notify/NotificationCenter.h"
+#include "scene/Node.h"
 
 namespace coretest {
 namespace {

@@ -2,6 +2,10 @@
 // every kind of callback, and walks of the children that neither skip nor repeat whatever
 // their body does to the list.
 #include "core_test_util.h"
+#include "actions/Actions.h"
+#include "input/Touch.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
 
 namespace coretest {
 namespace {

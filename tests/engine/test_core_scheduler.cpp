@@ -1,5 +1,10 @@
 // Per-frame updates, interval timers, pausing one target and the global time scale.
 #include "core_test_util.h"
+#include "actions/Actions.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "scene/Node.h"
+#include "schedule/Scheduler.h"
 
 namespace coretest {
 namespace {

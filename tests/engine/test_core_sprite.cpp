@@ -1,6 +1,14 @@
 // Sprites: which part of the texture a quad shows, trimmed and rotated frames, mirroring,
 // placeholders for bad data, colour layers.
 #include "core_test_util.h"
+#include "actions/Actions.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "render/SpriteFrame.h"
+#include "resources/TextureCache.h"
+#include "scene/ColorLayer.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 namespace coretest {
 namespace {

@@ -1,5 +1,11 @@
 // Targeted touch dispatch: priority, swallowing, changes during a dispatch, the Back key.
+#include <map>
+
 #include "core_test_util.h"
+#include "base/Log.h"
+#include "input/Touch.h"
+#include "input/TouchDispatcher.h"
+#include "scene/Layer.h"
 
 namespace coretest {
 namespace {
@@ -170,6 +176,49 @@ TEST_F(TouchTest, BackKeyDelegatesMayLeaveOrJoinWhileTheKeyIsDelivered) {
     log.clear();
     host().backKey();
     EXPECT_EQ(log, (Log{"first:back", "late:back"}));
+}
+
+// The dispatcher alone, as the input module has it: ties of priority go in the order the
+// delegates came unless a draw ranking says which is on top.
+TEST(TouchDispatcherTest, TiesFollowTheDrawRankingOrElseTheOrderAdded) {
+    struct Plain : TouchDelegate {
+        Plain(Log* log, std::string name) : log(log), name(std::move(name)) {}
+        bool onTouchBegan(Touch*) override { return log->push_back(name), false; }
+        void onTouchMoved(Touch*) override {}
+        void onTouchEnded(Touch*) override {}
+        void onTouchCancelled(Touch*) override {}
+        Log* log;
+        std::string name;
+    };
+    struct Case {
+        const char* what;
+        TouchDispatcher::DrawRanking ranking;
+        Log served;
+    };
+    const Case cases[] = {
+        {"no ranking", nullptr, {"first", "second", "third", "alone"}},
+        {"second on top, third not drawn",
+         [](const std::vector<const TouchDelegate*>& ds, std::vector<int>& ranks) {
+             const std::map<std::string, int> drawn{{"first", 1}, {"second", 2}};
+             for (size_t i = 0; i < ds.size(); ++i) {
+                 auto it = drawn.find(static_cast<const Plain*>(ds[i])->name);
+                 if (it != drawn.end()) ranks[i] = it->second;
+             }
+         },
+         {"second", "first", "third", "alone"}},
+    };
+    for (const Case& c : cases) {
+        Log log;
+        Plain first(&log, "first"), second(&log, "second"), third(&log, "third"), alone(&log, "alone");
+        TouchDispatcher touch;
+        touch.setDrawRanking(c.ranking);
+        touch.addTargetedDelegate(&first, 0, false);
+        touch.addTargetedDelegate(&alone, 1, false);
+        touch.addTargetedDelegate(&second, 0, false);
+        touch.addTargetedDelegate(&third, 0, false);
+        touch.touchBegan({1, 1});
+        EXPECT_EQ(log, c.served) << c.what;
+    }
 }
 
 }  // namespace

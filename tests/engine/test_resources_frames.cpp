@@ -6,6 +6,8 @@
 
 #include "base/BadDataLog.h"
 #include "base/Log.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
 #include "resources/AtlasPlist.h"
 #include "test_resources_util.h"
 

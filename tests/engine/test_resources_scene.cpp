@@ -5,9 +5,16 @@
 #include <thread>
 
 #include "core_test_util.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "render/Renderer.h"
+#include "render/TextRasterizer.h"
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 #include "scene/TableView.h"
+#include "scene/TableViewCell.h"
 #include "scene/TmxMap.h"
 #include "test_resources_util.h"
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/Log.h"
+#include "render/Texture2D.h"
 #include "test_resources_util.h"
 
 using namespace engine;

@@ -2,6 +2,8 @@
 // external, objects as the game sees them, and bad maps.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "base/Log.h"
 #include "resources/TmxMapInfo.h"
 #include "test_resources_util.h"
@@ -126,6 +128,41 @@ TEST_F(TmxTest, MalformedHeadersAndDataAreRefused) {
         EXPECT_EQ(logs.lines().size(), 1u) << c;
         EXPECT_TRUE(logs.contains("inline.tmx")) << c;
     }
+}
+
+// A number past what its field holds reads the same on every processor: never as its low
+// 32 bits (x86-64's 64-bit long did that), never as where a 32-bit long stops (ARM32's).
+TEST(TmxWidths, NumbersPastTheirFieldAreRefusedOrHeldAtItsLimit) {
+    restest::resetResources();
+    const std::string head =
+        "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+        "<tileset firstgid=\"1\" name=\"pics\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"1\" columns=\"0\">"
+        "<tile id=\"0\"><image source=\"a.png\" width=\"8\" height=\"8\"/></tile></tileset>";
+    const std::string refused[] = {
+        // 2^32 + 2 cells wide: the low bits say 2, which the data would fill
+        head + "<layer name=\"l\" width=\"4294967298\"><data encoding=\"csv\">0,0</data></layer></map>",
+        head + "<layer name=\"l\" height=\"4294967297\"><data encoding=\"csv\">0,0</data></layer></map>",
+        // gid 2^32 + 1: the low bits say 1, a tile of the tileset
+        head + "<layer name=\"l\"><data><tile gid=\"4294967297\"/><tile/></data></layer></map>",
+        head + "<layer name=\"l\"><data><tile gid=\"18446744073709551617\"/><tile/></data></layer></map>",
+        head + "<layer name=\"l\"><data><tile gid=\"-1\"/><tile/></data></layer></map>",
+        // -(2^32 - 1): the low bits say 1
+        head + "<tileset firstgid=\"2\" name=\"t\" tilewidth=\"8\" tileheight=\"8\" spacing=\"-4294967295\"/></map>",
+    };
+    for (const std::string& c : refused) {
+        LogCapture logs;
+        EXPECT_FALSE(readTmxData(c.data(), c.size(), "wide.tmx")) << c.substr(head.size());
+        EXPECT_EQ(logs.lines().size(), 1u) << c.substr(head.size());
+    }
+    const std::string held = head + "<tileset firstgid=\"2\" name=\"big\" tilewidth=\"4294967304\" "
+                                    "tileheight=\"8\"/>"
+                                    "<layer name=\"l\"><data><tile gid=\"1\"/><tile/></data></layer></map>";
+    LogCapture logs;
+    auto m = readTmxData(held.data(), held.size(), "held.tmx");
+    ASSERT_TRUE(m) << (logs.lines().empty() ? "" : logs.lines()[0]);
+    ASSERT_EQ(m->tilesets.size(), 2u);
+    EXPECT_EQ(m->tilesets[1].tileWidth, std::numeric_limits<int>::max());
+    EXPECT_EQ(m->layers[0].gids, (std::vector<uint32_t>{1, 0}));
 }
 
 }  // namespace

@@ -8,7 +8,14 @@
 
 #include "app/Controller.h"
 #include "widgets/StepLayer.h"
+#include "director/Director.h"
+#include "resources/FileUtils.h"
 #include "resources/Image.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
+#include "base/Log.h"
+#include "resources/Image.h"
 #include "HeadlessHost.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,9 @@
 // The animation frame caches: name patterns, lengths, identity, release, null cases.
 #include "data/FrameCaches.h"
 #include "GameFixture.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
+#include "resources/SpriteFrameCache.h"
 
 using namespace engine;
 

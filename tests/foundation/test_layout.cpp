@@ -4,6 +4,10 @@
 #include "GameFixture.h"
 #include "widgets/RectNumber.h"
 #include "widgets/VisibleRect.h"
+#include "director/Director.h"
+#include "resources/TextureCache.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 using namespace engine;
 

@@ -15,6 +15,15 @@
 #include "screens/LoadingScene.h"
 #include "screens/LogoScene.h"
 #include "data/SceneBuilders.h"
+#include "audio/Audio.h"
+#include "base/WallClock.h"
+#include "director/Director.h"
+#include "render/Texture2D.h"
+#include "resources/FileUtils.h"
+#include "resources/TextureCache.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

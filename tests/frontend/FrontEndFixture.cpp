@@ -7,6 +7,11 @@
 #include "app/Controller.h"
 #include "screens/MainScene.h"
 #include "widgets/StepLayer.h"
+#include "audio/Audio.h"
+#include "director/Director.h"
+#include "resources/FileUtils.h"
+#include "scene/Node.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "Engine.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
 #include "data/GameData.h"
 #include "HeadlessHost.h"
 #include "scene/SpriteFinder.h"

@@ -8,6 +8,10 @@
 #include "screens/LoadingScene.h"
 #include "widgets/Picture.h"
 #include "widgets/VisibleRect.h"
+#include "audio/Audio.h"
+#include "director/Director.h"
+#include "scene/Sprite.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

@@ -7,6 +7,10 @@
 #include "screens/MainScene.h"
 #include "data/SceneBuilders.h"
 #include "widgets/VisibleRect.h"
+#include "audio/Audio.h"
+#include "director/Director.h"
+#include "input/TouchDispatcher.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

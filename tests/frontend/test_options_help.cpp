@@ -6,6 +6,9 @@
 #include "screens/MainScene.h"
 #include "screens/OptionLayer.h"
 #include "widgets/VisibleRect.h"
+#include "audio/Audio.h"
+#include "scene/Sprite.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

@@ -4,6 +4,8 @@
 #include "data/ScreenState.h"
 #include "screens/LoadingScene.h"
 #include "data/SceneBuilders.h"
+#include "director/Director.h"
+#include "resources/TextureCache.h"
 
 using namespace engine;
 

@@ -8,6 +8,11 @@
 #include "HeadlessHost.h"
 #include "widgets/ScrollView.h"
 #include "widgets/VisibleRect.h"
+#include "input/Touch.h"
+#include "resources/FileUtils.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 using namespace engine;
 

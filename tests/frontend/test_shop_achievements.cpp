@@ -11,6 +11,11 @@
 #include "screens/ShopLayer.h"
 #include "screens/ShopScene.h"
 #include "widgets/VisibleRect.h"
+#include "director/Director.h"
+#include "input/TouchDispatcher.h"
+#include "scene/MenuItem.h"
+#include "scene/TableViewCell.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

@@ -14,6 +14,11 @@
 #include "widgets/RectNumber.h"
 #include "widgets/ScrollView.h"
 #include "widgets/VisibleRect.h"
+#include "actions/Actions.h"
+#include "director/Director.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/Node.h"
+#include "store/Settings.h"
 
 using namespace engine;
 

@@ -37,6 +37,9 @@ inline Child spawnChild(const std::string& exe, const std::vector<std::string>& 
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     c.out = ::fdopen(fds[0], "r");
+    // Unbuffered: readableWithin asks the pipe, so no line may wait unseen in the stream's
+    // buffer (as one written together with the line just read would).
+    if (c.out) std::setvbuf(c.out, nullptr, _IONBF, 0);
     return c;
 }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "Engine.h"
+#include "store/Settings.h"
 #include "reliability/ChildProcess.h"
 
 namespace {
@@ -105,6 +105,7 @@ TEST(OutcomeUnderKill, TheStoreHoldsTheProgressBeforeTheBattleOrAllOfItsOutcome)
         if (round == 0) {
             done = nextLine(child.out, kChildStartMs) == "done";
             window = std::chrono::duration<double>(std::chrono::steady_clock::now() - ending).count();
+            if (!done) stop(child);
             ASSERT_TRUE(done) << "the child never finished the battle";
         } else {
             std::uniform_real_distribution<double> at(0, 1.5 * window);

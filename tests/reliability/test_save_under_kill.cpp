@@ -10,7 +10,8 @@
 #include <random>
 #include <thread>
 
-#include "Engine.h"
+#include "base/Log.h"
+#include "store/Settings.h"
 #include "data/GameData.h"
 #include "HeadlessHost.h"
 #include "reliability/ChildProcess.h"

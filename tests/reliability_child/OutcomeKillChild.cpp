@@ -12,7 +12,12 @@
 #include <string>
 
 #include "app/Controller.h"
-#include "Engine.h"
+#include "base/Log.h"
+#include "resources/FileUtils.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "store/Settings.h"
 #include "data/GameData.h"
 #include "data/ScreenState.h"
 #include "battle/GameEndLayer.h"

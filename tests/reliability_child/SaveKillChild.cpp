@@ -6,7 +6,8 @@
 //   save_kill_child DIR
 #include <cstdio>
 
-#include "Engine.h"
+#include "base/Log.h"
+#include "store/Settings.h"
 #include "data/GameData.h"
 #include "HeadlessHost.h"
 

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <optional>
+
+#include "base/NumberParse.h"
 
 namespace {
 
@@ -69,15 +72,28 @@ private:
     }
 
     bool number(Json& out) {
-        const char* begin = text_.data() + pos_;
-        const char* end = text_.data() + text_.size();
-        double v = 0;
-        auto [ptr, ec] = std::from_chars(begin, end, v);
-        if (ec != std::errc() || ptr == begin) return false;
-        pos_ += size_t(ptr - begin);
+        size_t end = pos_;
+        while (end < text_.size() && std::string_view("+-.0123456789eE").find(text_[end]) != std::string_view::npos)
+            ++end;
+        if (end == pos_ || text_[pos_] == '+') return false;
+        const std::optional<double> v = readDouble(text_.substr(pos_, end - pos_));
+        if (!v) return false;
+        pos_ = end;
         out.kind_ = Json::Kind::Number;
-        out.number_ = v;
+        out.number_ = *v;
         return true;
+    }
+
+    // libc++ (the ARM builds) has no floating-point std::from_chars; the engine's reader is slower.
+    static std::optional<double> readDouble(std::string_view t) {
+#if defined(__cpp_lib_to_chars)
+        double v = 0;
+        auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
+        return v;
+#else
+        return engine::parseDouble(t);
+#endif
     }
 
     bool hex4(unsigned& code) {

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "battle/Bullet.h"
-#include "Engine.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
 #include "data/GameData.h"
 #include "battle/GameScene.h"
 #include "JsonWriter.h"

@@ -8,7 +8,7 @@
 #include "widgets/ScrollView.h"
 #include "screens/ShopLayer.h"
 #include "screens/ShopScene.h"
-#include "Engine.h"
+#include "scene/Layer.h"
 #include "data/GameData.h"
 #include "data/ScreenState.h"
 #include "screens/HelpScene.h"

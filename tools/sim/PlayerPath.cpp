@@ -3,7 +3,7 @@
 #include "screens/AchieveScene.h"
 #include "screens/CheckMapScene.h"
 #include "screens/FactoryScene.h"
-#include "Engine.h"
+#include "director/Director.h"
 #include "data/GameData.h"
 #include "data/ScreenState.h"
 #include "battle/GameScene.h"

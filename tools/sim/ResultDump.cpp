@@ -6,6 +6,7 @@
 #include "battle/GameEndLayer.h"
 #include "battle/GameScene.h"
 #include "JsonWriter.h"
+#include "base/Geometry.h"
 
 namespace {
 

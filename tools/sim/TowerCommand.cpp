@@ -3,6 +3,7 @@
 #include "BattleDump.h"
 #include "data/GameData.h"
 #include "battle/GameScene.h"
+#include "audio/Audio.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "scene/TextRasterizer.h"
+#include "render/TextRasterizer.h"
 
 namespace engine {
 

@@ -1,4 +1,5 @@
-// Scheduler: per-frame updates and interval timers of nodes, and the global time scale.
+// Scheduler: per-frame updates and interval timers of targets (nodes), and the global time
+// scale.
 // Every fixed step the director calls tick(dt); the scheduler multiplies dt by the time scale,
 // then runs per-frame updates (in the order they were scheduled), the late-update hooks,
 // timers, and finally the action manager. A paused target skips all three and continues where it stopped.
@@ -13,8 +14,8 @@
 
 namespace engine {
 
-class Node;
 class ActionManager;
+class ScheduleTarget;
 
 class Scheduler {
 public:
@@ -29,27 +30,27 @@ public:
     void setTimeScale(float scale);
     float timeScale() const;
 
-    void scheduleUpdate(Node* target);
-    void unscheduleUpdate(Node* target);
+    void scheduleUpdate(ScheduleTarget* target);
+    void unscheduleUpdate(ScheduleTarget* target);
     // A key already scheduled on the target starts over: the new callback, interval,
     // repeat and delay, with no time gone by.
-    void schedule(Node* target, const std::string& key, std::function<void(float)>&& callback,
+    void schedule(ScheduleTarget* target, const std::string& key, std::function<void(float)>&& callback,
                   float interval, unsigned repeat, float delay);
-    void unschedule(Node* target, const std::string& key);
-    bool isScheduled(const Node* target, const std::string& key) const;
-    void unscheduleAll(Node* target);
+    void unschedule(ScheduleTarget* target, const std::string& key);
+    bool isScheduled(const ScheduleTarget* target, const std::string& key) const;
+    void unscheduleAll(ScheduleTarget* target);
     // Forgets the target altogether, its pause included (the target is being destroyed).
-    void forgetTarget(Node* target);
+    void forgetTarget(ScheduleTarget* target);
 
     // Pausing is counted per target only as on/off (pausing twice needs one resume). It
     // covers the target's actions too, and outlasts unscheduleAll.
-    void pauseTarget(Node* target);
+    void pauseTarget(ScheduleTarget* target);
     // Pauses the target (with its actions) only where there is something to pause: a node
     // leaving the stage. Whatever it schedules or runs while off the stage starts paused,
     // so a node without timers or actions needs no record.
-    void suspendTarget(Node* target);
-    void resumeTarget(Node* target);
-    bool isTargetPaused(const Node* target) const;
+    void suspendTarget(ScheduleTarget* target);
+    void resumeTarget(ScheduleTarget* target);
+    bool isTargetPaused(const ScheduleTarget* target) const;
 
     ActionManager& actionManager();
 

@@ -1,6 +1,14 @@
-#include "Engine.h"
+#include "director/ResetEngine.h"
 
+#include "audio/Audio.h"
+#include "base/Random.h"
+#include "director/Director.h"
+#include "notify/NotificationCenter.h"
+#include "resources/FileUtils.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
 #include "scene/Label.h"
+#include "store/Settings.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "actions/ActionManager.h"
+#include "schedule/ActionManager.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "actions/Action.h"
 #include "base/Compaction.h"
 #include "base/ObjectPool.h"
 #include "base/Prefetch.h"
-#include "scene/Node.h"
+#include "schedule/Action.h"
+#include "schedule/ScheduleTarget.h"
 
 namespace engine {
 
@@ -76,7 +76,7 @@ struct ActionManager::Impl {
     };
 
     struct Entry {
-        Node* target = nullptr;
+        ScheduleTarget* target = nullptr;
         // The flags below fill the padding at its end: 32-byte records.
         [[no_unique_address]] Slots actions;
         bool paused = false;
@@ -89,8 +89,9 @@ struct ActionManager::Impl {
     std::vector<Entry> entries;
     // Two records a cache line; with 8-byte pointers the flags ride in the slot list's padding.
     static_assert(sizeof(Entry) == (sizeof(void*) == 8 ? 32 : 20));
-    std::unordered_map<const Node*, size_t, std::hash<const Node*>, std::equal_to<const Node*>,
-                       PoolAllocator<std::pair<const Node* const, size_t>>>
+    std::unordered_map<const ScheduleTarget*, size_t, std::hash<const ScheduleTarget*>,
+                       std::equal_to<const ScheduleTarget*>,
+                       PoolAllocator<std::pair<const ScheduleTarget* const, size_t>>>
         byTarget;
     // Actions stopped while the step runs are released after it: the action being stepped
     // (or its caller up the chain) may still be running when a callback removes it.
@@ -99,12 +100,12 @@ struct ActionManager::Impl {
     bool dirty = false;
     bool compacting = false;  // no record may change meanwhile (asserted)
 
-    Entry* find(const Node* t) {
+    Entry* find(const ScheduleTarget* t) {
         auto it = byTarget.find(t);
         return it == byTarget.end() ? nullptr : &entries[it->second];
     }
 
-    Entry* findOrAdd(Node* t, bool paused) {
+    Entry* findOrAdd(ScheduleTarget* t, bool paused) {
         assert(!compacting);
         if (Entry* e = find(t)) return e;
         byTarget[t] = entries.size();
@@ -159,7 +160,7 @@ struct ActionManager::Impl {
     }
 
     void stepEntry(size_t at, float dt) {
-        RefPtr<Node> hold(entries[at].target);  // an action may remove the node's last owner
+        RefPtr<ScheduleTarget> hold(entries[at].target);  // an action may remove the node's last owner
         for (size_t i = 0;; ++i) {
             Entry* e = &entries[at];  // callbacks may add records and move the storage
             if (e->dead || e->paused || i >= e->actions.size()) return;
@@ -177,7 +178,7 @@ ActionManager::ActionManager() : impl_(std::make_unique<Impl>()) {}
 
 ActionManager::~ActionManager() = default;
 
-void ActionManager::addAction(Action* action, Node* target, bool paused) {
+void ActionManager::addAction(Action* action, ScheduleTarget* target, bool paused) {
     if (!action || !target) return;
     if (action->target()) {
         // Running on some node already; this node gets its own copy.
@@ -202,7 +203,7 @@ void ActionManager::removeAction(Action* action) {
     }
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) {
+void ActionManager::removeAllActionsFromTarget(ScheduleTarget* target) {
     Impl::Entry* e = impl_->find(target);
     if (!e) return;
     Impl::Slots::Taken stopped = e->actions.takeAll();
@@ -212,7 +213,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     stopped.each([this](RefPtr<Action>& a) { impl_->retire(std::move(a)); });
 }
 
-void ActionManager::forgetTarget(Node* target) {
+void ActionManager::forgetTarget(ScheduleTarget* target) {
     Impl::Entry* e = impl_->find(target);
     if (!e) return;
     // Out of the record before any is freed: an action's closure may hold the last
@@ -222,11 +223,11 @@ void ActionManager::forgetTarget(Node* target) {
     gone.each([this](RefPtr<Action>& a) { impl_->retire(std::move(a)); });
 }
 
-void ActionManager::removeActionByTag(int tag, Node* target) {
+void ActionManager::removeActionByTag(int tag, ScheduleTarget* target) {
     if (Action* a = getActionByTag(tag, target)) removeAction(a);
 }
 
-Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+Action* ActionManager::getActionByTag(int tag, const ScheduleTarget* target) const {
     Impl::Entry* e = impl_->find(target);
     if (!e) return nullptr;
     for (size_t i = 0; i < e->actions.size(); ++i)
@@ -234,7 +235,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     return nullptr;
 }
 
-size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+size_t ActionManager::numberOfRunningActionsInTarget(const ScheduleTarget* target) const {
     Impl::Entry* e = impl_->find(target);
     if (!e) return 0;
     size_t n = 0;
@@ -242,22 +243,22 @@ size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
     return n;
 }
 
-void ActionManager::pauseTarget(Node* target) {
+void ActionManager::pauseTarget(ScheduleTarget* target) {
     if (target) impl_->findOrAdd(target, true)->paused = true;
 }
 
-void ActionManager::suspendTarget(Node* target) {
+void ActionManager::suspendTarget(ScheduleTarget* target) {
     if (Impl::Entry* e = impl_->find(target)) e->paused = true;
 }
 
-void ActionManager::resumeTarget(Node* target) {
+void ActionManager::resumeTarget(ScheduleTarget* target) {
     Impl::Entry* e = impl_->find(target);
     if (!e) return;
     e->paused = false;
     if (numberOfRunningActionsInTarget(target) == 0) impl_->dropEntry(*e);
 }
 
-bool ActionManager::isTargetPaused(const Node* target) const {
+bool ActionManager::isTargetPaused(const ScheduleTarget* target) const {
     Impl::Entry* e = impl_->find(target);
     return e && e->paused;
 }

@@ -1,4 +1,4 @@
-#include "scene/SpriteFrame.h"
+#include "render/SpriteFrame.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "director/Scheduler.h"
+#include "schedule/Scheduler.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "actions/ActionManager.h"
 #include "base/Compaction.h"
 #include "base/Log.h"
 #include "base/ObjectPool.h"
 #include "base/Ref.h"
-#include "scene/Node.h"
+#include "schedule/ActionManager.h"
+#include "schedule/ScheduleTarget.h"
 
 namespace engine {
 
@@ -24,20 +24,20 @@ struct Timer : PoolAllocated {
     // Summed in double: a float sum of 1/60 s steps drifts by a frame within minutes.
     double interval = 0;
     double delay = 0;
-    unsigned repeat = 0;  // further fires after the first; Node::kRepeatForever = no end
+    unsigned repeat = 0;  // further fires after the first; kRepeatForever = no end
     unsigned fired = 0;
     double elapsed = 0;
     bool waitingForDelay = false;
     bool dead = false;
     bool firing = false;  // its callback runs right now
 
-    bool exhausted() const { return repeat != Node::kRepeatForever && fired > repeat; }
+    bool exhausted() const { return repeat != ScheduleTarget::kRepeatForever && fired > repeat; }
 };
 
 // Everything the scheduler knows about one node. Records and timers are only marked dead
 // while a tick runs and freed once it is over, so callbacks can remove anything.
 struct Target : PoolAllocated {
-    Node* node = nullptr;
+    ScheduleTarget* node = nullptr;
     bool paused = false;
     bool wantsUpdate = false;
     bool listed = false;  // in updateOrder (possibly still, after unscheduleUpdate)
@@ -56,8 +56,9 @@ struct Scheduler::Impl {
     ActionManager actions;
     float timeScale = 1;
     std::vector<std::unique_ptr<Target>> targets;  // in the order they were first seen
-    std::unordered_map<const Node*, Target*, std::hash<const Node*>, std::equal_to<const Node*>,
-                       PoolAllocator<std::pair<const Node* const, Target*>>>
+    std::unordered_map<const ScheduleTarget*, Target*, std::hash<const ScheduleTarget*>,
+                       std::equal_to<const ScheduleTarget*>,
+                       PoolAllocator<std::pair<const ScheduleTarget* const, Target*>>>
         byNode;
     std::vector<Target*> updateOrder;  // in the order scheduleUpdate was called
     std::map<std::string, SystemHook> hooks;
@@ -68,12 +69,12 @@ struct Scheduler::Impl {
     bool dirty = false;
     bool compacting = false;  // no list may change meanwhile (asserted)
 
-    Target* find(const Node* n) const {
+    Target* find(const ScheduleTarget* n) const {
         auto it = byNode.find(n);
         return it == byNode.end() ? nullptr : it->second;
     }
 
-    Target* findOrAdd(Node* n) {
+    Target* findOrAdd(ScheduleTarget* n) {
         assert(!compacting);
         if (Target* t = find(n)) return t;
         auto t = std::make_unique<Target>();
@@ -143,7 +144,7 @@ struct Scheduler::Impl {
         for (size_t i = 0; i < n; ++i) {
             Target& t = *updateOrder[i];
             if (!live(t) || !t.wantsUpdate) continue;
-            RefPtr<Node> hold(t.node);
+            RefPtr<ScheduleTarget> hold(t.node);
             t.node->update(dt);
         }
     }
@@ -153,7 +154,7 @@ struct Scheduler::Impl {
         for (size_t i = 0; i < n; ++i) {
             Target& t = *targets[i];
             if (!live(t) || t.timers.empty()) continue;
-            RefPtr<Node> hold(t.node);
+            RefPtr<ScheduleTarget> hold(t.node);
             advancing = &t;
             size_t m = t.timers.size();
             for (size_t k = 0; k < m && live(t); ++k) advance(t, *t.timers[k], dt);
@@ -244,7 +245,7 @@ void Scheduler::setTimeScale(float scale) {
 
 float Scheduler::timeScale() const { return impl_->timeScale; }
 
-void Scheduler::scheduleUpdate(Node* target) {
+void Scheduler::scheduleUpdate(ScheduleTarget* target) {
     if (!target) return;
     Target* t = impl_->findOrAdd(target);
     if (t->wantsUpdate) return;
@@ -256,7 +257,7 @@ void Scheduler::scheduleUpdate(Node* target) {
     }
 }
 
-void Scheduler::unscheduleUpdate(Node* target) {
+void Scheduler::unscheduleUpdate(ScheduleTarget* target) {
     Target* t = impl_->find(target);
     if (!t || !t->wantsUpdate) return;
     t->wantsUpdate = false;
@@ -264,7 +265,7 @@ void Scheduler::unscheduleUpdate(Node* target) {
     impl_->dropIfIdle(*t);
 }
 
-void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)>&& callback,
+void Scheduler::schedule(ScheduleTarget* target, const std::string& key, std::function<void(float)>&& callback,
                          float interval, unsigned repeat, float delay) {
     if (!target || !callback) return;
     Target* t = impl_->findOrAdd(target);
@@ -303,7 +304,7 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
     refill->waitingForDelay = delay > 0;
 }
 
-void Scheduler::unschedule(Node* target, const std::string& key) {
+void Scheduler::unschedule(ScheduleTarget* target, const std::string& key) {
     Target* t = impl_->find(target);
     if (!t) return;
     for (auto& tm : t->timers) {
@@ -315,14 +316,14 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
     impl_->dropIfIdle(*t);
 }
 
-bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
+bool Scheduler::isScheduled(const ScheduleTarget* target, const std::string& key) const {
     Target* t = impl_->find(target);
     if (!t) return false;
     return std::any_of(t->timers.begin(), t->timers.end(),
                        [&](const auto& tm) { return !tm->dead && tm->key == key; });
 }
 
-void Scheduler::unscheduleAll(Node* target) {
+void Scheduler::unscheduleAll(ScheduleTarget* target) {
     Target* t = impl_->find(target);
     if (!t) return;
     t->wantsUpdate = false;
@@ -331,22 +332,22 @@ void Scheduler::unscheduleAll(Node* target) {
     impl_->dropIfIdle(*t);
 }
 
-void Scheduler::forgetTarget(Node* target) {
+void Scheduler::forgetTarget(ScheduleTarget* target) {
     if (Target* t = impl_->find(target)) impl_->drop(*t);
 }
 
-void Scheduler::pauseTarget(Node* target) {
+void Scheduler::pauseTarget(ScheduleTarget* target) {
     if (!target) return;
     impl_->findOrAdd(target)->paused = true;
     impl_->actions.pauseTarget(target);
 }
 
-void Scheduler::suspendTarget(Node* target) {
+void Scheduler::suspendTarget(ScheduleTarget* target) {
     if (Target* t = impl_->find(target)) t->paused = true;
     impl_->actions.suspendTarget(target);
 }
 
-void Scheduler::resumeTarget(Node* target) {
+void Scheduler::resumeTarget(ScheduleTarget* target) {
     impl_->actions.resumeTarget(target);
     Target* t = impl_->find(target);
     if (!t) return;
@@ -354,7 +355,7 @@ void Scheduler::resumeTarget(Node* target) {
     impl_->dropIfIdle(*t);
 }
 
-bool Scheduler::isTargetPaused(const Node* target) const {
+bool Scheduler::isTargetPaused(const ScheduleTarget* target) const {
     Target* t = impl_->find(target);
     return t && t->paused;
 }

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Action;
-class Node;
+class ScheduleTarget;
 
 class ActionManager {
 public:
@@ -18,20 +18,20 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    void addAction(Action* action, Node* target, bool paused);
+    void addAction(Action* action, ScheduleTarget* target, bool paused);
     void removeAction(Action* action);
-    void removeAllActionsFromTarget(Node* target);
+    void removeAllActionsFromTarget(ScheduleTarget* target);
     // Drops the target's actions without stopping them (the target is being destroyed).
-    void forgetTarget(Node* target);
-    void removeActionByTag(int tag, Node* target);
-    Action* getActionByTag(int tag, const Node* target) const;
-    size_t numberOfRunningActionsInTarget(const Node* target) const;
-    void pauseTarget(Node* target);
+    void forgetTarget(ScheduleTarget* target);
+    void removeActionByTag(int tag, ScheduleTarget* target);
+    Action* getActionByTag(int tag, const ScheduleTarget* target) const;
+    size_t numberOfRunningActionsInTarget(const ScheduleTarget* target) const;
+    void pauseTarget(ScheduleTarget* target);
     // Pauses the target's actions if it has any (or a kept pause); makes no record for a
     // target without: what a node leaving the stage runs later starts paused anyway.
-    void suspendTarget(Node* target);
-    void resumeTarget(Node* target);
-    bool isTargetPaused(const Node* target) const;
+    void suspendTarget(ScheduleTarget* target);
+    void resumeTarget(ScheduleTarget* target);
+    bool isTargetPaused(const ScheduleTarget* target) const;
 
     void update(float dt);
 

@@ -1,6 +1,5 @@
-#include "actions/Action.h"
+#include "schedule/Action.h"
 
-#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -37,24 +36,6 @@ void Action::setTag(int tag) {
     setSpareFlag(1, tag != -1);
     if (tag != -1) t.tags[this] = tag;
     else t.tags.erase(this);
-}
-
-void FiniteTimeAction::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    elapsed_ = 0;
-    setDone(false);
-}
-
-float FiniteTimeAction::stepReturningOvershoot(float dt) {
-    if (done()) return dt;
-    elapsed_ += dt;
-    if (elapsed_ + kTimeEpsilon >= duration_) {
-        setDone(true);
-        update(1.0f);
-        return float(std::max(0.0, elapsed_ - duration_));
-    }
-    update(float(elapsed_ / duration_));
-    return 0;
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // Font name -> face: fragments found anywhere in the name, first match wins.
-#include "scene/TextRasterizer.h"
+#include "render/TextRasterizer.h"
 
 #include <algorithm>
 #include <iterator>
