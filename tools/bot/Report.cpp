@@ -174,7 +174,7 @@ void writeChecks(std::ostream& md, const std::vector<Check>& checks) {
 
 }  // namespace
 
-void Report::write(const std::string& dir, const Campaign& campaign, double playSeconds, double wallSeconds,
+std::vector<std::string> Report::write(const std::string& dir, const Campaign& campaign, double playSeconds, double wallSeconds,
                    const std::string& resources) {
     namespace fs = std::filesystem;
     fs::create_directories(fs::path(dir) / "campaign");
@@ -365,4 +365,8 @@ void Report::write(const std::string& dir, const Campaign& campaign, double play
         md << "## Problems\n\n";
         for (const std::string& p : problems) md << "- " << p << "\n";
     }
+    std::vector<std::string> broken;
+    for (const Check& c : checks)
+        if (!c.holds()) broken.push_back(c.rule);
+    return broken;
 }

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Campaign;
 
 class Report {
 public:
     // `resources`: the game's Resources folder, whose tables the tower worth is read from.
-    static void write(const std::string& dir, const Campaign& campaign, double playSeconds, double wallSeconds,
+    // Returns the balance rules that do not hold.
+    static std::vector<std::string> write(const std::string& dir, const Campaign& campaign, double playSeconds, double wallSeconds,
                       const std::string& resources);
 };

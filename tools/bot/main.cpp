@@ -6,7 +6,7 @@
 //   towerdef-bot report [--out DIR] [--jobs N]
 //       the campaign with every level's portfolio of plays measured beside it (--jobs
 //       processes at once, 4 by default), written up as DIR/campaign.md with its plot and
-//       screenshots (DIR: docs)
+//       screenshots (DIR: docs); exit code 1 also when a balance rule does not hold
 //   towerdef-bot measure THEME LEVEL --settings DIR [--expect FILE] [--notes FILE] [--set offered|drops] [--made LIST]
 //       the portfolio of one level on a saved game (what `report` runs beside the campaign)
 //   towerdef-bot play THEME LEVEL [--skill X] [--lose] [--strategy NAME [--pace full|slow] [--made LIST]]
@@ -165,12 +165,14 @@ int playCampaign(Args& a) {
     std::printf("campaign: %zu levels, %.0f s of play (%.1f h), %.0f s of wall time, %zu problems\n",
                 campaign.levels().size(), player.playTime(), player.playTime() / 3600, wall, problems.size());
     for (const std::string& p : problems) std::printf("problem: %s\n", p.c_str());
-    if (a.command == "report") Report::write(a.out, campaign, player.playTime(), wall, a.player.resources);
+    std::vector<std::string> broken;
+    if (a.command == "report") broken = Report::write(a.out, campaign, player.playTime(), wall, a.player.resources);
+    for (const std::string& rule : broken) std::printf("does not hold: %s\n", rule.c_str());
     if (!stopped.empty()) {
         std::fprintf(stderr, "towerdef-bot: %s\n", stopped.c_str());
         return 1;
     }
-    return problems.empty() ? 0 : 1;
+    return problems.empty() && broken.empty() ? 0 : 1;
 }
 
 }  // namespace
