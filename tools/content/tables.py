@@ -270,7 +270,7 @@ def guided_waves():
 # wave's R_HP is multiplied by it. In attack levels the units are the player's, so there a
 # larger value makes the level easier. tools/bot/tune.py sets these from the bot's measure.
 TOUGHNESS = {
-    1: 3.90, 2: 3.60, 3: 3.67, 4: 3.66, 5: 3.00, 6: 2.54, 7: 3.59, 8: 3.70,
+    1: 3.90, 2: 3.60, 3: 3.67, 4: 3.66, 5: 3.00, 6: 2.54, 7: 3.59, 8: 3.55,
     9: 1.56, 10: 1.38, 11: 3.88, 12: 3.68, 13: 2.64, 14: 3.13, 15: 0.71, 16: 5.40,
     17: 3.21, 18: 2.91, 19: 0.50, 20: 4.52, 21: 2.62, 22: 2.84, 23: 2.23, 24: 2.02,
     25: 0.90, 26: 3.94, 27: 2.68, 28: 1.96, 29: 0.70, 30: 4.12, 31: 2.82, 32: 2.56,
