@@ -27,6 +27,8 @@ TEST(BossWatch, CountsTheBossesThatLeftTheFieldShortOfTheHome) {
         {"a fresh one does not stand for a worn one", {boss(27, 100, 40)}, {boss(27, 110, 900)}, true, 1},
         {"another type does not either", {boss(27, 100, 500)}, {boss(29, 120, 400)}, true, 1},
         {"too far to have walked there", {boss(27, 100, 500)}, {boss(27, 300, 400)}, true, 1},
+        {"seen only stopped before, it walks on at a plain unit's pace once free", {BossSeen{27, {100, 400}, 500, 0}},
+         {boss(27, 190, 480)}, true, 0},
         {"a fresh one beside a worn one: both walk on, whichever is nearer",
          {boss(27, 100, 100), boss(27, 150, 500)}, {boss(27, 135, 90), boss(27, 190, 500)}, true, 0},
         {"two walk on side by side", {boss(27, 100, 500), boss(27, 160, 300)}, {boss(27, 140, 480), boss(27, 200, 290)},

@@ -9,7 +9,9 @@ float distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // How far a boss can have walked between the looks, with room for the frames of a look.
 float way(const BossSeen& b, double seconds, float scale) {
-    return float(b.pace * 60 * seconds) * scale * 1.3f + 30 * scale;
+    // The pace seen may be a slowed or stopped one: once free it may walk at a plain unit's.
+    const float pace = std::max(b.pace, 1.0f);
+    return float(pace * 60 * seconds) * scale * 1.3f + 30 * scale;
 }
 
 }  // namespace

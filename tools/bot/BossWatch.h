@@ -15,7 +15,7 @@ struct BossSeen {
     int type = 0;
     Point at;
     float hp = 0;
-    float pace = 0;  // the fastest it walks, field units per 1/60 s
+    float pace = 0;  // the fastest it was seen to walk, field units per 1/60 s (perhaps slowed)
 };
 
 // `seconds` of game time between the looks; `scale` the battle field's scale; `homeLost`
