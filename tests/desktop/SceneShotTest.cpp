@@ -10,6 +10,7 @@
 #include "render/Texture2D.h"
 #include "render/gles/FreeTypeRasterizer.h"
 #include "scene/Label.h"
+#include "scene/ClippingNode.h"
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
@@ -110,6 +111,41 @@ TEST_F(SceneShotTest, LabelTextIsDrawnInsideItsBoxInItsColour) {
         }
     EXPECT_GT(inked, 30);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SceneShotTest, AClippingNodeScissorsItsSubtreeToItsBox) {
+    HeadlessHost::Options options;
+    options.frameSize = frame();
+    options.renderer = &renderer();
+    HeadlessHost host(options);
+    auto scene = Scene::create();
+    scene->addChild(ColorLayer::create(kSky).get());
+    // A window from (16, 12) to (40, 36), scaled up from half size by its parent; a white
+    // sprite of 40 x 40 around (28, 24) inside it spills past it on every side.
+    auto holder = Node::create();
+    holder->setScale(2);
+    holder->setPosition(16, 12);
+    scene->addChild(holder.get());
+    auto window = ClippingNode::create({12, 12});
+    holder->addChild(window.get());
+    auto big = Sprite::createWithTexture(white().get());
+    big->setScale(5);  // 20 x 20 in the window's units
+    big->setPosition(6, 6);
+    window->addChild(big.get());
+    auto after = Sprite::createWithTexture(white().get());  // drawn after the window, unclipped
+    after->setPosition(56, 40);
+    scene->addChild(after.get());
+    Director::instance().runWithScene(scene.get());
+    host.runFrames(1);
+
+    Frame f = readFrame(renderer());
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inWindow = x >= 16 && x < 40 && y >= 12 && y < 36;
+            const bool inAfter = x >= 54 && x < 58 && y >= 38 && y < 42;
+            const Color4B want = inWindow || inAfter ? Color4B{255, 255, 255, 255} : kSky;
+            ASSERT_TRUE(near(f.at(x, y), want)) << "at " << x << "," << y;
+        }
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// ClippingNode: a node whose subtree is drawn only inside its own box (its content rectangle
+// as it lands on the screen, squared to the axes), so that what slides out of a window, such
+// as a carousel's neighbouring pages, does not show beyond it. Touches are not clipped: the
+// screens decide what a touch outside the window does.
+#pragma once
+
+#include "scene/Node.h"
+
+namespace engine {
+
+class ClippingNode : public Node {
+public:
+    // A window of `size` with its bottom-left corner at the position (the anchor does not
+    // shift it, as with layers).
+    static RefPtr<ClippingNode> create(Size size);
+
+    bool clipsToContent() const override { return true; }
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+               Color3B parentColor) override;
+
+protected:
+    ClippingNode() = default;
+};
+
+}  // namespace engine
