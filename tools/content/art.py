@@ -197,8 +197,14 @@ class Canvas:
 
     def text(self, text, box, rgb, stroke=None, stroke_rgb=INK, max_size=200, lines=None):
         """Text centred in box as large as fits (given line breaks with '|')."""
-        draw_text(self.img, text, tuple(v * self.ss for v in box), rgb, self.ss, stroke, stroke_rgb,
-                  max_size * self.ss, lines)
+        ink = draw_text(self.img, text, tuple(v * self.ss for v in box), rgb, self.ss, stroke, stroke_rgb,
+                        max_size * self.ss, lines)
+        if ink:
+            AREAS.append(("text",) + tuple(v / self.ss for v in ink))
+
+    def window(self, box):
+        """Names the open middle of a frame, where what it holds shows."""
+        AREAS.append(("window",) + tuple(box))
 
     def image(self, out=None):
         """The picture at its size, or at out = (w, h) when that divides the drawing size
@@ -253,6 +259,28 @@ def dilate(mask, px):
     return out
 
 
+# ---------------------------------------------------------------- areas
+
+# What the pictures drawn since the last take_areas() hold, as (kind, x0, y0, x1, y1) in
+# picture pixels from the top-left: "text" where letters are inked, "window" where a frame
+# is open. Every canvas of a picture has the picture's size, so the boxes add up as drawn.
+AREAS = []
+
+
+def take_areas(w, h):
+    """The areas recorded since the last call, cut to a w x h picture and turned to
+    whole-pixel (kind, x, y, width, height) boxes from the bottom-left, as the game's
+    coordinates run."""
+    out = []
+    for kind, x0, y0, x1, y1 in AREAS:
+        x0, y0 = max(0, math.floor(x0)), max(0, math.floor(y0))
+        x1, y1 = min(w, math.ceil(x1)), min(h, math.ceil(y1))
+        if x1 > x0 and y1 > y0:
+            out.append((kind, x0, h - y1, x1 - x0, y1 - y0))
+    AREAS.clear()
+    return out
+
+
 # ---------------------------------------------------------------- text
 
 def _fit(d, lines, bw, bh, max_size, stroke_k):
@@ -300,6 +328,7 @@ def draw_text(img, text, box, rgb, ss=1, stroke=None, stroke_rgb=INK, max_size=2
     sw = int(round(size * stroke))
     total = size * 1.16 * len(ls)
     y = y0 + (bh - total) / 2
+    ink = None  # the inked box of every line, edges included
     for t in ls:
         tw = d.textlength(t, font=f)
         x = x0 + (bw - tw) / 2
@@ -307,7 +336,11 @@ def draw_text(img, text, box, rgb, ss=1, stroke=None, stroke_rgb=INK, max_size=2
             d.text((x, y), t, font=f, fill=tuple(stroke_rgb[:3]) + (255,), stroke_width=sw,
                    stroke_fill=tuple(stroke_rgb[:3]) + (255,))
         d.text((x, y), t, font=f, fill=tuple(rgb[:3]) + (255,))
+        b = d.textbbox((x, y), t, font=f, stroke_width=sw)
+        if b[2] > b[0] and b[3] > b[1]:
+            ink = b if ink is None else (min(ink[0], b[0]), min(ink[1], b[1]), max(ink[2], b[2]), max(ink[3], b[3]))
         y += size * 1.16
+    return ink
 
 
 # ---------------------------------------------------------------- textures

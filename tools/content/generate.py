@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "Resources"))
 
+import art  # noqa: E402
 import manifest  # noqa: E402
 import maps as levelmaps  # noqa: E402
 import paint  # noqa: E402
@@ -42,10 +43,17 @@ def save_png(img, name):
 # ------------------------------------------------------------------ images and atlases
 
 def draw(entry):
+    """The picture, and the areas it holds (art.take_areas)."""
     name, w, h, home, look = entry
+    art.take_areas(w, h)
     img = paint.PAINTERS[look[0]](w, h, *look[1:])
     assert img.size == (w, h), (name, img.size)
-    return img
+    return img, art.take_areas(w, h)
+
+
+def describe_areas(areas):
+    """Areas as the manifest writes them: "kind x y w h" boxes, ";" between."""
+    return ";".join("%s %d %d %d %d" % a for a in areas)
 
 
 def shelf(sizes, order, width):
@@ -141,14 +149,16 @@ def build_images():
     assert not missing, missing
     by_atlas = {a: [] for a in manifest.ATLASES}
     drawn = {}
+    areas = {}
     for e in entries:
         key = (e[0], e[1], e[2], repr(e[4]))
         if key not in drawn:
             drawn[key] = draw(e)
+        img, areas[e[0]] = drawn[key]
         if e[3] == FILE:
-            save_png(drawn[key], e[0])
+            save_png(img, e[0])
         else:
-            by_atlas[e[3]].append((e[0], drawn[key]))
+            by_atlas[e[3]].append((e[0], img))
     report = []
     for atlas, items in by_atlas.items():
         names = [n for n, _ in items]
@@ -168,9 +178,10 @@ def build_images():
             f.write(plist_text(frames, base + ".png", (W, H)))
         report.append("%-14s %4d x %-4d %3d frames" % (atlas, W, H, len(items)))
     with open(out_path("manifest.txt"), "w") as f:
-        f.write("# name\twidth\theight\thome (atlas, or 'file' for a standalone image)\tlook\n")
+        f.write("# name\twidth\theight\thome (atlas, or 'file' for a standalone image)\tlook\t"
+                "areas (text or window x y w h, from the bottom-left)\n")
         for name, w, h, home, look in entries:
-            f.write("%s\t%d\t%d\t%s\t%s\n" % (name, w, h, home, describe(look)))
+            f.write("%s\t%d\t%d\t%s\t%s\t%s\n" % (name, w, h, home, describe(look), describe_areas(areas[name])))
         for atlas in manifest.ATLASES:
             f.write("%s.plist\t0\t0\tatlas\n" % atlas)
         for s in sorted(manifest.SOUNDS):

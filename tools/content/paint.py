@@ -99,6 +99,7 @@ def window(w, h, rgb):
     c.paint(art.subtract(art.dilate(hole, 2.0 * c.ss), hole), shade(rgb, 0.4))
     for x, y in ((rim / 2, rim / 2), (w - rim / 2, rim / 2), (rim / 2, h - rim / 2), (w - rim / 2, h - rim / 2)):
         c.lit(c.circle(x, y, 6), shade(rgb, 1.6), soft=0.45, gloss=0.8)
+    c.window((rim, rim, w - rim, h - rim))
     return c.image()
 
 
