@@ -10,6 +10,7 @@
 #include "data/LoadedResources.h"
 #include "data/FrameCaches.h"
 #include "battle/GameScene.h"
+#include "widgets/Picture.h"
 #include "widgets/PopUp.h"
 #include "widgets/VisibleRect.h"
 #include "actions/Actions.h"
@@ -156,8 +157,10 @@ void GameEndLayer::buildScoreAndButtons() {
     leftAgain = !won || !scene->isDefenceLevel() || lastLevel;
     frameSprite(leftAgain ? "Game/End_again.png" : "Game/End_next.png", top(133, -535), 2);
     leftButtonBase = frameSprite("Game/End_diban.png", top(133, -535), 1);
+    Picture::button(leftButtonBase.get());
     frameSprite("Game/End_return.png", top(-132, -535), 2);
     rightButtonBase = frameSprite("Game/End_diban.png", top(-132, -535), 1);
+    Picture::button(rightButtonBase.get());
 }
 
 // From one screen height up: a drop, a small bounce, then the landing.
@@ -348,6 +351,8 @@ void GameEndLayer::TSfactory() {
     adviceFrame->addChild(text.get());
     adviceOkButton = imageSprite("TS_ok.png", top(-110, -451), 10);
     adviceCancelButton = imageSprite("TS_cancel.png", top(110, -451), 10);
+    Picture::button(adviceOkButton.get());
+    Picture::button(adviceCancelButton.get());
 }
 
 void GameEndLayer::closeAdvice() {

@@ -14,6 +14,7 @@
 #include "battle/GameEndLayer.h"
 #include "data/Names.h"
 #include "data/SceneBuilders.h"
+#include "widgets/Picture.h"
 #include "widgets/VisibleRect.h"
 #include "scene/TmxMap.h"
 #include "actions/Actions.h"
@@ -347,6 +348,7 @@ void GameScene::buildDisplay() {
     menuButton = frameSprite("Game/Ga_menu.png", at(498, -40), 1, s);
     pauseButton = frameSprite("Game/Ga_pause.png", at(378, -40), 1, s);
     speedButton = frameSprite("Game/Ga_quickly.png", at(256, -40), 1, s);
+    for (Sprite* b : {menuButton.get(), pauseButton.get(), speedButton.get()}) Picture::button(b);
     frameSprite(isAttackLevel() ? "Game/Ga_titleframet.png" : "Game/Ga_titleframe.png", at(-25, -20), 1, s)
         ->setAnchorPoint({0.5f, 1});
     waveCounter = counter(waveIndex + 2, at(-188, -43), 1, s);

@@ -7,6 +7,7 @@
 #include "data/FrameList.h"
 #include "battle/GameScene.h"
 #include "data/Names.h"
+#include "widgets/Picture.h"
 #include "widgets/VisibleRect.h"
 #include "actions/Actions.h"
 #include "audio/Audio.h"
@@ -283,6 +284,7 @@ void GameScene::refreshPeopleButtons() {
 
 RefPtr<Sprite> GameScene::addPeople(int type) {
     RefPtr<Sprite> button = Sprite::create();
+    Picture::button(button.get());
     button->setScale(s_);
     updatePeople(button.get(), type, true);
     return button;

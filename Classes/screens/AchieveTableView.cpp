@@ -102,6 +102,7 @@ void AchieveTableView::buildRow(TableViewCell* row, int k) {
         row->addChild(menu.get(), 1);
         RefPtr<MenuItem> claim = MenuItem::create("Check/Ac_lingqu.png", "Check/Ac_lingquF.png", "Check/Ac_yilingqu.png",
                                                   [this](MenuItem* item) { ACTableCallback(item); });
+        Picture::button(claim.get());
         claim->setTag(k);
         claim->setScale(S);
         claim->setPosition(Vec2(7, 0) * S);

@@ -152,10 +152,10 @@ void CheckMapScene::buildFrame() {
     // The frame runs across the whole width, as wide as the screen is.
     Picture::place(this, "Check/Ch_frameT.png", top + Vec2(0, -47) * S, 6, S)->setScaleX(VisibleRect::coverScale());
     Picture::place(this, "Check/Ch_frameB.png", bottom + Vec2(0, 22) * S, 6, S)->setScaleX(VisibleRect::coverScale());
-    achieveButton = Picture::place(this, "Check/Ch_acha.png", bottom + Vec2(276, 94) * S, 6, 0.65f * S);
-    shopButton = Picture::place(this, "Check/Ch_shop.png", bottom + Vec2(126, 94) * S, 6, 0.65f * S);
-    factoryButton = Picture::place(this, "Check/Ch_factory.png", bottom + Vec2(426, 94) * S, 6, 0.65f * S);
-    returnButton = Picture::place(this, "Check/Ch_return.png", bottom + Vec2(-426, 80) * S, 6, 0.7f * S);
+    achieveButton = Picture::button(Picture::place(this, "Check/Ch_acha.png", bottom + Vec2(276, 94) * S, 6, 0.65f * S));
+    shopButton = Picture::button(Picture::place(this, "Check/Ch_shop.png", bottom + Vec2(126, 94) * S, 6, 0.65f * S));
+    factoryButton = Picture::button(Picture::place(this, "Check/Ch_factory.png", bottom + Vec2(426, 94) * S, 6, 0.65f * S));
+    returnButton = Picture::button(Picture::place(this, "Check/Ch_return.png", bottom + Vec2(-426, 80) * S, 6, 0.7f * S));
 }
 
 void CheckMapScene::buildFlag(int index) {
@@ -167,6 +167,8 @@ void CheckMapScene::buildFlag(int index) {
     static constexpr const char* kLooks[] = {nullptr, "Check/Ch_qi3.png", "Check/Ch_qi2.png", "Check/Ch_qi2.png",
                                              "Check/Ch_qi1.png"};
     f.flag = Picture::place(this, kLooks[int(f.state)], {}, 2, S);
+    // Locked flags show what comes next; only the ones up to the frontier are pressed.
+    if (f.state != State::Locked) Picture::button(f.flag);
     const bool passed = f.state == State::Passed, locked = f.state == State::Locked;
     initchecktubiao(f.flag, kindOf(s), passed ? 1 : (locked ? 3 : 2));
     initcheckcount(f.flag, flagLabel(t, s), passed || locked);

@@ -114,8 +114,8 @@ void FactoryLayer::buildTowerPage() {
         Picture::place(this, "Check/FA/Fa_mh.png", c + Vec2(kRowBarX, kRowY[r]) * S, 2, S);
         addNumber(amounts[towerType][r], c + Vec2(kRowNeedX, kRowY[r]) * S);
     }
-    manufactureButton = Picture::place(this, manufactured() ? "Check/Fa_nobuild.png" : "Check/Fa_zhizao.png",
-                                       c + kButton * S, 2, S);
+    manufactureButton = Picture::button(Picture::place(
+        this, manufactured() ? "Check/Fa_nobuild.png" : "Check/Fa_zhizao.png", c + kButton * S, 2, S));
 }
 
 bool FactoryLayer::manufactured() const {
@@ -179,10 +179,12 @@ void FactoryLayer::openDialog() {
     host->addChild(dialogFrame.get(), 31);
     Picture::place(dialogFrame.get(), "TS_framec.png", {299, 166}, 1, 1);
     dialogOk = Picture::sprite("TS_ok.png");
+    Picture::button(dialogOk.get());
     dialogOk->setScale(S);
     dialogOk->setPosition(c + Vec2(110, -81) * S);
     host->addChild(dialogOk.get(), 32);
     dialogClose = Picture::sprite("Check/Fa_exit.png");
+    Picture::button(dialogClose.get());
     dialogClose->setScale(0.7f * S);
     dialogClose->setPosition(c + Vec2(200, 98) * S);
     host->addChild(dialogClose.get(), 32);

@@ -57,7 +57,7 @@ void ShopLayer::initshop() {
     size->setScale(S);
     size->setPosition(c + Vec2(170, 40) * S);
     addChild(size.get(), 1);
-    buyButton = Picture::place(this, "Check/Sh_buy.png", c + Vec2(0, -140) * S, 1, S);
+    buyButton = Picture::button(Picture::place(this, "Check/Sh_buy.png", c + Vec2(0, -140) * S, 1, S));
 }
 
 void ShopLayer::shopBcallback() {

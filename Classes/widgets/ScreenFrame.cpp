@@ -13,7 +13,7 @@ Sprite* ScreenFrame::build(Node* screen, const char* title) {
     Picture::place(screen, title, c + Vec2(0, 220) * S, 1, S)->setAnchorPoint({0.5f, 0});
     Picture::place(screen, "Check/Fa_zhuangL.png", c + Vec2(-515, 0) * S, 1, S);
     Picture::place(screen, "Check/Fa_zhuangR.png", c + Vec2(515, 0) * S, 1, S);
-    return Picture::place(screen, "Check/Fa_exit.png", c + Vec2(470, 270) * S, 2, S);
+    return Picture::button(Picture::place(screen, "Check/Fa_exit.png", c + Vec2(470, 270) * S, 2, S));
 }
 
 Sprite* ScreenFrame::pageDots(Node* screen, int count, float x0) {
