@@ -43,17 +43,22 @@ def save_png(img, name):
 # ------------------------------------------------------------------ images and atlases
 
 def draw(entry):
-    """The picture, and the areas it holds (art.take_areas)."""
+    """The picture, and what the manifest says of its areas: how much of it is opaque, and
+    where it holds text (with how much of that box is opaque: letters on a ground of their
+    own, or letters alone) and a frame's open middle (art.take_areas)."""
+    import numpy as np
     name, w, h, home, look = entry
     art.take_areas(w, h)
     img = paint.PAINTERS[look[0]](w, h, *look[1:])
     assert img.size == (w, h), (name, img.size)
-    return img, art.take_areas(w, h)
-
-
-def describe_areas(areas):
-    """Areas as the manifest writes them: "kind x y w h" boxes, ";" between."""
-    return ";".join("%s %d %d %d %d" % a for a in areas)
+    opaque = np.asarray(img)[..., 3] >= 250
+    areas = ["opaque %.2f" % opaque.mean()]
+    for kind, x, y, bw, bh in art.take_areas(w, h):
+        box = "%s %d %d %d %d" % (kind, x, y, bw, bh)
+        if kind == "text":
+            box += " %.2f" % opaque[h - y - bh:h - y, x:x + bw].mean()
+        areas.append(box)
+    return img, ";".join(areas)
 
 
 def shelf(sizes, order, width):
@@ -179,9 +184,9 @@ def build_images():
         report.append("%-14s %4d x %-4d %3d frames" % (atlas, W, H, len(items)))
     with open(out_path("manifest.txt"), "w") as f:
         f.write("# name\twidth\theight\thome (atlas, or 'file' for a standalone image)\tlook\t"
-                "areas (text or window x y w h, from the bottom-left)\n")
+                "areas (opaque share; text x y w h from the bottom-left, and its opaque share; window x y w h)\n")
         for name, w, h, home, look in entries:
-            f.write("%s\t%d\t%d\t%s\t%s\t%s\n" % (name, w, h, home, describe(look), describe_areas(areas[name])))
+            f.write("%s\t%d\t%d\t%s\t%s\t%s\n" % (name, w, h, home, describe(look), areas[name]))
         for atlas in manifest.ATLASES:
             f.write("%s.plist\t0\t0\tatlas\n" % atlas)
         for s in sorted(manifest.SOUNDS):
