@@ -15,6 +15,7 @@
 
 struct ScriptLine;
 class AppDelegate;
+class PictureAreas;
 class Screenshot;
 
 namespace engine {
@@ -80,6 +81,8 @@ private:
     std::string cmdFind(const ScriptLine& line);
     std::string cmdTapon(const ScriptLine& line);
     std::string cmdTower(const ScriptLine& line);
+    std::string cmdLayout(const ScriptLine& line);
+    std::string cmdGold(const ScriptLine& line);
 
     engine::LogCapture log_;  // first in, last out: sees the host's and the game's last words
     std::ostream& out_;
@@ -89,4 +92,5 @@ private:
     std::unique_ptr<engine::HeadlessHost> host_;
     std::unique_ptr<AppDelegate> app_;
     std::unique_ptr<Screenshot> screenshot_;
+    std::unique_ptr<PictureAreas> pictureAreas_;  // read at the first `layout`
 };
