@@ -43,16 +43,22 @@ def save_png(img, name):
 # ------------------------------------------------------------------ images and atlases
 
 def draw(entry):
-    """The picture, and what the manifest says of its areas: how much of it is opaque, and
-    where it holds text (with how much of that box is opaque: letters on a ground of their
-    own, or letters alone) and a frame's open middle (art.take_areas)."""
+    """The picture, and what the manifest says of its areas: how much of it is opaque, where
+    anything is drawn (its box without the clear margin), where it holds text (with how much
+    of that box is opaque: letters on a ground of their own, or letters alone) and a frame's
+    open middle (art.take_areas)."""
     import numpy as np
     name, w, h, home, look = entry
     art.take_areas(w, h)
     img = paint.PAINTERS[look[0]](w, h, *look[1:])
     assert img.size == (w, h), (name, img.size)
-    opaque = np.asarray(img)[..., 3] >= 250
+    alpha = np.asarray(img)[..., 3]
+    opaque = alpha >= 250
     areas = ["opaque %.2f" % opaque.mean()]
+    rows, cols = np.nonzero(alpha >= 32)  # fainter is a soft shadow's edge
+    if len(rows):
+        x0, x1, y0, y1 = cols.min(), cols.max() + 1, rows.min(), rows.max() + 1
+        areas.append("drawn %d %d %d %d" % (x0, h - y1, x1 - x0, y1 - y0))
     for kind, x, y, bw, bh in art.take_areas(w, h):
         box = "%s %d %d %d %d" % (kind, x, y, bw, bh)
         if kind == "text":
@@ -184,7 +190,7 @@ def build_images():
         report.append("%-14s %4d x %-4d %3d frames" % (atlas, W, H, len(items)))
     with open(out_path("manifest.txt"), "w") as f:
         f.write("# name\twidth\theight\thome (atlas, or 'file' for a standalone image)\tlook\t"
-                "areas (opaque share; text x y w h from the bottom-left, and its opaque share; window x y w h)\n")
+                "areas (opaque share; drawn, text, window: x y w h from the bottom-left; a text's opaque share)\n")
         for name, w, h, home, look in entries:
             f.write("%s\t%d\t%d\t%s\t%s\t%s\n" % (name, w, h, home, describe(look), areas[name]))
         for atlas in manifest.ATLASES:
