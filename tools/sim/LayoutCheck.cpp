@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "JsonWriter.h"
+#include "LayoutAllowed.h"
 #include "PictureAreas.h"
 #include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
@@ -29,23 +30,31 @@ namespace {
 constexpr float kTouching = 2;
 // A box may pass an edge by this much (rounding, anti-aliased rims).
 constexpr float kSlack = 1;
-// Pixels of the screen the coverage counts in a cell.
-constexpr int kCell = 4;
-// A colour layer at least this opaque over the whole screen veils what lies below it.
+// A colour layer at least this opaque over the whole screen veils what lies below it; one
+// at least this opaque covers what it spans.
 constexpr int kVeilOpacity = 128;
+// A picture covers the screen under it when this much of it is opaque (a panel, the map);
+// it covers letters when this much is (not a glow or a shadow).
+constexpr float kSolid = 0.9f, kHiding = 0.1f;
+// Letters without a ground of their own may stand this much on nothing (their outline's
+// anti-aliased corners).
+constexpr float kLooseLetters = 0.02f;
 
 struct Item {
     Node* node = nullptr;
-    std::string name;           // the picture, or a label's text
+    std::string name;            // the picture, a label's text or a button's name
     bool label = false;
+    bool picture = false;        // it shows a picture (a label's letters count as none)
     bool button = false;
     bool veiled = false;
-    bool backed = false;        // its letters stand on its own opaque ground
-    Rect box;                   // as seen: cut to its windows
-    std::vector<Rect> text;     // where it holds letters, as seen
-    std::optional<Rect> window; // a frame's open middle
-    Rect touch;                 // a button's touch area as seen
-    int parent = -1;            // the nearest listed ancestor
+    bool backed = false;         // its letters stand on its own opaque ground
+    float opaque = 1;            // share of its picture that is opaque
+    Rect box;                    // as seen: cut to its windows
+    Rect drawn;                  // the part of the box anything is drawn in, as seen
+    std::vector<Rect> text;      // where it holds letters, as seen
+    std::optional<Rect> window;  // a frame's open middle
+    Rect touch;                  // a button's touch area as seen
+    int parent = -1;             // the nearest listed ancestor
 };
 
 bool isAncestor(const Node* maybe, const Node* of) {
@@ -93,17 +102,80 @@ Rect toSprite(const Rect& r, const Rect& part, const engine::Sprite& sprite) {
     return local;
 }
 
+// Which pixels of the screen something is drawn on, filled in drawing order: a pixel counts
+// once its centre lies in a covering rectangle.
+class Coverage {
+public:
+    explicit Coverage(Size frame)
+        : w_(std::max(1, int(std::lround(frame.width)))), h_(std::max(1, int(std::lround(frame.height)))),
+          px_(size_t(w_) * size_t(h_), 0) {}
+
+    void cover(const Rect& r) {
+        int x0, x1, y0, y1;
+        if (!span(r, x0, x1, y0, y1)) return;
+        for (int y = y0; y < y1; ++y) std::memset(&px_[size_t(y) * size_t(w_) + size_t(x0)], 1, size_t(x1 - x0));
+    }
+    // Pixels of `r` nothing is drawn on yet, and all of its pixels.
+    void count(const Rect& r, long& bare, long& all) const {
+        bare = all = 0;
+        int x0, x1, y0, y1;
+        if (!span(r, x0, x1, y0, y1)) return;
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* row = &px_[size_t(y) * size_t(w_)];
+            for (int x = x0; x < x1; ++x) bare += row[x] == 0;
+        }
+        all = long(x1 - x0) * long(y1 - y0);
+    }
+    // Rectangles of bare pixels: runs of columns that share their rows, the widest first.
+    std::vector<Rect> bare() const {
+        struct Run { int x0, x1, y0, y1; };
+        std::vector<Run> runs, open;
+        for (int x = 0; x < w_; ++x) {
+            std::vector<Run> now;
+            for (int y = 0; y < h_;) {
+                if (px_[size_t(y) * size_t(w_) + size_t(x)]) { ++y; continue; }
+                int end = y;
+                while (end < h_ && !px_[size_t(end) * size_t(w_) + size_t(x)]) ++end;
+                now.push_back({x, x + 1, y, end});
+                y = end;
+            }
+            for (Run& r : now)
+                for (Run& o : open)
+                    if (o.y0 == r.y0 && o.y1 == r.y1) { r.x0 = o.x0; o.x0 = -1; break; }
+            for (const Run& o : open)
+                if (o.x0 >= 0) runs.push_back(o);
+            open = now;
+        }
+        runs.insert(runs.end(), open.begin(), open.end());
+        std::vector<Rect> out;
+        for (const Run& r : runs) out.push_back(Rect(float(r.x0), float(r.y0), float(r.x1 - r.x0), float(r.y1 - r.y0)));
+        std::sort(out.begin(), out.end(), [](const Rect& a, const Rect& b) {
+            return a.size.width * a.size.height > b.size.width * b.size.height;
+        });
+        return out;
+    }
+
+private:
+    bool span(const Rect& r, int& x0, int& x1, int& y0, int& y1) const {
+        x0 = std::max(0, int(std::ceil(r.minX() - 0.5f))), x1 = std::min(w_, int(std::ceil(r.maxX() - 0.5f)));
+        y0 = std::max(0, int(std::ceil(r.minY() - 0.5f))), y1 = std::min(h_, int(std::ceil(r.maxY() - 0.5f)));
+        return x1 > x0 && y1 > y0;
+    }
+    int w_, h_;
+    std::vector<uint8_t> px_;
+};
+
 class Check {
 public:
-    Check(Size frame, const PictureAreas& areas) : frame_(frame), screen_({0, 0}, frame), areas_(areas) {}
+    Check(Size frame, const PictureAreas& areas) : frame_(frame), screen_({0, 0}, frame), areas_(areas), ground_(frame) {}
 
     void see(const engine::SeenNode& n) {
         Node* node = n.node;
         if (dynamic_cast<engine::TouchArea*>(node)) return;
         if (dynamic_cast<engine::ColorLayer*>(node)) {
-            if (n.opacity == 0) return;
-            cover(n.box, n.clip, n.opacity);
-            if (n.opacity >= kVeilOpacity && inside(screen_, n.box)) veil_ = items_.size();
+            if (n.opacity < kVeilOpacity) return;
+            if (auto r = seen(n.box, n.clip)) ground_.cover(*r);
+            if (inside(screen_, n.box)) veil_ = items_.size();
             return;
         }
         auto* sprite = dynamic_cast<engine::Sprite*>(node);
@@ -117,41 +189,25 @@ public:
 
         Item it;
         it.node = node;
-        it.box = *box;
+        it.box = it.drawn = *box;
         it.button = button;
         if (auto* label = dynamic_cast<engine::Label*>(node)) {
             it.label = true;
             it.name = label->string();
             it.text.push_back(*box);
         } else if (picture) {
+            it.picture = true;
             it.name = sprite->spriteFrame()->name();
-            if (const PictureInfo* info = areas_.find(it.name)) {
-                const Rect part = shownPart(*sprite, *info);
-                float backing = 0, letters = 0;
-                for (const PictureInfo::Text& t : info->text) {
-                    const Rect inPart = t.box.intersection(part);
-                    if (inPart.isEmpty()) continue;
-                    if (auto s = seen(n.toWorld.applyToRect(toSprite(inPart, part, *sprite)), n.clip)) it.text.push_back(*s);
-                    const float area = inPart.size.width * inPart.size.height;
-                    backing += area * t.opaque;
-                    letters += area;
-                }
-                // Letters on a ground of their own (a button, a badge) need nothing under them.
-                it.backed = letters > 0 && backing >= 0.9f * letters;
-                if (info->window) it.window = n.toWorld.applyToRect(toSprite(*info->window, part, *sprite));
-                // A picture covers what lies under it when nearly all of it is opaque (a panel,
-                // the map; not letters, a frame's open middle or a round button's corners).
-                if (info->opaque >= 0.9f) cover(n.box, n.clip, n.opacity);
-            } else {
-                cover(n.box, n.clip, n.opacity);  // a picture the game cuts itself: the map's tiles
-            }
+            readAreas(it, *sprite, n);
         }
         if (button) {
             if (const engine::TouchArea* mark = engine::TouchArea::of(node); mark && it.name.empty())
                 it.name = mark->name().empty() ? "(a button without a picture)" : mark->name();
-            const Rect area = engine::TouchArea::onScreen(node);
-            it.touch = seen(area, n.clip).value_or(Rect()).intersection(screen_);
+            it.touch = seen(engine::TouchArea::onScreen(node), n.clip).value_or(Rect()).intersection(screen_);
         }
+        // Letters without a ground of their own stand on what is drawn before them.
+        if (!it.text.empty() && !it.backed) looseLetters(it);
+        if (it.picture && n.opacity >= kVeilOpacity) coverWith(it);
         for (const Node* up = node->parent(); up && it.parent < 0; up = up->parent())
             for (int k = int(items_.size()) - 1; k >= 0; --k)
                 if (items_[size_t(k)].node == up) {
@@ -163,11 +219,16 @@ public:
 
     std::string json(const std::string& screenName, const std::string& state) {
         for (size_t i = 0; i < veil_ && i < items_.size(); ++i) items_[i].veiled = true;
+        findings_.erase(std::remove_if(findings_.begin(), findings_.end(),
+                                       [&](const Finding& f) { return f.node >= 0 && !live(size_t(f.node)); }),
+                        findings_.end());
         findOverlaps();
         findCuts();
         findOutside();
         findSmallTouches();
-        findBare();
+        for (const Rect& r : ground_.bare()) findings_.push_back({"bare", -1, -1, r, "nothing is drawn here"});
+        std::stable_sort(findings_.begin(), findings_.end(),
+                         [](const Finding& a, const Finding& b) { return std::strcmp(a.kind, b.kind) < 0; });
 
         JsonWriter w;
         w.beginObject().key("layout").value(screenName);
@@ -229,49 +290,80 @@ private:
 
     bool live(size_t i) const { return !items_[i].veiled; }
 
+    // What the content generator says of the picture: its drawn part, its letters (and
+    // whether they have a ground of their own), a frame's window, how opaque it is.
+    void readAreas(Item& it, const engine::Sprite& sprite, const engine::SeenNode& n) {
+        const PictureInfo* info = areas_.find(it.name);
+        if (!info) return;  // a picture the game cuts itself (the map's tiles): solid
+        const Rect part = shownPart(sprite, *info);
+        auto onScreen = [&](const Rect& r) { return seen(n.toWorld.applyToRect(toSprite(r, part, sprite)), n.clip); };
+        float backing = 0, letters = 0;
+        for (const PictureInfo::Text& t : info->text) {
+            const Rect inPart = t.box.intersection(part);
+            if (inPart.isEmpty()) continue;
+            if (auto s = onScreen(inPart)) it.text.push_back(*s);
+            const float area = inPart.size.width * inPart.size.height;
+            backing += area * t.opaque;
+            letters += area;
+        }
+        it.backed = letters > 0 && backing >= kSolid * letters;
+        if (info->drawn) {
+            const Rect d = info->drawn->intersection(part);
+            it.drawn = d.isEmpty() ? Rect() : onScreen(d).value_or(Rect());
+        }
+        if (info->window) it.window = n.toWorld.applyToRect(toSprite(*info->window, part, sprite));
+        it.opaque = info->opaque;
+    }
+
+    // A solid picture covers the screen under it; a frame its rim.
+    void coverWith(const Item& it) {
+        if (it.window) {
+            const Rect& b = it.drawn;
+            const Rect& h = *it.window;
+            ground_.cover(Rect(b.minX(), b.minY(), b.size.width, h.minY() - b.minY()));
+            ground_.cover(Rect(b.minX(), h.maxY(), b.size.width, b.maxY() - h.maxY()));
+            ground_.cover(Rect(b.minX(), h.minY(), h.minX() - b.minX(), h.size.height));
+            ground_.cover(Rect(h.maxX(), h.minY(), b.maxX() - h.maxX(), h.size.height));
+        } else if (it.opaque >= kSolid) {
+            ground_.cover(it.drawn);
+        }
+    }
+
+    void looseLetters(const Item& it) {
+        long bare = 0, all = 0, b = 0, a = 0;
+        Rect worst;
+        for (const Rect& r : it.text) {
+            ground_.count(r.intersection(screen_), b, a);
+            bare += b, all += a;
+            if (b > 0) worst = r;
+        }
+        if (all > 0 && float(bare) > kLooseLetters * float(all))
+            findings_.push_back({"overlap", int(items_.size()), -1, worst, "letters stand on nothing"});
+    }
+
     // For every pair, the one drawn first (a) and the one drawn over it (b), unless one is
-    // drawn on the other: letters of both that meet; letters of a that b covers (b's window
-    // aside, where a frame is open); letters of b, standing on a without a picture of their
-    // own, that a does not hold all of.
+    // drawn on the other: letters of both that meet, or letters of a that b's picture covers
+    // (b's window aside, where a frame is open).
     void findOverlaps() {
         for (size_t a = 0; a < items_.size(); ++a) {
             for (size_t b = a + 1; b < items_.size(); ++b) {
                 const Item& A = items_[a];
                 const Item& B = items_[b];
-                if (!live(a) || !live(b) || (A.text.empty() && B.text.empty())) continue;
+                if (!live(a) || !live(b) || A.text.empty()) continue;
                 if (isAncestor(A.node, B.node) || isAncestor(B.node, A.node)) continue;
                 if (auto where = meeting(A.text, B.text)) {
                     findings_.push_back({"overlap", int(a), int(b), *where, "text on text"});
                     continue;
                 }
-                if (!B.label) {
-                    if (auto where = covered(A.text, B)) {
-                        findings_.push_back({"overlap", int(a), int(b), *where, "text covered by a picture"});
-                        continue;
-                    }
-                }
-                if (A.label || B.text.empty() || B.backed) continue;
-                const bool holds = std::all_of(B.text.begin(), B.text.end(), [&](const Rect& r) { return inside(r, A.box); });
-                if (holds) continue;
-                for (const Rect& r : B.text) {
+                if (!B.picture || B.opaque < kHiding || layoutAllowsCover(B.name)) continue;
+                for (const Rect& r : A.text) {
                     Rect both;
-                    if (!overlaps(r, A.box, &both)) continue;
-                    findings_.push_back({"overlap", int(b), int(a), both, "text runs off the picture under it"});
+                    if (!overlaps(r, B.drawn, &both) || (B.window && inside(r, *B.window))) continue;
+                    findings_.push_back({"overlap", int(a), int(b), both, "text covered by a picture"});
                     break;
                 }
             }
         }
-    }
-
-    // Where picture p covers some of `text`: its box, but for the open middle of a frame.
-    static std::optional<Rect> covered(const std::vector<Rect>& text, const Item& p) {
-        for (const Rect& r : text) {
-            Rect both;
-            if (!overlaps(r, p.box, &both)) continue;
-            if (p.window && inside(r, *p.window)) continue;
-            return both;
-        }
-        return std::nullopt;
     }
 
     static std::optional<Rect> meeting(const std::vector<Rect>& a, const std::vector<Rect>& b) {
@@ -288,7 +380,7 @@ private:
             const Item& it = items_[i];
             if (!live(i)) continue;
             std::vector<Rect> boxes = it.text;
-            if (it.button) boxes.push_back(it.box);
+            if (it.button) boxes.push_back(it.drawn);
             for (const Rect& r : boxes) {
                 if (inside(r, screen_)) continue;
                 const Rect on = r.intersection(screen_);
@@ -309,8 +401,8 @@ private:
             for (size_t p = 0; p < items_.size(); ++p) {
                 const Item& P = items_[p];
                 if (p == f || !live(p) || isAncestor(P.node, F.node) || isAncestor(F.node, P.node)) continue;
-                if (!overlaps(P.box, *F.window) || inside(P.box, F.box)) continue;
-                findings_.push_back({"outside", int(p), int(f), P.box, "shows through the window and runs past the frame"});
+                if (!overlaps(P.drawn, *F.window) || inside(P.drawn, F.drawn)) continue;
+                findings_.push_back({"outside", int(p), int(f), P.drawn, "shows through the window and runs past the frame"});
             }
         }
     }
@@ -328,56 +420,13 @@ private:
         }
     }
 
-    // The coverage grid: a cell counts as drawn on when some picture or colour layer covers all of it.
-    void cover(const Rect& box, const std::optional<Rect>& clip, uint8_t opacity) {
-        if (opacity < kVeilOpacity) return;
-        const Rect r = (clip ? box.intersection(*clip) : box).intersection(screen_);
-        if (r.isEmpty()) return;
-        ensureGrid();
-        const int x0 = int(std::ceil((r.minX() - kSlack) / kCell)), x1 = int(std::floor((r.maxX() + kSlack) / kCell));
-        const int y0 = int(std::ceil((r.minY() - kSlack) / kCell)), y1 = int(std::floor((r.maxY() + kSlack) / kCell));
-        for (int y = std::max(0, y0); y < std::min(rows_, y1); ++y)
-            std::fill(grid_.begin() + y * cols_ + std::max(0, x0), grid_.begin() + y * cols_ + std::min(cols_, x1), true);
-    }
-
-    void ensureGrid() {
-        if (!grid_.empty()) return;
-        cols_ = int(std::ceil(frame_.width / kCell)), rows_ = int(std::ceil(frame_.height / kCell));
-        grid_.assign(size_t(cols_ * rows_), false);
-    }
-
-    // Bare cells, gathered into the rectangles of runs that share their rows.
-    void findBare() {
-        ensureGrid();
-        struct Run { int x0, x1, y0, y1; };
-        std::vector<Run> runs;
-        for (int x = 0; x < cols_; ++x) {
-            for (int y = 0; y < rows_;) {
-                if (grid_[size_t(y * cols_ + x)]) { ++y; continue; }
-                int end = y;
-                while (end < rows_ && !grid_[size_t(end * cols_ + x)]) ++end;
-                bool merged = false;
-                for (Run& r : runs)
-                    if (r.x1 == x && r.y0 == y && r.y1 == end) { r.x1 = x + 1; merged = true; break; }
-                if (!merged) runs.push_back({x, x + 1, y, end});
-                y = end;
-            }
-        }
-        for (const Run& r : runs) {
-            const Rect where(float(r.x0 * kCell), float(r.y0 * kCell), float((r.x1 - r.x0) * kCell),
-                             float((r.y1 - r.y0) * kCell));
-            findings_.push_back({"bare", -1, -1, where.intersection(screen_), "nothing is drawn here"});
-        }
-    }
-
     Size frame_;
     Rect screen_;
     const PictureAreas& areas_;
     std::vector<Item> items_;
     size_t veil_ = 0;  // items before this one lie under a veil
     std::vector<Finding> findings_;
-    std::vector<bool> grid_;
-    int cols_ = 0, rows_ = 0;
+    Coverage ground_;
 };
 
 }  // namespace

@@ -31,6 +31,7 @@ PictureAreas::PictureAreas(const std::string& root) {
                 if (!(a >> y >> w >> h)) continue;
                 if (kind == "text" && (a >> k)) info.text.push_back({Rect(x, y, w, h), k});
                 else if (kind == "window") info.window = Rect(x, y, w, h);
+                else if (kind == "drawn") info.drawn = Rect(x, y, w, h);
             }
         }
         pictures_.emplace(fields[0], std::move(info));

@@ -1,7 +1,7 @@
 // PictureAreas: how much of each picture of the game is opaque, where it holds text (and how
 // much of that box is opaque: letters on a ground of their own, or letters alone) and where
 // a frame is open, as the content generator wrote them into Resources/manifest.txt
-// ("opaque k", "text x y w h k", "window x y w h"; boxes in picture pixels from the
+// ("opaque k", "drawn x y w h", "text x y w h k", "window x y w h"; boxes in picture pixels from the
 // bottom-left). The layout check reads them to tell the letters of a picture from the rest
 // of it, and what covers the screen.
 #pragma once
@@ -19,7 +19,8 @@ struct PictureInfo {
         float opaque = 0;  // share of the box's pixels that are opaque
     };
     engine::Size size;
-    float opaque = 1;  // share of the picture's pixels that are opaque
+    float opaque = 1;                   // share of the picture's pixels that are opaque
+    std::optional<engine::Rect> drawn;  // where anything is drawn: the box without its clear margin
     std::vector<Text> text;
     std::optional<engine::Rect> window;
 };
