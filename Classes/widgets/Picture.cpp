@@ -3,6 +3,7 @@
 #include "render/SpriteFrame.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/TouchArea.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 
@@ -31,7 +32,7 @@ std::string Picture::pressed(const std::string& name) {
 }
 
 void Picture::markButton(Node* node, const char* name) {
-    TouchArea* area = TouchArea::mark(node, 0);
+    TouchArea* area = TouchArea::mark(node, VisibleRect::fingerSide());
     if (area && name) area->setName(name);
 }
 

@@ -22,8 +22,9 @@ public:
     static void show(engine::Sprite* sprite, const std::string& name);
     // "Main/Ma_play.png" -> "Main/Ma_playF.png".
     static std::string pressed(const std::string& name);
-    // Marks something a touch presses as a button (a TouchArea on it); returns it. `name`
-    // names a button without a picture for tools.
+    // Marks something a touch presses as a button (a TouchArea on it), pressed within a
+    // finger's reach of its centre where its picture is smaller; returns it. `name` names a
+    // button without a picture for tools.
     template <class T>
     static T* button(T* node, const char* name = nullptr) {
         markButton(node, name);

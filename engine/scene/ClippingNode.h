@@ -13,6 +13,15 @@ public:
     // A window of `size` with its bottom-left corner at the position (the anchor does not
     // shift it, as with layers).
     static RefPtr<ClippingNode> create(Size size);
+    // A window over `window` of its parent's space, for content laid out in that space:
+    // what is added to contents() keeps its coordinates, whatever window is set later.
+    static RefPtr<ClippingNode> create(Rect window);
+
+    // Moves and sizes the window over the parent's space; contents() stays in place.
+    void setWindow(Rect window);
+    Rect window() const { return Rect(position(), contentSize()); }
+    // The node the window's content goes in: at the parent's origin, whatever the window.
+    Node* contents();
 
     bool clipsToContent() const override { return true; }
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
@@ -20,6 +29,9 @@ public:
 
 protected:
     ClippingNode() = default;
+
+private:
+    RefPtr<Node> contents_;
 };
 
 }  // namespace engine

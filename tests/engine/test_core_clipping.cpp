@@ -110,4 +110,25 @@ TEST_F(ClippingTest, WindowsInsideWindowsIntersectAndFollowTheirParentsTransform
     EXPECT_TRUE(findSprites(scene(), "clip-test").empty());
 }
 
+TEST_F(ClippingTest, AWindowOverItsParentsSpaceMovesWithoutMovingItsContents) {
+    RefPtr<ClippingNode> window = ClippingNode::create(Rect(100, 100, 200, 100));
+    scene()->addChild(window.get());
+    Sprite* left = add(window->contents(), {150, 150});  // in the scene's coordinates
+    Sprite* right = add(window->contents(), {350, 150});
+    host().runFrames(1);
+    EXPECT_EQ(r.lastFrameQuadsClippedAway(), 1) << "only the left one is in the window";
+    std::vector<FoundSprite> found = findSprites(scene(), "clip-test");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].sprite, left);
+    EXPECT_EQ(found[0].rect, Rect(140, 140, 20, 20));
+
+    window->setWindow(Rect(300, 100, 200, 100));
+    EXPECT_EQ(window->window(), Rect(300, 100, 200, 100));
+    host().runFrames(1);
+    found = findSprites(scene(), "clip-test");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].sprite, right);
+    EXPECT_EQ(found[0].rect, Rect(340, 140, 20, 20)) << "the contents stayed where they were";
+}
+
 }  // namespace
