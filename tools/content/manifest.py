@@ -177,7 +177,7 @@ def entries():
                                      (760, 300, (120, 170, 230)), (320, 920, (230, 120, 110))), 1):
         add("Check/Ch_bankuai%d.png" % t, w, h, C1, ("region", rgb, t))
     # achievements screen (only entered from the level map)
-    add("Check/chengjiu.png", 300, 80, C1, ("label", "Achievements", (250, 230, 120)))
+    add("Check/chengjiu.png", 300, 80, C1, ("ribbon", "Achievements", (200, 150, 40)))
     add("Check/Ac_diban.png", 892, 112, C1, ("panel", (70, 55, 40), None))
     add("Check/AC/Ac_tubiao.png", 90, 90, C1, ("iconframe", True))
     add("Check/AC/Ac_tubiaoNO.png", 90, 90, C1, ("iconframe", False))
@@ -201,7 +201,8 @@ def entries():
     # ---- workshop and shop: Check/Check2 ----
     C2 = "Check/Check2"
     add("Check/Fa_frame.png", 1000, 600, C2, ("window", (90, 65, 45)))
-    add("Check/Fa_frame2.png", 1040, 560, C2, ("panel", (50, 40, 30), None))
+    # the backdrop in the frame's open middle, no wider or taller than the frame around it
+    add("Check/Fa_frame2.png", 980, 548, C2, ("panel", (50, 40, 30), None))
     add("Check/Fa_title.png", 300, 80, C2, ("ribbon", "Workshop", (170, 90, 50)))
     add("Check/shop.png", 300, 80, C2, ("ribbon", "Shop", (60, 160, 90)))
     add("Check/Fa_zhuangL.png", 80, 300, C2, ("ornament", False))
@@ -235,9 +236,10 @@ def entries():
                             ("Game/End_checknum.png", 240, 32, (250, 230, 120)),
                             ("Game/End_scorenum.png", 300, 36, (255, 255, 255)),
                             ("Game/Ga_beginning_gknum.png", 300, 40, (250, 230, 120)),
-                            ("Check/Fa_num.png", 200, 30, (255, 255, 255)),
                             ("Check/Sh_num.png", 250, 40, (250, 230, 120))):
         add(name, w, h, FILE, ("strip", rgb))
+    # the workshop packs its digits 2 pixels closer on each side
+    add("Check/Fa_num.png", 200, 30, FILE, ("strip", (255, 255, 255), 3))
 
     # ---- battle, every level: Game/Game1 ----
     G = "Game/Game1"

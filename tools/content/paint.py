@@ -111,12 +111,13 @@ def bar(w, h, rgb):
     return c.image()
 
 
-def strip(w, h, rgb):
-    """Ten digit cells 0-9: bold numerals with a dark edge."""
+def strip(w, h, rgb, inset=0):
+    """Ten digit cells 0-9: bold numerals with a dark edge, `inset` pixels clear of each side
+    of a cell (where the game packs the cells that much closer)."""
     c = Canvas(w, h)
     cw = w / 10
     for k in range(10):
-        c.text(str(k), (k * cw, 0, (k + 1) * cw, h), rgb, stroke=0.12, max_size=h * 0.95)
+        c.text(str(k), (k * cw + inset, 0, (k + 1) * cw - inset, h), rgb, stroke=0.12, max_size=h * 0.95)
     return c.image()
 
 
