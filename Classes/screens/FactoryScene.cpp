@@ -49,6 +49,7 @@ bool FactoryScene::init() {
 
     RefPtr<ScrollView> view = ScrollView::create();
     carousel = view.get();
+    carousel->setWindow(ScreenFrame::window());
     addChild(carousel, -3);
     for (int tag = 0; tag < kPages; ++tag) {
         RefPtr<FactoryLayer> page = FactoryLayer::FactoryScroll();

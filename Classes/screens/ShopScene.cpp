@@ -32,6 +32,7 @@ bool ShopScene::init() {
     closeButton = ScreenFrame::build(this, "Check/shop.png");
     RefPtr<ScrollView> view = ScrollView::create();
     carousel = view.get();
+    carousel->setWindow(ScreenFrame::window());
     addChild(carousel, -3);
     for (int tag = 0; tag < 5; ++tag) {
         RefPtr<ShopLayer> page = ShopLayer::ShopScroll();

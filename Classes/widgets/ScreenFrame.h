@@ -1,6 +1,6 @@
-// ScreenFrame: the frame the workshop, the shop and the achievements share: the two panels
-// around the centre, the title on top, the side ornaments and the close button in the
-// top-right corner. The screen owns the sprites.
+// ScreenFrame: the frame the workshop, the shop and the achievements share: a backdrop over
+// the whole screen, the two panels around the centre, and on the frame its title, the side
+// ornaments and the close button in the top-right corner. The screen owns the sprites.
 #pragma once
 
 #include "base/Geometry.h"
@@ -11,6 +11,8 @@ class ScreenFrame {
 public:
     // Adds the frame with `title` to `screen`; returns the close button.
     static engine::Sprite* build(engine::Node* screen, const char* title);
+    // The frame's open middle on the screen, where its pages or its list show.
+    static engine::Rect window();
     // The highlight dot and `count` page dots (the first at centre + S·(-x0, -224)).
     static engine::Sprite* pageDots(engine::Node* screen, int count, float x0);
 

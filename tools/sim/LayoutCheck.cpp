@@ -203,7 +203,9 @@ public:
         if (button) {
             if (const engine::TouchArea* mark = engine::TouchArea::of(node); mark && it.name.empty())
                 it.name = mark->name().empty() ? "(a button without a picture)" : mark->name();
-            it.touch = seen(engine::TouchArea::onScreen(node), n.clip).value_or(Rect()).intersection(screen_);
+            // Measured whole but for the screen's edge: a window cuts what scrolls or slides in
+            // it (a list's rows, the map's flags), and the player brings it out.
+            it.touch = engine::TouchArea::onScreen(node).intersection(screen_);
         }
         // Letters without a ground of their own stand on what is drawn before them.
         if (!it.text.empty() && !it.backed) looseLetters(it);
