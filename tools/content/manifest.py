@@ -159,7 +159,8 @@ def entries():
 
     # ---- level map: Check/Check1 (+ Ch_map image) ----
     C1 = "Check/Check1"
-    add("Check/Ch_map.png", 1300, 1330, FILE, ("worldmap",))
+    # 1300 x 1330 of the table's units, drawn 1.4 times larger (CheckMapScene's kZoom)
+    add("Check/Ch_map.png", 1820, 1862, FILE, ("worldmap", 1.4))
     add("Check/Ch_frameT.png", 1136, 94, C1, ("frame_band", (90, 60, 35), "top"))
     add("Check/Ch_frameB.png", 1136, 60, C1, ("frame_band", (90, 60, 35), "bottom"))
     button("Check/Ch_acha.png", 200, 200, C1, "Goals", (210, 170, 40))
@@ -188,7 +189,9 @@ def entries():
     add("Check/Ac_yilingqu.png", 150, 60, C1, ("button", "Claimed", (90, 90, 90), False))
     for k, text in enumerate(ACHIEVEMENTS, 1):
         add("Check/AC/Ac_%d.png" % k, 70, 70, C1, ("medal", k))
-        add("Check/AC/Ac_c%d.png" % k, 320, 90, C1, ("label", text, (245, 240, 220)))
+        # the row's "Reward" starts 284 right of this picture's left edge: the words keep to
+        # the first 270 of its 320
+        add("Check/AC/Ac_c%d.png" % k, 320, 90, C1, ("label", text, (245, 240, 220), 50))
         add("Check/AC/Ac_d%d.png" % k, 320, 70, FILE, ("badge", k, text))
 
     # ---- shared by the map-side screens and the battle: MapGame ----

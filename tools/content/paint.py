@@ -296,9 +296,11 @@ FLAG_OFFSETS = [
 ]  # level-map flag offsets (x, y up) from the map's centre, per theme, slots 1..10
 
 
-def worldmap(w, h):
+def worldmap(w, h, zoom):
     """The level map: a sea with four lands (meadow, desert, rock, snow) round the flags,
-    a clearing under each flag and a path from flag to flag."""
+    a clearing under each flag and a path from flag to flag. The flags' places stand `zoom`
+    times further apart than the table's units, as the game shows them (its flags keep their
+    size); the lands grow with them."""
     c = Canvas(w, h, 2)
     sea = c.rrect((0, 0, w, h), 0)
     c.gradient(sea, (60, 126, 180), (40, 96, 150))
@@ -308,10 +310,11 @@ def worldmap(w, h):
         c.paint(c.line([(x, y), (x + 14, y - 3), (x + 28, y)], 1.4), (140, 200, 230), 120)
     lands = ((92, 170, 82), (222, 196, 120), (150, 146, 140), (230, 236, 246))
     for t, (pts, rgb) in enumerate(zip(FLAG_OFFSETS, lands), 1):
-        xs = [w / 2 + x + 3 for x, _ in pts]
-        ys = [h / 2 - (y + 37) for _, y in pts]
-        blob = art.union(*[c.circle(x, y, 84) for x, y in zip(xs, ys)],
-                         *[c.circle((xs[i] + xs[i + 1]) / 2, (ys[i] + ys[i + 1]) / 2, 76) for i in range(len(xs) - 1)])
+        xs = [w / 2 + x * zoom + 3 for x, _ in pts]
+        ys = [h / 2 - (y * zoom + 37) for _, y in pts]
+        blob = art.union(*[c.circle(x, y, 84 * zoom) for x, y in zip(xs, ys)],
+                         *[c.circle((xs[i] + xs[i + 1]) / 2, (ys[i] + ys[i + 1]) / 2, 76 * zoom)
+                           for i in range(len(xs) - 1)])
         c.paint(art.dilate(blob, 14 * c.ss), (236, 220, 170))  # the beach
         c.lit(blob, rgb, soft=0.04, gloss=0.05, flat=True)
         for _ in range(14):  # a few trees, dunes, rocks or firs on the land
@@ -349,14 +352,15 @@ def frame_band(w, h, rgb, side):
 
 
 def flag(w, h, state):
-    """A level's flag: green done, gold open, grey locked."""
+    """A level's flag: green done, gold open, grey locked. The pole stands at the left edge,
+    clear of the label the game writes under the banner (from 16 pixels in)."""
     c = Canvas(w, h)
     rgb = {1: (80, 190, 80), 2: (236, 176, 40), 3: (140, 140, 140)}[state]
-    c.shadow((w * 0.1, h * 0.86, w * 0.45, h * 0.98), alpha=100, blur=2)
-    c.part(c.rrect((w * 0.18, h * 0.05, w * 0.26, h * 0.97), 2), (110, 80, 50), soft=0.3)
-    c.part(c.polygon([(w * 0.26, h * 0.09), (w * 0.62, h * 0.14), (w * 0.95, h * 0.22), (w * 0.6, h * 0.32),
-                      (w * 0.26, h * 0.46)]), rgb, soft=0.25, gloss=0.4)
-    c.part(c.circle(w * 0.22, h * 0.05, 4), GOLD, line=0.9, gloss=0.9)
+    c.shadow((w * 0.0, h * 0.86, w * 0.32, h * 0.98), alpha=100, blur=2)
+    c.part(c.rrect((w * 0.05, h * 0.05, w * 0.13, h * 0.97), 2), (110, 80, 50), soft=0.3)
+    c.part(c.polygon([(w * 0.13, h * 0.09), (w * 0.55, h * 0.14), (w * 0.95, h * 0.22), (w * 0.55, h * 0.32),
+                      (w * 0.13, h * 0.46)]), rgb, soft=0.25, gloss=0.4)
+    c.part(c.circle(w * 0.09, h * 0.05, 4), GOLD, line=0.9, gloss=0.9)
     c.outline(1.4)
     return c.image()
 
@@ -396,7 +400,8 @@ def region(w, h, rgb, t):
     m = c.rrect((3, 3, w - 4, h - 4), 40)
     c.paint(m, rgb, 60)
     c.paint(art.subtract(m, c.rrect((9, 9, w - 10, h - 10), 34)), rgb, 230)
-    c.text("Theme %d" % t, (10, 10, w - 10, 70), (255, 255, 255))
+    # in the top-left corner, clear of the hint bubble over the theme's first flag
+    c.text("Theme %d" % t, (12, 12, 190, 56), (255, 255, 255))
     return c.image()
 
 
