@@ -22,6 +22,10 @@ public:
     Rect window() const { return Rect(position(), contentSize()); }
     // The node the window's content goes in: at the parent's origin, whatever the window.
     Node* contents();
+    // Its content is dragged about (a map): what is drawn over the window lies over
+    // whatever is dragged under it, and the player drags it out again.
+    bool scrolls() const { return scrolls_; }
+    void setScrolls(bool on) { scrolls_ = on; }
 
     bool clipsToContent() const override { return true; }
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
@@ -32,6 +36,7 @@ protected:
 
 private:
     RefPtr<Node> contents_;
+    bool scrolls_ = false;
 };
 
 }  // namespace engine

@@ -52,6 +52,7 @@ class Shape:
         self.w, self.h = (int(v) for v in text.split("x"))
         self.S = min(max(self.w / 1136, self.h / 800), self.h / 600)  # screen scale
         self.s = min(self.w / 1120, self.h / 640)                     # map scale
+        self.M = max(1.4 * self.S, self.w / 1296)                     # the level map's places
         self.cx, self.cy = self.w / 2, self.h / 2
 
     def field(self, column, row):
@@ -195,9 +196,9 @@ def front_end(t):
         for _ in range(2):
             t.drag(s, 2, strip, sh.w - 2, sh.h - 2)
             s.append("frames 5")
-        corner = (648 * sh.S, 663 * sh.S)
-        want = (min(max(sh.cx - x * sh.S, 2 * sh.cx - 648 * sh.S), corner[0]),
-                min(max(sh.cy - y * sh.S, 2 * sh.cy - 633 * sh.S), corner[1]))
+        corner = (648 * sh.M, 663 * sh.M)
+        want = (min(max(sh.cx - x * sh.M, 2 * sh.cx - 648 * sh.M), corner[0]),
+                min(max(sh.cy - y * sh.M, 2 * sh.cy - 633 * sh.M), corner[1]))
         dx, dy = want[0] - corner[0], want[1] - corner[1]
         while abs(dx) > 1 or abs(dy) > 1:
             mx, my = max(dx, -(sh.w - 4)), max(dy, -(sh.h - 2 * strip - 4))

@@ -12,6 +12,7 @@
 #include "PictureAreas.h"
 #include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
+#include "scene/ClippingNode.h"
 #include "scene/ColorLayer.h"
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
@@ -55,6 +56,7 @@ struct Item {
     std::optional<Rect> window;  // a frame's open middle
     Rect touch;                  // a button's touch area as seen
     int parent = -1;             // the nearest listed ancestor
+    const Node* scroller = nullptr;  // the window it is dragged about in, if any
 };
 
 bool isAncestor(const Node* maybe, const Node* of) {
@@ -204,12 +206,16 @@ public:
             if (const engine::TouchArea* mark = engine::TouchArea::of(node); mark && it.name.empty())
                 it.name = mark->name().empty() ? "(a button without a picture)" : mark->name();
             // Measured whole but for the screen's edge: a window cuts what scrolls or slides in
-            // it (a list's rows, the map's flags), and the player brings it out.
-            it.touch = engine::TouchArea::onScreen(node).intersection(screen_);
+            // it (a list's rows, the carousel's pages), and the player brings it out.
+            it.touch = engine::TouchArea::onScreen(node);
         }
         // Letters without a ground of their own stand on what is drawn before them.
         if (!it.text.empty() && !it.backed) looseLetters(it);
         if (it.picture && n.opacity >= kVeilOpacity) coverWith(it);
+        for (const Node* up = node->parent(); up && !it.scroller; up = up->parent())
+            if (auto* clip = dynamic_cast<const engine::ClippingNode*>(up); clip && clip->scrolls()) it.scroller = up;
+        // What is dragged about is brought out from beyond the screen's edge too.
+        if (button && !it.scroller) it.touch = it.touch.intersection(screen_);
         for (const Node* up = node->parent(); up && it.parent < 0; up = up->parent())
             for (int k = int(items_.size()) - 1; k >= 0; --k)
                 if (items_[size_t(k)].node == up) {
@@ -353,6 +359,9 @@ private:
                 const Item& B = items_[b];
                 if (!live(a) || !live(b) || A.text.empty()) continue;
                 if (isAncestor(A.node, B.node) || isAncestor(B.node, A.node)) continue;
+                // What is dragged about under a window's overlay (the map under its buttons)
+                // comes out from under it with a drag.
+                if (A.scroller && !isAncestor(A.scroller, B.node)) continue;
                 if (auto where = meeting(A.text, B.text)) {
                     findings_.push_back({"overlap", int(a), int(b), *where, "text on text"});
                     continue;
