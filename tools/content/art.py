@@ -58,24 +58,32 @@ def contrast(a, b):
 
 
 class Canvas:
-    """A w x h picture drawn SS times larger. Coordinates are in final pixels (floats)."""
+    """A w x h picture drawn SS times larger. Coordinates are in final pixels (floats), or,
+    with a zoom, in units that many times smaller about the point `about` (what is drawn
+    grows about it; lines, blurs and letters grow alike)."""
 
-    def __init__(self, w, h, ss=None):
+    def __init__(self, w, h, ss=None, zoom=1.0, about=(0.0, 0.0)):
         if ss is None:  # large pictures need less: their edges are long and gentle
             ss = SS if max(w, h) <= 256 else 3 if max(w, h) <= 512 else 2
-        self.w, self.h, self.ss = w, h, ss
+        self.w, self.h = w, h
         self.img = Image.new("RGBA", (w * ss, h * ss), (0, 0, 0, 0))
+        self.ss = ss * zoom if zoom != 1 else ss  # drawing pixels per unit
+        self.ox, self.oy = about[0] * (1 - zoom) * ss, about[1] * (1 - zoom) * ss
 
     # ---- masks (L images at the drawing size)
     def _p(self, pts):
-        return [(x * self.ss, y * self.ss) for x, y in pts]
+        return [(x * self.ss + self.ox, y * self.ss + self.oy) for x, y in pts]
+
+    def _box(self, box):
+        x0, y0, x1, y1 = box
+        return (x0 * self.ss + self.ox, y0 * self.ss + self.oy, x1 * self.ss + self.ox, y1 * self.ss + self.oy)
 
     def blank(self):
         return Image.new("L", self.img.size, 0)
 
     def ellipse(self, box):
         m = self.blank()
-        x0, y0, x1, y1 = (v * self.ss for v in box)
+        x0, y0, x1, y1 = self._box(box)
         ImageDraw.Draw(m).ellipse((x0, y0, x1, y1), fill=255)
         return m
 
@@ -89,7 +97,7 @@ class Canvas:
 
     def rrect(self, box, radius):
         m = self.blank()
-        x0, y0, x1, y1 = (v * self.ss for v in box)
+        x0, y0, x1, y1 = self._box(box)
         ImageDraw.Draw(m).rounded_rectangle((x0, y0, x1, y1), radius=max(0, radius * self.ss), fill=255)
         return m
 
@@ -197,14 +205,15 @@ class Canvas:
 
     def text(self, text, box, rgb, stroke=None, stroke_rgb=INK, max_size=200, lines=None):
         """Text centred in box as large as fits (given line breaks with '|')."""
-        ink = draw_text(self.img, text, tuple(v * self.ss for v in box), rgb, self.ss, stroke, stroke_rgb,
-                        max_size * self.ss, lines)
+        ink = draw_text(self.img, text, self._box(box), rgb, self.ss, stroke, stroke_rgb, max_size * self.ss, lines)
         if ink:
-            AREAS.append(("text",) + tuple(v / self.ss for v in ink))
+            px = self.img.size[0] / self.w  # the picture's pixels, not the drawing's units
+            AREAS.append(("text",) + tuple(v / px for v in ink))
 
     def window(self, box):
         """Names the open middle of a frame, where what it holds shows."""
-        AREAS.append(("window",) + tuple(box))
+        px = self.img.size[0] / self.w
+        AREAS.append(("window",) + tuple(v / px for v in self._box(box)))
 
     def image(self, out=None):
         """The picture at its size, or at out = (w, h) when that divides the drawing size

@@ -74,6 +74,10 @@ GUIDE = {1: "Welcome, commander! Let me show you around.",
          8: "Make this tower with your materials.",
          9: "Great! New towers can now be built in battle."}
 
+# What the workshop's stock page says above the five materials.
+MATERIALS_PAGE_TEXT = ["Enemies drop materials in battle.", "The shop hands out free packs.",
+                       "Swipe on to make towers with them."]
+
 # A little darker and a little smaller than the normal picture: the pressed look.
 PRESSED = "F"
 
@@ -213,7 +217,7 @@ def entries():
     button("Check/Fa_exit.png", 80, 80, C2, "X", (200, 50, 50))
     add("Check/Fa_yema.png", 24, 24, C2, ("dot", (120, 110, 100)))
     add("Check/Fa_yemaF.png", 24, 24, C2, ("dot", (250, 210, 60)))
-    add("Check/Fa_tubiao2.png", 720, 420, C2, ("page", "Materials"))
+    add("Check/Fa_tubiao2.png", 720, 420, C2, ("page", "Materials", MATERIALS_PAGE_TEXT))
     add("Check/Fa_tubiao.png", 720, 420, C2, ("page", None))
     button("Check/Fa_zhizao.png", 180, 70, C2, "Make", (60, 170, 70))
     add("Check/Fa_nobuild.png", 180, 70, C2, ("button", "Made", (110, 110, 110), False))
@@ -236,13 +240,14 @@ def entries():
     # ---- digit strips (loaded through the texture cache: image files) ----
     for name, w, h, rgb in (("Game/Ga_num.png", 200, 28, (255, 255, 255)),
                             ("Game/Ga_Upnum.png", 100, 16, (255, 240, 150)),
-                            ("Game/End_checknum.png", 240, 32, (250, 230, 120)),
                             ("Game/End_scorenum.png", 300, 36, (255, 255, 255)),
-                            ("Game/Ga_beginning_gknum.png", 300, 40, (250, 230, 120)),
                             ("Check/Sh_num.png", 250, 40, (250, 230, 120))):
         add(name, w, h, FILE, ("strip", rgb))
     # the workshop packs its digits 2 pixels closer on each side
     add("Check/Fa_num.png", 200, 30, FILE, ("strip", (255, 255, 255), 3))
+    # the captions' digits stand 20 (result) or 70 (briefing) apart, beside narrow pictures
+    add("Game/End_checknum.png", 240, 32, FILE, ("strip", (250, 230, 120), 4))
+    add("Game/Ga_beginning_gknum.png", 300, 40, FILE, ("strip", (250, 230, 120), 5))
 
     # ---- battle, every level: Game/Game1 ----
     G = "Game/Game1"
@@ -269,10 +274,11 @@ def entries():
         add("Game/Ga_jianta%d.png" % i, 100, 100, G, ("flash", i, 4))
     add("Game/Ga_Meframe.png", 640, 146, G, ("panel", (90, 65, 45), None))
     add("Game/Ga_MeframeF.png", 640, 146, G, ("panel", (60, 43, 30), None))
+    # the pause menu's items share one letter size: the one at which "Workshop" fits
     for name, text in (("Game/Ga_resume.png", "Resume"), ("Game/Ga_again.png", "Again"),
                        ("Game/Ga_option.png", "Workshop"), ("Game/Ga_return.png", "Map")):
-        add(name, 300, 70, G, ("label", text, (250, 230, 120)))
-    add("Game/Ga_nopaota.png", 300, 70, FILE, ("label", "Workshop", (120, 110, 100)))
+        add(name, 300, 70, G, ("label", text, (250, 230, 120), 0, 48))
+    add("Game/Ga_nopaota.png", 300, 70, FILE, ("label", "Workshop", (120, 110, 100), 0, 48))
     add("Game/Ga_beginningframe.png", 420, 440, G, ("halfpanel",))
     add("Game/ying.png", 80, 80, G, ("standing_stone",))
     for i in range(1, 12):
@@ -281,9 +287,12 @@ def entries():
         add("Object/jizhong%d.png" % i, 60, 60, G, ("spark", i))
     # result layer
     add("Game/End_frame.png", 640, 620, G, ("endframe",))
+    add("Game/End_rowScore.png", 400, 40, G, ("endrow", "Score"))
+    add("Game/End_rowBest.png", 400, 40, G, ("endrow", "Best"))
     add("Game/End_guanqia.png", 90, 36, G, ("label", "Level", (250, 230, 120), 12))
-    add("Game/End_guanqiaT.png", 30, 36, G, ("label", "T", (250, 230, 120)))
-    add("Game/End_guanqiaB.png", 30, 36, G, ("label", "B", (250, 230, 120)))
+    # the caption's parts stand 20 apart: each keeps clear of the next
+    add("Game/End_guanqiaT.png", 30, 36, G, ("label", "T", (250, 230, 120), 6))
+    add("Game/End_guanqiaB.png", 30, 36, G, ("label", "B", (250, 230, 120), 6))
     add("Game/End_guanqiaH.png", 20, 36, G, ("label", "-", (250, 230, 120)))
     add("Game/End_win.png", 400, 100, G, ("banner", "Victory!", (60, 170, 70)))
     add("Game/End_lose.png", 400, 100, G, ("banner", "Defeat", (190, 60, 50)))
@@ -303,7 +312,7 @@ def entries():
     add("Game/Ga_cailiao.png", 150, 150, FILE, ("glow", (255, 220, 90)))
     for i, text in enumerate(BRIEFINGS, 1):
         add("Game/Ga_beginning%d.png" % i, 640, 90, FILE, ("label", text, (245, 240, 220)))
-    add("Game/Ga_beginning_gk.png", 100, 40, FILE, ("label", "Level", (250, 230, 120)))
+    add("Game/Ga_beginning_gk.png", 100, 40, FILE, ("label", "Level", (250, 230, 120), 14))
     add("Game/Ga_beginning_gkh.png", 30, 40, FILE, ("label", "-", (250, 230, 120)))
     add("Game/Ga_beginning_T.png", 40, 40, FILE, ("label", "T", (250, 230, 120)))
     add("Game/Ga_beginning_B.png", 40, 40, FILE, ("label", "B", (250, 230, 120)))
@@ -375,10 +384,10 @@ def entries():
                 add("Object/T%d/T%d_%d.png" % (t, t, level), 80, 80, home, ("tower", t, level, 0))
     add("Object/T1/TD.png", 80, 80, "Game/T1", ("towerbase",))
     for i in range(1, 5):
-        add("Object/B1/B1_%d.png" % i, 20, 60, "Game/T1", ("boltshot", i))
+        add("Object/B1/B1_%d.png" % i, 28, 84, "Game/T1", ("boltshot", i))  # the shots read on a phone
     for i in range(1, 22):
         if i <= 3:
-            add("Object/B2/B2_%d.png" % i, 16, 40, "Game/T2", ("missile", i))
+            add("Object/B2/B2_%d.png" % i, 22, 56, "Game/T2", ("missile", i))
         else:
             add("Object/B2/B2_%d.png" % i, 120, 120, "Game/T2", ("explosion", i - 3, 18))
     for i in range(1, 19):
@@ -388,10 +397,10 @@ def entries():
             add("Object/B4/B4_%d.png" % i, 80, 80, "Game/T4", ("coil", i - 4))
         else:
             add("Object/B4/B4_%d.png" % i, 70, 70, "Game/T4", ("shock", i - 8))
-    add("Object/B5/B5_1.png", 30, 30, FILE, ("orb", (60, 180, 70)))
+    add("Object/B5/B5_1.png", 40, 40, FILE, ("orb", (60, 180, 70)))
     for i in range(1, 25):
         if i == 1:
-            add("Object/B6/B6_1.png", 20, 20, "Game/T6", ("orb", (40, 200, 210)))
+            add("Object/B6/B6_1.png", 28, 28, "Game/T6", ("orb", (40, 200, 210)))
         else:
             add("Object/B6/B6_%d.png" % i, 140, 140, "Game/T6", ("ice", i - 1, 23))
     for i in range(1, 8):
@@ -400,7 +409,7 @@ def entries():
     for i in range(1, 13):
         add("Object/B10/B10_%d.png" % i, 208, 208, "Game/T10", ("wave", (200, 200, 215), i, 12))
     # the slow effect and tower 3's shot: Game/B3
-    add("Object/B3/B3_1.png", 20, 20, "Game/B3", ("orb", (60, 110, 230)))
+    add("Object/B3/B3_1.png", 28, 28, "Game/B3", ("orb", (60, 110, 230)))
     for i in range(2, 7):
         add("Object/B3/B3_%d.png" % i, 70, 70, "Game/B3", ("slowmark", i - 1))
 

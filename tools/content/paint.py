@@ -44,11 +44,12 @@ def button(w, h, text, rgb, pressed, max_size=200):
     return c.image()
 
 
-def label(w, h, text, rgb, right_gap=0):
-    """Words as large as fit; right_gap keeps the right edge clear where the next picture
-    of a caption starts right after this one."""
+def label(w, h, text, rgb, right_gap=0, max_size=200):
+    """Words as large as fit (at most max_size: labels of one menu share a size); right_gap
+    keeps the right edge clear where the next picture of a caption starts right after this
+    one."""
     c = Canvas(w, h)
-    c.text(text, (0, 0, w - right_gap, h), rgb)
+    c.text(text, (0, 0, w - right_gap, h), rgb, max_size=max_size)
     return c.image()
 
 
@@ -246,7 +247,8 @@ def options_frame(w, h):
     for dy, text in ((-53, "Music"), (82, "Sound")):
         y = cy + dy
         c.part(c.rrect((cx - 160, y - 6, cx + 160, y + 6), 6), (30, 26, 42), line=1.0, soft=0.3)
-        c.text(text, (cx - 160, y - 48, cx + 160, y - 14), GOLD)
+        # above the knob (25 high over the track) wherever it stands
+        c.text(text, (cx - 160, y - 62, cx + 160, y - 28), GOLD)
     out = c.image()
     out.paste(img.crop((0, 0, w, 60)), (0, 0))
     return out
@@ -556,8 +558,16 @@ def dot(w, h, rgb):
     return c.image()
 
 
-def page(w, h, title):
-    return panel(w, h, (120, 95, 70), title)
+def page(w, h, title, lines=()):
+    """A workshop page; the stock page tells in `lines` where materials come from, in the
+    space above the row of materials the game lays at 117 below the middle."""
+    img = panel(w, h, (120, 95, 70), title)
+    if lines:
+        c = Canvas(w, h)
+        for k, t in enumerate(lines):
+            c.text(t, (40, 90 + k * 44, w - 40, 128 + k * 44), (240, 230, 210), max_size=30)
+        img.alpha_composite(c.image())
+    return img
 
 
 def plate(w, h):
@@ -681,15 +691,23 @@ def halfpanel(w, h):
 
 
 def endframe(w, h):
+    """The result panel with the stars' plate; the score rows are pictures of their own
+    (endrow), which the guided first play's closing images do without."""
     img = panel(w, h, (84, 62, 46), None)
     c = Canvas(w, h)
-    # the score at 443 and the best score at 403 below the top, centred 95 right of middle
-    for y, text in ((403, "Best"), (443, "Score")):
-        c.paint(c.rrect((w / 2 - 10, y - 20, w / 2 + 200, y + 20), 10), (30, 22, 16), 240)
-        c.text(text, (w / 2 - 200, y - 20, w / 2 - 20, y + 20), GOLD)
     c.paint(c.rrect((w / 2 - 190, 250, w / 2 + 190, 345), 20), (40, 30, 22), 240)
     img.alpha_composite(c.image())
     return img
+
+
+def endrow(w, h, text):
+    """A score row of the result panel: its name, and the plate the number stands on. The
+    game centres the number 86 right of the row's middle: the plate and the name leave room
+    for the widest score (ten digits of 30)."""
+    c = Canvas(w, h)
+    c.paint(c.rrect((134, 0, w, h), 10), (30, 22, 16), 240)
+    c.text(text, (0, 0, 128, h), GOLD)
+    return c.image()
 
 
 # ---------------------------------------------------------------- guide
