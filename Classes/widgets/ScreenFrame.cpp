@@ -1,5 +1,7 @@
 #include "widgets/ScreenFrame.h"
 
+#include <algorithm>
+
 #include "widgets/Picture.h"
 #include "widgets/VisibleRect.h"
 #include "scene/ColorLayer.h"
@@ -15,8 +17,13 @@ constexpr Color4B kBackdrop{34, 27, 20, 255};
 
 }  // namespace
 
-Sprite* ScreenFrame::build(Node* screen, const char* title) {
+float ScreenFrame::scale() {
     const float S = VisibleRect::screenScale();
+    return std::min(S, (VisibleRect::getVisibleRect().size.height / 2 - 92 * S) / 246);
+}
+
+Sprite* ScreenFrame::build(Node* screen, const char* title) {
+    const float S = scale();
     const Vec2 c = VisibleRect::center();
     screen->addChild(ColorLayer::create(kBackdrop).get(), -10);
     Picture::place(screen, "Check/Fa_frame2.png", c + Vec2(0, -26) * S, -5, S);
@@ -34,13 +41,13 @@ Sprite* ScreenFrame::build(Node* screen, const char* title) {
 }
 
 Rect ScreenFrame::window() {
-    const float S = VisibleRect::screenScale();
+    const float S = scale();
     const Vec2 c = VisibleRect::center();
     return Rect(c - kOpening / 2 * S, Size(kOpening.x * S, kOpening.y * S));
 }
 
 Sprite* ScreenFrame::pageDots(Node* screen, int count, float x0) {
-    const float S = VisibleRect::screenScale();
+    const float S = scale();
     const Vec2 c = VisibleRect::center();
     for (int j = 0; j < count; ++j) Picture::place(screen, "Check/Fa_yema.png", c + Vec2(-x0 + 45 * j, -224) * S, -4, S);
     return Picture::place(screen, "Check/Fa_yemaF.png", c + Vec2(-x0, -224) * S, -3, S);

@@ -9,6 +9,10 @@
 
 class ScreenFrame {
 public:
+    // The scale of the framed screens: the screen scale, held back where their content (down
+    // to 246 units below the middle) would reach into the band at the bottom that a prompt
+    // rises into (92 units of the screen scale), so that a prompt covers none of it.
+    static float scale();
     // Adds the frame with `title` to `screen`; returns the close button.
     static engine::Sprite* build(engine::Node* screen, const char* title);
     // The frame's open middle on the screen, where its pages or its list show.

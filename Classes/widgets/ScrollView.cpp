@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "widgets/ScreenFrame.h"
 #include "widgets/VisibleRect.h"
 #include "actions/Actions.h"
 
@@ -35,7 +36,7 @@ bool ScrollView::init() {
 }
 
 ScrollView::Slot ScrollView::slot(int offset) {
-    const float S = VisibleRect::screenScale(), W = VisibleRect::right().x;
+    const float S = ScreenFrame::scale(), W = VisibleRect::right().x;
     const float y = 7 * S, x = 12 * S;
     if (offset == 0) return {{x, y}, 1.0f, 0};
     const float side = offset > 0 ? 1.0f : -1.0f;
@@ -260,7 +261,7 @@ void ScrollView::settle() {
 void ScrollView::showPageDot() {
     const float x0 = firstDotOffset(pageCount);
     if (!pageDot_ || x0 < 0) return;
-    const float S = VisibleRect::screenScale();
+    const float S = ScreenFrame::scale();
     const Vec2 c = VisibleRect::center();
     pageDot_->setPosition(c.x - x0 * S + 45 * S * float(currentPage), c.y - 224 * S);
 }
