@@ -19,6 +19,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "base/WallClock.h"
+#include "director/Director.h"
 
 using namespace engine;
 
@@ -27,6 +28,9 @@ WeakPtr<GameEndLayer> GameEndLayer::current_;
 int GameEndLayer::buttonid3 = -1;
 
 namespace {
+
+// How far below the top edge the panel hangs (in S).
+constexpr float kHang = 12;
 
 constexpr int kLeft = 1, kRight = 2, kAdviceOk = 5, kAdviceCancel = 6;
 
@@ -61,7 +65,7 @@ bool GameEndLayer::init() {
     adviceShown = false;
     stars = 0;
     buttonid3 = -1;
-    S_ = VisibleRect::screenScale();
+    S_ = panelScale();
     setTouchMode(-7, true);
     return true;
 }
@@ -140,6 +144,8 @@ void GameEndLayer::buildScoreAndButtons() {
     GameData* data = GameData::sharedDate();
     const bool won = scene->battleWon;
     const int shownFirst = won ? (scene->isAttackLevel() ? 0 : scene->gold) : lossScore();
+    frameSprite("Game/End_rowScore.png", top(18, -443), 0);
+    frameSprite("Game/End_rowBest.png", top(18, -403), 0);
     RefPtr<RectNumber> scoreNumber = number(shownFirst, "Game/End_scorenum.png", top(104, -443), 0);
     score = won ? winScore() : shownFirst;
     scoreNumber->UpdateNumber(score);
@@ -344,6 +350,10 @@ void GameEndLayer::showStar(float dx, void (GameEndLayer::*then)()) {
 
 void GameEndLayer::TSfactory() {
     adviceShown = true;
+    // The question dims the panel under it, as the other dialogs do what lies under them.
+    const Size frame = Director::instance().frameSize();
+    adviceDim = ColorLayer::create(Color4B{0, 0, 0, 150}, frame.width, frame.height + kHang * S_);
+    addChild(adviceDim.get(), 9);
     adviceFrame = imageSprite("TS_frame.png", top(0, -370), 10);
     adviceFrame->setScale(1.15f * S_);
     RefPtr<Sprite> text = Sprite::create("TS_framec3.png");
@@ -361,6 +371,8 @@ void GameEndLayer::closeAdvice() {
         if (*sprite) (*sprite)->removeFromParent();
         sprite->reset();
     }
+    if (adviceDim) adviceDim->removeFromParent();
+    adviceDim.reset();
 }
 
 void GameEndLayer::INfactory() {
@@ -490,7 +502,14 @@ void GameEndLayer::leaveFor(int target) {
 
 // --- pictures -------------------------------------------------------------------------------
 
-Vec2 GameEndLayer::top(float dx, float dy) const { return VisibleRect::top() + Vec2{dx, dy} * S_; }
+Vec2 GameEndLayer::top(float dx, float dy) const { return panelPoint(dx, dy); }
+
+// The panel hangs kHang below the top edge instead of touching it.
+Vec2 GameEndLayer::panelPoint(float dx, float dy) {
+    return VisibleRect::top() + Vec2{dx, dy - kHang} * panelScale();
+}
+
+float GameEndLayer::panelScale() { return VisibleRect::fitScale(322); }
 
 RefPtr<Sprite> GameEndLayer::frameSprite(const char* frame, Vec2 at, int depth) {
     return place(Sprite::createWithSpriteFrameName(frame), at, depth);

@@ -472,6 +472,11 @@ void GameScene::showGameEnd() {
     for (Node* child : children())
         if (dynamic_cast<GameEndLayer*>(child)) return;
     log("GameScene: the battle of map %d is %s", mapId_, battleWon ? "won" : "lost");
+    // The units left stand still under the result (their ticks stop; their walk would not).
+    for (const RefPtr<Enemy>& unit : enemies) {
+        unit->pauseSchedulerAndActions();
+        if (unit->body) unit->body->pauseSchedulerAndActions();
+    }
     RefPtr<GameEndLayer> end = GameEndLayer::create();
     end->initGameEnd(this);
     addChild(end.get(), 20);

@@ -51,7 +51,9 @@ void MenuLayer::initMenu(GameScene* battle) {
     dimLayer = ColorLayer::create(Color4B{0, 0, 0, 200});
     scene->addChild(dimLayer.get(), 19);
 
-    const float S = VisibleRect::screenScale();
+    // The outer frames reach 301 units from the middle (228 + 73): on screens less than 612
+    // units tall the menu shrinks a little rather than cut them.
+    const float S = VisibleRect::fitScale(306);
     const Vec2 centre = VisibleRect::center();
     RefPtr<Sprite>* frames[4] = {&resumeFrame, &againFrame, &workshopFrame, &returnFrame};
     for (int i = 0; i < 4; ++i) {
