@@ -169,6 +169,10 @@ void OptionLayer::openConfirm() {
     const float S = VisibleRect::screenScale();
     const Vec2 c = VisibleRect::center();
     ScreenState::shared().confirmDialogOpen = true;
+    // The dialog dims the options under it, as the other dialogs do what lies under them.
+    RefPtr<ColorLayer> dim = ColorLayer::create(Color4B{0, 0, 0, 150});
+    confirmDim = dim.get();
+    addChild(confirmDim, 4);
     confirmFrame = Picture::place(this, "TS_frame.png", c, 5, S);
     Picture::place(confirmFrame, "TS_framec2.png", {299, 166}, 1, 1);
     confirmOk = Picture::button(Picture::place(this, "TS_ok.png", c + Vec2(-110, -81) * S, 6, S));
@@ -177,8 +181,11 @@ void OptionLayer::openConfirm() {
 
 void OptionLayer::closeConfirm() {
     ScreenState::shared().confirmDialogOpen = false;
-    for (Sprite* s : {confirmFrame, confirmOk, confirmCancel}) s->removeFromParent();
+    for (Node* s : {static_cast<Node*>(confirmFrame), static_cast<Node*>(confirmOk),
+                    static_cast<Node*>(confirmCancel), confirmDim})
+        s->removeFromParent();
     confirmFrame = confirmOk = confirmCancel = nullptr;
+    confirmDim = nullptr;
 }
 
 bool OptionLayer::confirmTouchBegan(Vec2 p) {

@@ -43,6 +43,7 @@ public:
     bool draggingMusic = false, draggingSound = false;
     // The reset dialog (null while closed).
     engine::Sprite* confirmFrame = nullptr;
+    engine::Node* confirmDim = nullptr;  // under the reset dialog, over the options
     engine::Sprite* confirmOk = nullptr;
     engine::Sprite* confirmCancel = nullptr;
 
