@@ -143,7 +143,6 @@ CheckMapScene::~CheckMapScene() = default;
 bool CheckMapScene::init() {
     if (!Layer::init()) return false;
     GameData* data = GameData::sharedDate();
-    const float S = VisibleRect::screenScale();
     buttonid = -1;
     if (!LoadedResources::shared().mapMusicOn) {
         Audio::instance().playBackgroundMusic("Music/checkmap.mp3", true);
@@ -170,6 +169,7 @@ bool CheckMapScene::init() {
     if (data->needNovice) buildGuide();
     setTouchMode(0, true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -205,7 +205,6 @@ void CheckMapScene::buildFlag(int index) {
 
 // Region 1 always; a higher one once its theme's first flag is reached, hiding the one before.
 void CheckMapScene::buildRegions() {
-    const float S = VisibleRect::screenScale();
     for (int t = 1; t <= 4; ++t) {
         const State first = flags[(t - 1) * 10].state;
         if (t > 1 && first != State::Current && first != State::Passed) continue;
@@ -245,7 +244,9 @@ void CheckMapScene::buildHints() {
 void CheckMapScene::buildGuide() {
     const float S = VisibleRect::screenScale();
     const Vec2 bottom = VisibleRect::bottom();
-    guideButton = Picture::place(this, "Check/Ch_factory.png", bottom + Vec2(426, 94) * S, 7, 0.65f * S);
+    // On the workshop button itself, blinking where it is.
+    const Size size = factoryButton->contentSize();
+    guideButton = Picture::place(factoryButton, "Check/Ch_factory.png", Vec2(size.width, size.height) / 2, 7, 1);
     SpriteFrameCache& cache = SpriteFrameCache::instance();
     RefPtr<Animation> blink = Animation::create(
         {cache.spriteFrameByName("Check/Ch_factory.png"), cache.spriteFrameByName("Check/Ch_factoryF.png")}, 0.6f);
@@ -486,6 +487,13 @@ void CheckMapScene::finishTouch(Vec2 p, bool act) {
         break;
     }
     }
+}
+
+void CheckMapScene::onBackKey() {
+    if (GameData::sharedDate()->needNovice) return;
+    setKeypadEnabled(false);  // once: the screen is on its way out
+    Picture::click();
+    mapCloseCallback();
 }
 
 // --- the ways out ---------------------------------------------------------------------

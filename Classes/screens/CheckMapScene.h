@@ -66,6 +66,9 @@ public:
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
+    // Back: to the main menu, as the return button (not while the guide leads to the
+    // workshop).
+    void onBackKey() override;
 
     // Within the drag bounds (the right and top bounds are tested first).
     static engine::Vec2 clampMapPosition(engine::Vec2 p);

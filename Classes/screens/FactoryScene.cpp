@@ -68,6 +68,7 @@ bool FactoryScene::init() {
     // Ahead of the carousel, taking only presses on the close button.
     setTouchMode(-2, true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -84,6 +85,17 @@ void FactoryScene::onTouchEnded(Touch* touch) {
 }
 
 void FactoryScene::onTouchCancelled(Touch*) { ScreenFrame::releaseClose(closeButton, nullptr, buttonid2); }
+
+void FactoryScene::onBackKey() {
+    if (ScreenState::shared().confirmDialogOpen) {
+        if (auto* page = dynamic_cast<FactoryLayer*>(carousel->page(carousel->currentPage))) page->closeDialogByBack();
+        return;
+    }
+    if (GameData::sharedDate()->needNovice) return;
+    setKeypadEnabled(false);  // once: the screen is on its way out
+    Picture::click();
+    factoryCloseCallback();
+}
 
 void FactoryScene::stopTouches() {
     setTouchEnabled(false);

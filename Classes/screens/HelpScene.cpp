@@ -55,6 +55,7 @@ bool HelpScene::init() {
     selectTab(1);
     setTouchMode(0, true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -84,6 +85,12 @@ void HelpScene::onTouchEnded(Touch* touch) {
 }
 
 void HelpScene::onTouchCancelled(Touch*) { ScreenFrame::releaseClose(closeButton, nullptr, buttonid3); }
+
+void HelpScene::onBackKey() {
+    setKeypadEnabled(false);  // once: the screen is on its way out
+    Picture::click();
+    helpCloseCallback();
+}
 
 void HelpScene::helpCloseCallback() {
     setTouchEnabled(false);

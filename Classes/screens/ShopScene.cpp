@@ -46,6 +46,7 @@ bool ShopScene::init() {
     carousel->setHolds(ScreenState::shared().carouselHolds());
     setTouchMode(-2, true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -58,6 +59,12 @@ void ShopScene::onTouchEnded(Touch* touch) {
 }
 
 void ShopScene::onTouchCancelled(Touch*) { ScreenFrame::releaseClose(closeButton, nullptr, buttonid6); }
+
+void ShopScene::onBackKey() {
+    setKeypadEnabled(false);  // once: the screen is on its way out
+    Picture::click();
+    shopCloseCallback();
+}
 
 void ShopScene::shopCloseCallback() {
     setTouchEnabled(false);
