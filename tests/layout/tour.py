@@ -14,8 +14,9 @@ and upgrade menus, a first-time hint, and its results (lost with the workshop ad
 won with a new record, won); and every step of the guided first play.
 
 The battles are won whatever their balance: the simulator's `gold` and `tower` commands put
-the strongest tower on every spot (attack levels are won by sending every unit as fast as
-the slots give them, and lost by sending one at a time). Each state names pictures that must
+the strongest tower on every spot. Attack levels are lost by sending one unit at a time; a
+win there hangs on the balance, and its panel is the boss levels' but for the caption, which
+the loss shows. Each state names pictures that must
 be on show, so that a tour that strays fails instead of checking the wrong screen.
 """
 import argparse
@@ -53,6 +54,7 @@ class Shape:
         self.S = min(max(self.w / 1136, self.h / 800), self.h / 600)  # screen scale
         self.s = min(self.w / 1120, self.h / 640)                     # map scale
         self.M = max(1.4 * self.S, self.w / 1296)                     # the level map's places
+        self.F = min(self.S, (self.h / 2 - 92 * self.S) / 246)        # the framed screens
         self.cx, self.cy = self.w / 2, self.h / 2
 
     def field(self, column, row):
@@ -171,7 +173,7 @@ def front_end(t):
     # Achievements: the first purchase is to claim; the top and the bottom of the list.
     s += ["tapon Check/Ch_acha.png", "run 1"]
     t.state(s, "achievements top", "Check/Ac_diban.png")
-    list_top, list_bottom = sh.cy + 180 * sh.S, sh.cy - 220 * sh.S
+    list_top, list_bottom = sh.cy + 180 * sh.F, sh.cy - 200 * sh.F
     for _ in range(6):
         t.drag(s, sh.cx, list_bottom, sh.cx, list_top)
         s.append("frames 30")
@@ -283,15 +285,6 @@ def battle_states(t, theme, level):
         t.state(s, name + " lost with the workshop advice", "Game/End_lose.png", "TS_framec3.png")
         s += ["tapon TS_cancel.png", "frames 30"]
         t.state(s, name + " lost", "Game/End_lose.png")
-        # Again, every unit as fast as the slots give them.
-        s += ["tapon Game/End_again.png", "run 4"]
-        t.tap(s, sh.cx, sh.cy)
-        s.append("run 1")
-        for k in range(400):
-            t.tap(s, *slots[k % len(slots)])
-            s.append("frames 20")
-        s.append("run 60")
-        t.state(s, name + " won with a new record", "Game/End_win.png", "Game/End_Newrecord.png")
         return
     spots = free_spots(level_map)
     column, row = spots[0]

@@ -404,12 +404,14 @@ private:
         }
     }
 
-    // Whatever shows through a frame's window belongs in the frame.
+    // Whatever shows through a frame's window from under it belongs in the frame. (What is
+    // drawn over the frame is the frame's own part, a child of it, or lies over the whole
+    // screen: a dialog, a prompt.)
     void findOutside() {
         for (size_t f = 0; f < items_.size(); ++f) {
             const Item& F = items_[f];
             if (!F.window || !live(f)) continue;
-            for (size_t p = 0; p < items_.size(); ++p) {
+            for (size_t p = 0; p < f; ++p) {
                 const Item& P = items_[p];
                 if (p == f || !live(p) || isAncestor(P.node, F.node) || isAncestor(F.node, P.node)) continue;
                 if (!overlaps(P.drawn, *F.window) || inside(P.drawn, F.drawn)) continue;

@@ -3,7 +3,7 @@
 // every sprite, label and button with its rectangle on the screen, then reports:
 //   overlap  text over other text, or over a picture it does not sit on;
 //   cut      a button or a text that the screen's edge cuts;
-//   outside  something that shows through a frame's window and runs out past the frame;
+//   outside  something under a frame that shows through its window and runs out past it;
 //   touch    a button whose touch area is less than a finger (48 dp on a 6.4-inch phone of
 //            the screen's shape) either way;
 //   bare     part of the screen that nothing is drawn on.
