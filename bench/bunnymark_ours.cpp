@@ -23,23 +23,31 @@ namespace {
 using namespace engine;
 using Clock = std::chrono::steady_clock;
 
-// Counts frames after the warm-up and ends the director once enough time has passed.
+// Counts the frames the director drew after the warm-up (not the fixed steps, of which a
+// slow frame runs several) and ends the director once enough time has passed.
 struct Meter {
     bunnymark::Args args;
+    unsigned long firstFrame = 0;
     int frames = 0;
+    bool started = false;
     Clock::time_point start;
     double seconds = 0;
 
+    // Called from every step; the director's count moves once per frame drawn.
     bool tick() {
-        if (frames == args.warmup) start = Clock::now();
-        ++frames;
-        if (frames <= args.warmup) return false;
+        const unsigned long drawn = Director::instance().frameCount();
+        if (drawn < unsigned(args.warmup)) return false;
+        if (!started) {
+            started = true;
+            firstFrame = drawn;
+            start = Clock::now();
+            return false;
+        }
+        frames = int(drawn - firstFrame);
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        return seconds >= args.seconds && frames - args.warmup > args.minFrames;
+        return seconds >= args.seconds && frames > args.minFrames;
     }
-    void report(const char* contender) const {
-        bunnymark::report(contender, args, frames - args.warmup - 1, seconds);
-    }
+    void report(const char* contender) const { bunnymark::report(contender, args, frames, seconds); }
 };
 
 class BunnyLayer : public Layer {

@@ -1,23 +1,36 @@
 // One battle frame with a tower on every one of the 112 cells (the ten types, levels 1 to
-// 3, mixed) firing at 50, 100 or 300 units on the closed route of a real boss map (map 6,
-// theme 1), entered through the real loading screen with the real content. Every unit that
-// dies is replaced at the route's entrance before the next frame, as the waves would, so
-// shots, hits, deaths and spawns come and go every frame while the count stays.
+// 3, mixed) firing at 50 to 1,000 units on the closed route of a real boss map (level 6 of
+// theme 1 to 4), entered through the real loading screen with the real content. Every unit
+// that dies is replaced at the route's entrance before the next frame, as the waves would,
+// so shots, hits, deaths and spawns come and go every frame while the count stays.
 //
-//   BM_TowerFrame      null renderer; target under 0.5 ms a frame, linear in the units
-//   BM_TowerFrameGL    the OpenGL ES 2 renderer offscreen (glFinish every frame) with its
-//                      texture pages, and beside it every quad from one texture
-//                      (OneTexture); run with LP_NUM_THREADS=0 on Mesa's software GL so
-//                      that all drawing is on the timed thread
+//   BM_TowerFrame/UNITS          null renderer (theme 1); target under 0.5 ms a frame at
+//                                300, linear in the units
+//   BM_TowerFrameGL/UNITS/THEME/ONE
+//                                the OpenGL ES 2 renderer offscreen (glFinish every frame)
+//                                with its texture pages (ONE = 0), and beside it every quad
+//                                from one texture (ONE = 1, the peer). The battle is set up
+//                                with the null renderer; the first frame drawn through GL,
+//                                which uploads every texture, is timed apart (counter
+//                                uploadFrame_ms), then kWarmupFrames more go untimed, then
+//                                the timed steady frames. Run with LP_NUM_THREADS=0 on Mesa's
+//                                software GL so that all drawing is on the timed thread
+//   BM_TowerDraw/UNITS/GL        the scene walk alone (the visit, the sprites' quads and the
+//                                renderer's drawQuad), null renderer (GL = 0) or the GL
+//                                renderer's batching without its draw calls (GL = 1): for
+//                                instructions per drawn quad under callgrind
 //
-// Counters: shots, deaths and spawns per frame, quads and draw calls of the last frame, and
-// allocations (operator new) per frame, all frames and the frames in which nothing was
-// made or went away.
+// Counters: shots, deaths and spawns per frame, quads and draw calls of the last frame,
+// allocations (operator new) per frame, all frames and the frames in which nothing was made
+// or went away; for GL the pages, GL textures and GPU texture memory.
 //
 //   ./build/release/bench/bench_towers
 //   TOWERDEF_BENCH_FRAMES=200 valgrind --tool=callgrind --toggle-collect='*TowerBattle::frame*'
 //       ./build/release/bench/bench_towers --benchmark_filter=BM_TowerFrame/300
 //   (the instructions of exactly 200 frames)
+//   TOWERDEF_BENCH_FRAMES=200 valgrind --tool=callgrind --toggle-collect='*TowerBattle::draw*'
+//       ./build/release/bench/bench_towers --benchmark_filter='BM_TowerDraw/300/0'
+//   (the walk of 200 frames: divide by 200 and by the quads counter)
 //   TOWERDEF_BENCH_ALLOC_SITES=1 ./build/release/bench/bench_towers --benchmark_filter=BM_TowerFrame/300
 //   (where the timed frames allocate; =N counts from the Nth frame on, past a battle's firsts)
 #include <benchmark/benchmark.h>
@@ -28,10 +41,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -39,8 +54,10 @@
 #include "BattleSetup.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
+#include "render/NullRenderer.h"
 #include "render/Renderer.h"
 #include "render/Texture2D.h"
+#include "render/gles/GlesRenderer.h"
 #include "render/gles/OffscreenGL.h"
 
 using namespace engine;
@@ -176,7 +193,8 @@ constexpr float kUnitHp = 3200;
 
 class TowerBattle {
 public:
-    explicit TowerBattle(int units) : units_(units) {}
+    // Level 6 of the theme: a boss map, whose routes close into loops.
+    explicit TowerBattle(int units, int theme = 1) : units_(units), theme_(theme) {}
     ~TowerBattle() {
         Controller::resetGame();
         std::error_code ec;
@@ -191,17 +209,17 @@ public:
         if (!mkdtemp(pattern)) return why = "no temporary folder", false;
         settings_ = pattern;
         host_ = &host;
-        battle_ = bench::openBattle(host, settings_, 1, 6, [](GameData& d) {
+        battle_ = bench::openBattle(host, settings_, theme_, 6, [](GameData& d) {
             for (bool& unlocked : d.isTower) unlocked = true;  // every tower atlas
         });
-        if (!battle_) return why = "the battle of map 6 was not built", false;
+        if (!battle_) return why = "the battle of level 6 was not built", false;
         auto audio = std::make_unique<ShotCounter>();
         counter_ = audio.get();
         Audio::setBackend(std::move(audio));
         for (RefreshInfo wave : GameData::sharedDate()->refreshes)
             for (int g = 1; g <= 3; ++g)
                 if (wave.enemyCount(g) > 0 && wave.enemyId(g) < 25) types_.push_back(wave.enemyId(g));
-        if (types_.empty()) return why = "map 6 has no unit types", false;
+        if (types_.empty()) return why = "level 6 has no unit types", false;
         // The units walk in first, spread along the loop, then the towers go up.
         for (int i = 0; i < units_; ++i) {
             spawn();
@@ -218,6 +236,13 @@ public:
     [[gnu::noinline]] void frame() {
         host_->runFrames(1);
         topUp();
+    }
+
+    // The running scene drawn once more, its frame begun and ended by the caller. Not
+    // inlined, for callgrind --toggle-collect='*TowerBattle::draw*'.
+    [[gnu::noinline]] void draw(Renderer& renderer) {
+        if (Scene* scene = Director::instance().runningScene())
+            scene->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
     }
 
     GameScene* battle() const { return battle_; }
@@ -251,6 +276,7 @@ private:
     }
 
     int units_;
+    int theme_;
     std::string settings_;
     HeadlessHost* host_ = nullptr;
     GameScene* battle_ = nullptr;
@@ -305,34 +331,96 @@ void BM_TowerFrame(benchmark::State& state) {
     timeFrames(state, b, host.renderer(), false);
 }
 
-// Arg 1 = 0: the game's textures, on the renderer's pages. Arg 1 = 1: the same frames
-// through OneTexture, beside them in the same run.
+constexpr int kWarmupFrames = 10;
+
+double millisecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Args: units, theme, and 0 for the game's textures on the renderer's pages or 1 for the
+// same frames through OneTexture, beside them in the same run.
 void BM_TowerFrameGL(benchmark::State& state) {
     LogCapture quiet;
     std::unique_ptr<OffscreenGL> gl = OffscreenGL::create(1136, 800);
     if (!gl) return state.SkipWithError("no OpenGL ES 2 context here");
-    // Own textures for the two big ones: pages of their size would hold nothing else.
-    if (state.range(1)) gl->renderer().setTexturePageSize(OneTexture::kSide);
+    const bool oneTexture = state.range(2) != 0;
     OneTexture one(gl->renderer());
-    Renderer& renderer = state.range(1) ? static_cast<Renderer&>(one) : gl->renderer();
-    HeadlessHost::Options options;
-    options.renderer = &renderer;
-    HeadlessHost host(options);
-    TowerBattle b(int(state.range(0)));
+    Renderer& renderer = oneTexture ? static_cast<Renderer&>(one) : gl->renderer();
+    HeadlessHost host;  // the null renderer while the battle is set up
+    TowerBattle b(int(state.range(0)), int(state.range(1)));
     std::string why;
     if (!b.open(host, why)) return state.SkipWithError(why.c_str());
+    Director::instance().setRenderer(&renderer);
+    state.counters["uploadFrame_ms"] = millisecondsOf([&] {
+        b.frame();
+        glFinish();
+    });
+    for (int i = 0; i < kWarmupFrames; ++i) {
+        b.frame();
+        glFinish();
+    }
     timeFrames(state, b, renderer, true);
     state.counters["pages"] = double(gl->renderer().texturePageCount());
     state.counters["glTextures"] = double(gl->renderer().textureCount());
+    state.counters["gpuTexture_MiB"] = double(gl->renderer().gpuTextureBytes()) / (1024.0 * 1024.0);
+    Director::instance().setRenderer(&host.renderer());
+}
+
+// Args: units, and 0 for the null renderer or 1 for the GL renderer (its batching; the draw
+// calls go out when the frame ends, outside the walk). The game steps with the null renderer
+// between walks, untimed.
+void BM_TowerDraw(benchmark::State& state) {
+    LogCapture quiet;
+    std::unique_ptr<OffscreenGL> gl;
+    if (state.range(1)) {
+        gl = OffscreenGL::create(1136, 800);
+        if (!gl) return state.SkipWithError("no OpenGL ES 2 context here");
+    }
+    HeadlessHost host;
+    TowerBattle b(int(state.range(0)));
+    std::string why;
+    if (!b.open(host, why)) return state.SkipWithError(why.c_str());
+    Renderer& renderer = gl ? static_cast<Renderer&>(gl->renderer()) : host.renderer();
+    const Size frame = Director::instance().frameSize();
+    auto drawOnce = [&] {
+        renderer.beginFrame(frame, {0, 0, 0, 255});
+        b.draw(renderer);
+        renderer.endFrame();
+    };
+    drawOnce();  // uploads
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.frame();
+        state.ResumeTiming();
+        drawOnce();
+        if (gl) {
+            state.PauseTiming();
+            glFinish();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["quads"] = double(renderer.lastFrameStats().quads);
+    state.counters["drawCalls"] = double(renderer.lastFrameStats().drawCalls);
 }
 
 // TOWERDEF_BENCH_FRAMES=N runs exactly N timed frames, once: for instruction counts.
 void fixedFrames(benchmark::internal::Benchmark* b) {
     if (const char* n = std::getenv("TOWERDEF_BENCH_FRAMES")) b->Iterations(std::atoi(n));
 }
+// The GL frames take tens of milliseconds: a second of them, unless counted.
+void fixedFramesOrASecond(benchmark::internal::Benchmark* b) {
+    if (std::getenv("TOWERDEF_BENCH_FRAMES")) fixedFrames(b);
+    else b->MinTime(1.0);
+}
 
 }  // namespace
 
-BENCHMARK(BM_TowerFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
-BENCHMARK(BM_TowerFrameGL)->Args({300, 0})->Args({300, 1})->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
+BENCHMARK(BM_TowerFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
+BENCHMARK(BM_TowerFrameGL)
+    ->ArgsProduct({{50, 300, 1000}, {1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(fixedFramesOrASecond);
+BENCHMARK(BM_TowerDraw)->ArgsProduct({{300, 1000}, {0, 1}})->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
 BENCHMARK_MAIN();

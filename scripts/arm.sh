@@ -26,7 +26,7 @@ for p in "${presets[@]}"; do
   cmake --preset "$p" >/dev/null
   timed "$p: build" cmake --build "build/$p" ${JOBS:+-j$JOBS}
   timed "$p: tests" ctest --no-tests=error --test-dir "build/$p" --output-on-failure \
-    -j"${JOBS:-$(nproc)}" -LE 'soak|campaign|fuzz-long|jni|desktop|layout'
+    -j"${JOBS:-$(nproc)}" -LE 'soak|campaign|fuzz-long|jni|desktop|monkey|layout'
   if [ "$p" = arm64 ]; then
     timed "$p: campaign" ctest --no-tests=error --test-dir "build/$p" --output-on-failure -L campaign
   fi

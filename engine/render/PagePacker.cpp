@@ -5,18 +5,22 @@
 
 namespace engine {
 
-// The free box that fits most tightly, then the split that keeps the larger leftover whole.
+// The free box where the rectangle ends highest up, of those the one that fits most
+// tightly; then the split that keeps the larger leftover whole.
 bool PagePacker::place(int w, int h, int& x, int& y) {
     if (w <= 0 || h <= 0) return false;
     size_t best = free_.size();
     long bestWaste = 0;
+    int bestBottom = 0;
     for (size_t i = 0; i < free_.size(); ++i) {
         const Box& b = free_[i];
         if (b.w < w || b.h < h) continue;
         const long waste = long(b.w) * b.h - long(w) * h;
-        if (best == free_.size() || waste < bestWaste) {
+        const int bottom = b.y + h;
+        if (best == free_.size() || bottom < bestBottom || (bottom == bestBottom && waste < bestWaste)) {
             best = i;
             bestWaste = waste;
+            bestBottom = bottom;
         }
     }
     if (best == free_.size()) return false;
@@ -34,16 +38,27 @@ bool PagePacker::place(int w, int h, int& x, int& y) {
         if (right > 0) free_.push_back({b.x + w, b.y, right, h});
     }
     ++placed_;
+    rights_.insert(x + w);
+    bottoms_.insert(y + h);
     return true;
 }
 
 void PagePacker::free(int x, int y, int w, int h) {
+    if (auto it = rights_.find(x + w); it != rights_.end()) rights_.erase(it);
+    if (auto it = bottoms_.find(y + h); it != bottoms_.end()) bottoms_.erase(it);
     // Merging neighbours undoes most splits but not every one; an empty page is whole.
     if (--placed_ == 0) {
-        free_ = {{0, 0, size_, size_}};
+        free_ = {{0, 0, width_, height_}};
         return;
     }
     free_.push_back({x, y, w, h});
+    mergeFree();
+}
+
+void PagePacker::widen(int width) {
+    if (width <= width_) return;
+    free_.push_back({width_, 0, width - width_, height_});
+    width_ = width;
     mergeFree();
 }
 

@@ -88,7 +88,7 @@ void Sprite::setTextureRect(Rect rect) {
     // A frame nobody else holds is cut again in place: no new frame for every re-cut.
     if (frame_ && frame_->referenceCount() == 1 && frame_->texture()) {
         frame_->recut(rect);
-        setContentSize(frame_->originalSize());
+        setContentSize(frame_->originalSize());  // places the quad anew
         return;
     }
     setSpriteFrame(SpriteFrame::create(orPlaceholder(texture()), rect).get());
@@ -103,11 +103,18 @@ void Sprite::setImage(std::string_view file) {
     setSpriteFrame(stand.get());
 }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity, Color3B color) {
-    if (!frame_) return;
+void Sprite::setContentSize(Size s) {
+    Node::setContentSize(s);
+    quadFor_ = nullptr;
+}
+
+void Sprite::placeQuad() {
     const SpriteFrame& f = *frame_;
     const Texture2D* tex = f.texture();
-    if (!tex || tex->width() <= 0 || tex->height() <= 0) return;
+    quadFor_ = frame_.get();
+    quadTexWidth_ = tex ? tex->width() : 0;
+    quadTexHeight_ = tex ? tex->height() : 0;
+    if (quadTexWidth_ <= 0 || quadTexHeight_ <= 0) return;
     // The trimmed picture sits in the original's box, shifted by the frame's offset;
     // mirroring flips both the picture and its place in the box.
     Size box = contentSize(), pic = f.rect().size;
@@ -115,19 +122,37 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t op
     float y0 = (box.height - pic.height) / 2 + f.offset().y;
     if (flipX_) x0 = box.width - x0 - pic.width;
     if (flipY_) y0 = box.height - y0 - pic.height;
+    quadX_ = x0;
+    quadY_ = y0;
+    quadW_ = pic.width;
+    quadH_ = pic.height;
     // Mirroring swaps texture corners: x flips left and right (index bit 0), y flips
     // bottom and top (index bit 1).
     const unsigned flip = (flipX_ ? 1u : 0u) | (flipY_ ? 2u : 0u);
     const Vec2* uv = f.texCoords();
+    for (unsigned i = 0; i < 4; ++i) quadUv_[i] = uv[i ^ flip];
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity, Color3B color) {
+    const SpriteFrame* f = frame_.get();
+    if (!f) return;
+    const Texture2D* tex = f->texture();
+    // A frame re-cut in place (setTextureRect) clears quadFor_ itself.
+    if (f != quadFor_ || !tex || tex->width() != quadTexWidth_ || tex->height() != quadTexHeight_) placeQuad();
+    if (quadTexWidth_ <= 0 || quadTexHeight_ <= 0) return;
     // The other corners are the first plus the picture's mapped edges.
-    Vec2 p0 = toWorld.apply({x0, y0});
-    Vec2 ex{toWorld.a * pic.width, toWorld.b * pic.width};
-    Vec2 ey{toWorld.c * pic.height, toWorld.d * pic.height};
-    const Vec2 p[4] = {p0, p0 + ex, p0 + ey, p0 + ex + ey};
+    const float x0 = toWorld.a * quadX_ + toWorld.c * quadY_ + toWorld.tx;
+    const float y0 = toWorld.b * quadX_ + toWorld.d * quadY_ + toWorld.ty;
+    const float exX = toWorld.a * quadW_, exY = toWorld.b * quadW_;
+    const float eyX = toWorld.c * quadH_, eyY = toWorld.d * quadH_;
     const Color4B c = (opacity == 255 && color == Color3B::white()) ? Color4B{255, 255, 255, 255}
                                                                    : premultiplied(color, opacity);
-    QuadVertex q[4];
-    for (unsigned i = 0; i < 4; ++i) q[i] = {p[i].x, p[i].y, uv[i ^ flip].x, uv[i ^ flip].y, c};
+    const QuadVertex q[4] = {
+        {x0, y0, quadUv_[0].x, quadUv_[0].y, c},
+        {x0 + exX, y0 + exY, quadUv_[1].x, quadUv_[1].y, c},
+        {x0 + eyX, y0 + eyY, quadUv_[2].x, quadUv_[2].y, c},
+        {x0 + exX + eyX, y0 + exY + eyY, quadUv_[3].x, quadUv_[3].y, c},
+    };
     renderer.drawQuad(tex, q);
 }
 

@@ -44,8 +44,15 @@ public:
 
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
-    void setFlipX(bool f) { flipX_ = f; }
-    void setFlipY(bool f) { flipY_ = f; }
+    void setFlipX(bool f) {
+        flipX_ = f;
+        quadFor_ = nullptr;
+    }
+    void setFlipY(bool f) {
+        flipY_ = f;
+        quadFor_ = nullptr;
+    }
+    void setContentSize(Size s) override;
 
     void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
               Color3B color) override;
@@ -54,7 +61,16 @@ protected:
     Sprite();
 
 private:
+    // The picture's quad in node space, worked out when the frame, its cut, the flips, the
+    // content size or the texture's size change rather than every frame: its corner, its
+    // edges and the texture coordinates of its corners, flips applied.
+    void placeQuad();
+
     RefPtr<SpriteFrame> frame_;
+    const SpriteFrame* quadFor_ = nullptr;  // null: placeQuad() first
+    int quadTexWidth_ = 0, quadTexHeight_ = 0;
+    float quadX_ = 0, quadY_ = 0, quadW_ = 0, quadH_ = 0;
+    Vec2 quadUv_[4];
 };
 
 }  // namespace engine

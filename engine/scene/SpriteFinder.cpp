@@ -41,13 +41,16 @@ void walkAsDrawn(Node* root, const std::function<void(const SeenNode&)>& see, st
     if (root) walk(*root, AffineTransform::identity(), 255, within, see);
 }
 
-std::vector<FoundSprite> findSprites(Node* root, std::string_view name, std::optional<Rect> within) {
+namespace {
+
+// Every sprite of a picture (or of any, with `any`) as it shows on the screen, top first.
+std::vector<FoundSprite> collect(Node* root, std::string_view name, bool any, std::optional<Rect> within) {
     std::vector<FoundSprite> found;
     walkAsDrawn(
         root,
         [&](const SeenNode& n) {
             auto* sprite = dynamic_cast<Sprite*>(n.node);
-            if (!sprite || !sprite->spriteFrame() || sprite->spriteFrame()->name() != name) return;
+            if (!sprite || !sprite->spriteFrame() || (!any && sprite->spriteFrame()->name() != name)) return;
             std::optional<Rect> seen = n.clip ? intersect(*n.clip, n.box) : intersect(n.box, n.box);
             if (!seen) return;  // scaled to nothing, or clipped away
             found.push_back({sprite, *seen, sprite->zOrder(), n.opacity});
@@ -55,6 +58,14 @@ std::vector<FoundSprite> findSprites(Node* root, std::string_view name, std::opt
         within);
     std::reverse(found.begin(), found.end());
     return found;
+}
+
+}  // namespace
+
+std::vector<FoundSprite> findAllSprites(Node* root, std::optional<Rect> within) { return collect(root, {}, true, within); }
+
+std::vector<FoundSprite> findSprites(Node* root, std::string_view name, std::optional<Rect> within) {
+    return collect(root, name, false, within);
 }
 
 }  // namespace engine

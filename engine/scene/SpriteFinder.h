@@ -44,5 +44,7 @@ struct FoundSprite {
 // and the rectangles are cut to it. A null root finds nothing.
 std::vector<FoundSprite> findSprites(Node* root, std::string_view name,
                                      std::optional<Rect> within = std::nullopt);
+// Every sprite a player sees, whatever it shows, in the same order.
+std::vector<FoundSprite> findAllSprites(Node* root, std::optional<Rect> within = std::nullopt);
 
 }  // namespace engine

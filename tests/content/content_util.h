@@ -131,7 +131,7 @@ inline int prop(const engine::TmxProperties& o, const std::string& key) {
 }
 
 // Every picture of the manifest by its game name, decoded: image files as they are, atlas
-// frames cut from their decoded texture.
+// frames cut from their decoded texture and put back into their untrimmed box.
 class Pictures {
 public:
     Pictures() {
@@ -140,7 +140,7 @@ public:
             if (e.home != "atlas") continue;
             auto plist = engine::readAtlasPlist(e.name);
             if (!plist) continue;
-            for (const auto& f : plist->frames) frames_.emplace(f.name, std::make_pair(plist->textureName, f.rect));
+            for (const auto& f : plist->frames) frames_.emplace(f.name, std::make_pair(plist->textureName, f));
         }
     }
 
@@ -151,14 +151,18 @@ public:
         auto& sheet = sheets_[it->second.first];
         if (!sheet) sheet = decode(it->second.first);
         if (!sheet) return std::nullopt;
-        const engine::Rect& r = it->second.second;
+        const engine::AtlasFrame& f = it->second.second;
+        const engine::Rect& r = f.rect;
         engine::Image out;
-        out.width = int(r.size.width);
-        out.height = int(r.size.height);
-        out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width * 4; ++x)
-                out.rgba[size_t(y * out.width * 4 + x)] =
+        out.width = int(f.sourceSize.width);
+        out.height = int(f.sourceSize.height);
+        out.rgba.assign(size_t(out.width) * size_t(out.height) * 4, 0);
+        // Where the trimmed part sits in the picture: its offset is from the centre, y up.
+        const int left = int((f.sourceSize.width - r.size.width) / 2 + f.offset.x);
+        const int top = int((f.sourceSize.height - r.size.height) / 2 - f.offset.y);
+        for (int y = 0; y < int(r.size.height); ++y)
+            for (int x = 0; x < int(r.size.width) * 4; ++x)
+                out.rgba[size_t((top + y) * out.width * 4 + left * 4 + x)] =
                     sheet->rgba[size_t((int(r.origin.y) + y) * sheet->width * 4 + int(r.origin.x) * 4 + x)];
         return out;
     }
@@ -171,7 +175,7 @@ private:
     }
 
     std::set<std::string> files_;
-    std::map<std::string, std::pair<std::string, engine::Rect>> frames_;
+    std::map<std::string, std::pair<std::string, engine::AtlasFrame>> frames_;
     std::map<std::string, std::optional<engine::Image>> sheets_;
 };
 

@@ -97,7 +97,15 @@ TEST_F(ContentImages, EveryAtlasFrameLiesInsideItsTextureAndMatchesTheManifest) 
             EXPECT_GE(f.rect.origin.y, 0) << f.name;
             EXPECT_LE(f.rect.origin.x + f.rect.size.width, atlas.texture.width) << name << ": " << f.name;
             EXPECT_LE(f.rect.origin.y + f.rect.size.height, atlas.texture.height) << name << ": " << f.name;
-            EXPECT_EQ(f.sourceSize.width, f.rect.size.width) << f.name;
+            // Trimmed to what is not transparent: the part lies inside the picture's box.
+            const float left = (f.sourceSize.width - f.rect.size.width) / 2 + f.offset.x;
+            const float top = (f.sourceSize.height - f.rect.size.height) / 2 - f.offset.y;
+            EXPECT_GE(left, 0) << f.name;
+            EXPECT_GE(top, 0) << f.name;
+            EXPECT_LE(left + f.rect.size.width, f.sourceSize.width) << f.name;
+            EXPECT_LE(top + f.rect.size.height, f.sourceSize.height) << f.name;
+            EXPECT_EQ(left, std::floor(left)) << f.name << ": whole pixels";
+            EXPECT_EQ(top, std::floor(top)) << f.name << ": whole pixels";
             frames[{name, f.name}] = &f;
         }
         EXPECT_LE(atlas.texture.width, 2048) << name;
@@ -107,8 +115,8 @@ TEST_F(ContentImages, EveryAtlasFrameLiesInsideItsTextureAndMatchesTheManifest) 
         if (e.home == "file" || e.home == "atlas" || e.home == "sound") continue;
         auto it = frames.find({e.home, e.name});
         ASSERT_NE(it, frames.end()) << e.name << " is not in " << e.home;
-        EXPECT_EQ(int(it->second->rect.size.width), e.width) << e.name;
-        EXPECT_EQ(int(it->second->rect.size.height), e.height) << e.name;
+        EXPECT_EQ(int(it->second->sourceSize.width), e.width) << e.name;
+        EXPECT_EQ(int(it->second->sourceSize.height), e.height) << e.name;
     }
 }
 

@@ -67,36 +67,90 @@ def draw(entry):
     return img, ";".join(areas)
 
 
-def shelf(sizes, order, width):
-    pos, x, y, row = {}, 0, 0, 0
+def maxrects(sizes, order, width, limit):
+    """MaxRects, best short side fit, unrotated, on a sheet `width` wide and at most `limit`
+    high; each box is its frame plus PAD on the right and below. Returns (positions, used
+    height), or None when a frame finds no room."""
+    free = [(0, 0, width, limit)]
+    pos = {}
     for i in order:
-        w, h = sizes[i]
-        if x + w + PAD > width:
-            x, y, row = 0, y + row, 0
+        w, h = sizes[i][0] + PAD, sizes[i][1] + PAD
+        best = None
+        for fx, fy, fw, fh in free:
+            if fw >= w and fh >= h:
+                score = (fy + h, min(fw - w, fh - h), fx)  # lowest bottom edge, then the tightest
+                if best is None or score < best[0]:
+                    best = (score, fx, fy)
+        if best is None:
+            return None
+        _, x, y = best
         pos[i] = (x, y)
-        x += w + PAD
-        row = max(row, h + PAD)
-    return pos, y + row
+        placed = (x, y, w, h)
+        cut = []
+        for f in free:
+            if not overlaps(f, placed):
+                cut.append(f)
+                continue
+            fx, fy, fw, fh = f
+            if x > fx:
+                cut.append((fx, fy, x - fx, fh))
+            if x + w < fx + fw:
+                cut.append((x + w, fy, fx + fw - x - w, fh))
+            if y > fy:
+                cut.append((fx, fy, fw, y - fy))
+            if y + h < fy + fh:
+                cut.append((fx, y + h, fw, fy + fh - y - h))
+        free = [f for k, f in enumerate(cut)
+                if not any(k != j and inside(f, g) and (f != g or j < k) for j, g in enumerate(cut))]
+    return pos, max(pos[i][1] + sizes[i][1] + PAD for i in order)
+
+
+def overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def inside(a, b):
+    return b[0] <= a[0] and b[1] <= a[1] and a[0] + a[2] <= b[0] + b[2] and a[1] + a[3] <= b[1] + b[3]
 
 
 def pack(sizes):
-    """Shelf packing, tallest first, on the power-of-two sheet of least area (at most
-    MAX_ATLAS a side). Returns (positions, width, height)."""
+    """MaxRects on the sheet of least area (any width and height, at most MAX_ATLAS a side):
+    the renderer places sheets on its texture pages, so a sheet needs no power-of-two size,
+    and every pixel of it is one the GPU holds. Returns (positions, width, height)."""
     order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
+    widest = max(w for w, _ in sizes) + PAD
+    area = sum((w + PAD) * (h + PAD) for w, h in sizes)
     best = None
-    width = 64
-    while width <= MAX_ATLAS:
-        if width >= max(w for w, _ in sizes) + PAD:
-            pos, used = shelf(sizes, order, width)
-            height = 64
-            while height < used:
-                height *= 2
-            if height <= MAX_ATLAS and (best is None or width * height < best[1] * best[2]):
-                best = (pos, width, height)
-        width *= 2
+    side = area ** 0.5
+    widths = {widest} | {min(MAX_ATLAS, max(widest, int(side * f / 100) // 8 * 8)) for f in range(60, 201, 10)}
+    for width in sorted(widths):
+        packed = maxrects(sizes, order, width, MAX_ATLAS)
+        if packed is None:
+            continue
+        pos, height = packed
+        used = max(pos[i][0] + sizes[i][0] + PAD for i in order)
+        if best is None or used * height < best[1] * best[2]:
+            best = (pos, used, height)
     if best is None:
         raise SystemExit("atlas larger than %d x %d" % (MAX_ATLAS, MAX_ATLAS))
     return best
+
+
+def trim(img):
+    """The part of a picture that is not wholly transparent, with one transparent pixel kept
+    around it so that its filtered edge stays as it was: (cropped image, x, y) of that part
+    in the picture. Each side's parity follows the picture's, so that the frame's offset is
+    whole pixels."""
+    w, h = img.size
+    box = img.getchannel("A").getbbox()
+    if box is None:
+        return img, 0, 0
+    x0, y0, x1, y1 = max(0, box[0] - 1), max(0, box[1] - 1), min(w, box[2] + 1), min(h, box[3] + 1)
+    if (x1 - x0) % 2 != w % 2:
+        x1, x0 = (x1 + 1, x0) if x1 < w else (x1, x0 - 1)
+    if (y1 - y0) % 2 != h % 2:
+        y1, y0 = (y1 + 1, y0) if y1 < h else (y1, y0 - 1)
+    return img.crop((x0, y0, x1, y1)), x0, y0
 
 
 def extrude(sheet, img, x, y):
@@ -119,13 +173,15 @@ def plist_text(frames, texture_name, size):
              '<!DOCTYPE plist PUBLIC "-//Apple Computer//DTD PLIST 1.0//EN" '
              '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
              '<plist version="1.0">', "<dict>", "    <key>frames</key>", "    <dict>"]
-    for name, x, y, w, h in frames:
+    for name, x, y, w, h, tx, ty, W, H in frames:
+        # The offset is the trimmed part's centre from the picture's, y up.
+        ox, oy = (2 * tx + w - W) // 2, (H - 2 * ty - h) // 2
         lines += ["        <key>%s</key>" % name, "        <dict>",
                   "            <key>frame</key>", "            <string>{{%d,%d},{%d,%d}}</string>" % (x, y, w, h),
-                  "            <key>offset</key>", "            <string>{0,0}</string>",
+                  "            <key>offset</key>", "            <string>{%d,%d}</string>" % (ox, oy),
                   "            <key>rotated</key>", "            <false/>",
-                  "            <key>sourceColorRect</key>", "            <string>{{0,0},{%d,%d}}</string>" % (w, h),
-                  "            <key>sourceSize</key>", "            <string>{%d,%d}</string>" % (w, h),
+                  "            <key>sourceColorRect</key>", "            <string>{{%d,%d},{%d,%d}}</string>" % (tx, ty, w, h),
+                  "            <key>sourceSize</key>", "            <string>{%d,%d}</string>" % (W, H),
                   "        </dict>"]
     lines += ["    </dict>", "    <key>metadata</key>", "    <dict>",
               "        <key>format</key>", "        <integer>2</integer>",
@@ -174,14 +230,16 @@ def build_images():
     for atlas, items in by_atlas.items():
         names = [n for n, _ in items]
         assert len(names) == len(set(names)), atlas
-        pos, W, H = pack([img.size for _, img in items])
+        trimmed = [trim(img) for _, img in items]
+        pos, W, H = pack([part.size for part, _, _ in trimmed])
         sheet = Image.new("RGBA", (W, H), (0, 0, 0, 0))
         frames = []
         for i, (name, img) in enumerate(items):
+            part, tx, ty = trimmed[i]
             x, y = pos[i]
-            sheet.alpha_composite(img, (x, y))
-            extrude(sheet, img, x, y)
-            frames.append((name, x, y, img.size[0], img.size[1]))
+            sheet.alpha_composite(part, (x, y))
+            extrude(sheet, part, x, y)
+            frames.append((name, x, y, part.size[0], part.size[1], tx, ty, img.size[0], img.size[1]))
         frames.sort()
         base = atlas.split("/")[-1]
         save_png(sheet, atlas + ".png")

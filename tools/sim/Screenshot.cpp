@@ -29,10 +29,16 @@ std::string Screenshot::take(const std::string& path) {
     if (!gl->makeCurrent()) return "shot: the OpenGL ES 2 context could not be made current";
 
     engine::GlesRenderer& renderer = gl->renderer();
+    // Textures of earlier screens that nothing shows any more go first, as a running game's
+    // renderer lets them go within a second: the figures are this screen's own.
+    renderer.releaseUnusedTextures();
     renderer.beginFrame(frame, director.clearColor());
     if (engine::Scene* scene = director.runningScene())
         scene->visit(renderer, engine::AffineTransform::identity(), 255, engine::Color3B::white());
     renderer.endFrame();
+    figures_ = {renderer.lastFrameStats().drawCalls, renderer.lastFrameStats().quads, renderer.texturePageCount(),
+                renderer.gpuTextureBytes()};
+    drawn_ = true;
 
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;

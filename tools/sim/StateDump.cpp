@@ -21,6 +21,7 @@
 #include "battle/GameScene.h"
 #include "HeadlessHost.h"
 #include "JsonWriter.h"
+#include "Screenshot.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ std::string StateDump::sceneName() {
     return className(*scene);
 }
 
-std::string StateDump::json(const engine::HeadlessHost& host, const std::vector<std::string>& log) {
+std::string StateDump::json(const engine::HeadlessHost& host, const std::vector<std::string>& log,
+                            const RenderFigures* render) {
     JsonWriter w;
     w.beginObject();
     std::string scene = sceneName();
@@ -122,6 +124,14 @@ std::string StateDump::json(const engine::HeadlessHost& host, const std::vector<
     writeAudio(w);
     FrontEndDump::write(w);
     BattleDump::write(w);
+    if (render) {
+        w.key("render").beginObject();
+        w.key("drawCalls").value(render->drawCalls);
+        w.key("quads").value(render->quads);
+        w.key("pages").value(int64_t(render->pages));
+        w.key("gpuTextureBytes").value(int64_t(render->gpuTextureBytes));
+        w.endObject();
+    }
     w.key("log").array(log);
     w.endObject();
     return w.str();

@@ -7,6 +7,8 @@
 #include <vector>
 #include "scene/Node.h"
 
+struct RenderFigures;
+
 namespace engine {
 class HeadlessHost;
 class Node;
@@ -14,7 +16,9 @@ class Node;
 
 class StateDump {
 public:
-    static std::string json(const engine::HeadlessHost& host, const std::vector<std::string>& log);
+    // `render` (the last frame the GL renderer drew, for a shot) is left out while null.
+    static std::string json(const engine::HeadlessHost& host, const std::vector<std::string>& log,
+                            const RenderFigures* render = nullptr);
     // The class name of the running screen's layer ("LogoScene"), empty without one.
     static std::string sceneName();
     static std::string className(const engine::Node& node);

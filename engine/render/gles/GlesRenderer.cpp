@@ -50,6 +50,7 @@ GlesRenderer::GlesRenderer()
                std::make_unique<QuadShader>(QuadShader::Kind::kTextureOnly),
                std::make_unique<QuadShader>(QuadShader::Kind::kColorOnly)},
       textures_(std::make_unique<GlesTextures>()) {
+    textures_->setBeforePageMoves([this] { flush(); });
     createBuffers();
 }
 
@@ -242,6 +243,7 @@ void GlesRenderer::endFrame() {
     lastTexture_ = nullptr;
     last_ = current_;
     if (++frames_ % kSweepEveryFrames == 0) textures_->sweep();
+    textures_->settle();
 }
 
 void GlesRenderer::reloadState() {
@@ -271,6 +273,7 @@ bool GlesRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgb
 void GlesRenderer::releaseUnusedTextures() {
     lastTexture_ = nullptr;
     textures_->sweep();
+    textures_->settle();
 }
 size_t GlesRenderer::textureCount() const { return textures_->size(); }
 size_t GlesRenderer::texturePageCount() const { return textures_->pageCount(); }
@@ -279,7 +282,9 @@ void GlesRenderer::setTexturePageSize(int size) {
     flush();
     lastTexture_ = nullptr;
     textures_ = std::make_unique<GlesTextures>(size);
+    textures_->setBeforePageMoves([this] { flush(); });
 }
 unsigned long GlesRenderer::textureUploads() const { return textures_->uploads(); }
+size_t GlesRenderer::gpuTextureBytes() const { return textures_->gpuBytes(); }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 // GlesRenderer: the OpenGL ES 2 renderer of the desktop and Android builds. Quads are
 // batched: quads drawn from one GL texture go out in one draw call (a full buffer also ends
-// a call). Textures share pages (GlesTextures), so quads of different textures, and of
-// plain colour, usually come from one GL texture. A quad joins the latest call of its GL
+// a call, and so does a page that grows under the frame). Textures share pages
+// (GlesTextures), each sized to what it holds, one for pictures with transparency and one
+// for those without, so quads of different textures, and of plain colour, usually come from
+// one GL texture. A quad joins the latest call of its GL
 // texture among the last few when it overlaps none of the quads drawn after that call's,
 // so that interleaved pictures that do not cover each other (a field of towers of ten
 // types) still batch; what overlaps is drawn in the order it came. Calls go out when the
@@ -53,8 +55,10 @@ public:
     size_t textureCount() const;
     size_t texturePageCount() const;
     unsigned long textureUploads() const;
-    // Pages of size x size pixels from now on (0: every texture on its own); what was
-    // uploaded is uploaded again when next drawn.
+    // GPU memory held by textures and pages now.
+    size_t gpuTextureBytes() const;
+    // Pages of at most size x size pixels from now on (0: every texture on its own); what
+    // was uploaded is uploaded again when next drawn.
     void setTexturePageSize(int size);
 
 private:
