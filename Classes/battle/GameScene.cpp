@@ -473,7 +473,9 @@ void GameScene::showGameEnd() {
         if (dynamic_cast<GameEndLayer*>(child)) return;
     log("GameScene: the battle of map %d is %s", mapId_, battleWon ? "won" : "lost");
     // The units left stand still under the result (their ticks stop; their walk would not).
+    // One that reached the home fades out and leaves as ever.
     for (const RefPtr<Enemy>& unit : enemies) {
+        if (unit->finished) continue;
         unit->pauseSchedulerAndActions();
         if (unit->body) unit->body->pauseSchedulerAndActions();
     }
