@@ -86,6 +86,10 @@ void GameEndLayer::initGameEnd(GameScene* battle) {
     scene = battle;
     GameData* data = GameData::sharedDate();
     guided = data->needNovice;
+    // The closing words reach 567 below the panel's top: the guided ending shrinks further
+    // where they would lie in the band at the bottom that a prompt rises into (92 S).
+    if (guided)
+        S_ = std::min(S_, (Director::instance().frameSize().height - 92 * VisibleRect::screenScale()) / (567 + kHang + 1));
     scene->stopAlarm();
     GameScene::setGameTimeScale(1);
     scene->closeMenus();
@@ -502,7 +506,7 @@ void GameEndLayer::leaveFor(int target) {
 
 // --- pictures -------------------------------------------------------------------------------
 
-Vec2 GameEndLayer::top(float dx, float dy) const { return panelPoint(dx, dy); }
+Vec2 GameEndLayer::top(float dx, float dy) const { return VisibleRect::top() + Vec2{dx, dy - kHang} * S_; }
 
 // The panel hangs kHang below the top edge instead of touching it.
 Vec2 GameEndLayer::panelPoint(float dx, float dy) {
