@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "GlTestSupport.h"
 #include "HeadlessHost.h"
@@ -36,15 +37,23 @@ RefPtr<Texture2D> white() {
     return Texture2D::createFromRGBA(4, 4, std::vector<uint8_t>(64, 255));
 }
 
-class SceneShotTest : public OffscreenTest {};
+class SceneShotTest : public OffscreenTest {
+protected:
+    // A headless host drawing into the offscreen frame, and a scene of one colour for it.
+    RefPtr<Scene> start(Color4B ground) {
+        HeadlessHost::Options options;
+        options.frameSize = frame();
+        options.renderer = &renderer();
+        host = std::make_unique<HeadlessHost>(options);
+        RefPtr<Scene> scene = Scene::create();
+        scene->addChild(ColorLayer::create(ground).get());
+        return scene;
+    }
+    std::unique_ptr<HeadlessHost> host;
+};
 
 TEST_F(SceneShotTest, KnownSceneLandsOnKnownPixels) {
-    HeadlessHost::Options options;
-    options.frameSize = frame();
-    options.renderer = &renderer();
-    HeadlessHost host(options);
-    auto scene = Scene::create();
-    scene->addChild(ColorLayer::create(kSky).get());
+    auto scene = start(kSky);
     scene->addChild(ColorLayer::create({0, 0, 0, 128}, 20, 10).get());  // bottom-left corner band
 
     auto turned = Sprite::createWithTexture(halves().get());
@@ -60,7 +69,7 @@ TEST_F(SceneShotTest, KnownSceneLandsOnKnownPixels) {
     scene->addChild(faded.get());
 
     Director::instance().runWithScene(scene.get());
-    host.runFrames(2);
+    host->runFrames(2);
 
     Frame f = readFrame(renderer());
     ASSERT_EQ(f.width, kWidth);
@@ -80,15 +89,10 @@ TEST_F(SceneShotTest, KnownSceneLandsOnKnownPixels) {
 }
 
 TEST_F(SceneShotTest, LabelTextIsDrawnInsideItsBoxInItsColour) {
-    HeadlessHost::Options options;
-    options.frameSize = frame();
-    options.renderer = &renderer();
-    HeadlessHost host(options);
+    auto scene = start({0, 0, 0, 255});
     if (!std::filesystem::exists(std::string(FreeTypeRasterizer::kDefaultFontDir) + "/DejaVuSans.ttf"))
         GTEST_SKIP() << "fonts-dejavu-core is not installed";
     Label::setRasterizer(std::make_shared<FreeTypeRasterizer>());
-    auto scene = Scene::create();
-    scene->addChild(ColorLayer::create({0, 0, 0, 255}).get());
     auto label = Label::create("HH", "Thonburi", 20);
     Label::setRasterizer(nullptr);
     ASSERT_TRUE(label && label->texture());
@@ -96,7 +100,7 @@ TEST_F(SceneShotTest, LabelTextIsDrawnInsideItsBoxInItsColour) {
     label->setColor({255, 255, 0});
     scene->addChild(label.get());
     Director::instance().runWithScene(scene.get());
-    host.runFrames(1);
+    host->runFrames(1);
 
     Frame f = readFrame(renderer());
     const Rect box = label->boundingBox();
@@ -114,12 +118,7 @@ TEST_F(SceneShotTest, LabelTextIsDrawnInsideItsBoxInItsColour) {
 }
 
 TEST_F(SceneShotTest, AClippingNodeScissorsItsSubtreeToItsBox) {
-    HeadlessHost::Options options;
-    options.frameSize = frame();
-    options.renderer = &renderer();
-    HeadlessHost host(options);
-    auto scene = Scene::create();
-    scene->addChild(ColorLayer::create(kSky).get());
+    auto scene = start(kSky);
     // A window from (16, 12) to (40, 36), scaled up from half size by its parent; a white
     // sprite of 40 x 40 around (28, 24) inside it spills past it on every side.
     auto holder = Node::create();
@@ -136,7 +135,7 @@ TEST_F(SceneShotTest, AClippingNodeScissorsItsSubtreeToItsBox) {
     after->setPosition(56, 40);
     scene->addChild(after.get());
     Director::instance().runWithScene(scene.get());
-    host.runFrames(1);
+    host->runFrames(1);
 
     Frame f = readFrame(renderer());
     for (int y = 0; y < kHeight; ++y)

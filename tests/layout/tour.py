@@ -111,6 +111,14 @@ class Tour:
         self.drag(lines, sh.w * 0.7, sh.cy + 120 * sh.S, sh.w * 0.3, sh.cy + 120 * sh.S)
         lines.append("frames 30")
 
+    def pages(self, lines, screen, count, first, others):
+        """Every page of a carousel in turn, each a state: the first shows `first`, the
+        rest `others`."""
+        self.state(lines, "%s page 1" % screen, first)
+        for page in range(2, count + 1):
+            self.swipe_left(lines)
+            self.state(lines, "%s page %d" % (screen, page), others)
+
     def tap(self, lines, x, y):
         lines.append("tap %.2f %.2f" % (x, y))
 
@@ -153,18 +161,12 @@ def front_end(t):
 
     # The workshop with nothing in stock: every page, then the not-enough dialog.
     s += ["tapon Check/Ch_factory.png", "run 1"]
-    t.state(s, "workshop page 1", "Check/Fa_tubiao2.png")
-    for page in range(2, 12):
-        t.swipe_left(s)
-        t.state(s, "workshop page %d" % page, "Check/Fa_tubiao.png")
+    t.pages(s, "workshop", 11, "Check/Fa_tubiao2.png", "Check/Fa_tubiao.png")
     s += ["tapon Check/Fa_zhizao.png", "frames 30"]
     t.state(s, "workshop not enough dialog", "TS_framec.png")
     # On to the shop: every page, then a purchase (and the first purchase's achievement).
     s += ["tapon TS_ok.png", "run 1"]
-    t.state(s, "shop page 1", "Check/Sh_huoyao.png")
-    for page in range(2, 6):
-        t.swipe_left(s)
-        t.state(s, "shop page %d" % page, "Check/Sh_buy.png")
+    t.pages(s, "shop", 5, "Check/Sh_huoyao.png", "Check/Sh_buy.png")
     s += ["tapon Check/Sh_buy.png", "run 1"]
     t.state(s, "shop purchase prompts", "Check/Sh_gmcg.png")
     # Back to the workshop (it came from there), and to the map.
