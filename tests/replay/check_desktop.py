@@ -20,6 +20,8 @@ import tempfile
 import time
 import unittest
 
+import unrecorded
+
 TOWERDEF = SIM = RESOURCES = XVFB = XTST = None
 W, H = 1136, 800
 
@@ -162,7 +164,7 @@ class DesktopRecording(unittest.TestCase):
         time.sleep(3)
         game.send_signal(signal.SIGSEGV)
         game.communicate(timeout=60)
-        self.assertEqual(game.returncode, -signal.SIGSEGV)
+        self.assertEqual(game.returncode, unrecorded.ends_by(SIM, RESOURCES, signal.SIGSEGV))
         last = open(path).read().splitlines()[-1]
         m = re.fullmatch(r"(\d+) crash 11 \d", last)
         self.assertTrue(m, last)

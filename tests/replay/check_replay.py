@@ -17,6 +17,8 @@ import tempfile
 import time
 import unittest
 
+import unrecorded
+
 SIM = RESOURCES = None
 HERE = os.path.dirname(os.path.abspath(__file__))
 GOLDEN = os.path.join(HERE, "..", "golden")
@@ -129,7 +131,7 @@ class Replay(unittest.TestCase):
         with open(script, "w") as f:
             f.write("size 800 480\nseed 3\nrun 2\ntap 400 240\n" + "run 1\ntap 300 200\n" * 2000)
         child = subprocess.Popen([SIM, "--resources", RESOURCES, "--record", path, script],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         deadline = time.time() + 120
         while time.time() < deadline:  # until the run is well under way
             if os.path.exists(path) and open(path, "rb").read().count(b"\n600\n"):
@@ -137,13 +139,14 @@ class Replay(unittest.TestCase):
             time.sleep(0.01)
         os.kill(child.pid, sig)
         _, err = child.communicate(timeout=60)
-        return path, child.returncode
+        return path, child.returncode, err
 
     def test_a_run_killed_by_a_fatal_signal_leaves_a_replay_that_plays_to_its_end(self):
         for sig in (signal.SIGSEGV, signal.SIGABRT, signal.SIGTERM, signal.SIGBUS):
             with self.subTest(sig.name):
-                path, code = self.start_and_kill(sig)
-                self.assertEqual(code, -sig, "the signal ends the process as before")
+                path, code, err = self.start_and_kill(sig)
+                self.assertEqual(code, unrecorded.ends_by(SIM, RESOURCES, sig),
+                                 "the signal ends the process as it does unrecorded: " + err[-500:])
                 text = open(path).read()
                 last = text.splitlines()[-1]
                 m = re.fullmatch(r"(\d+) crash %d (\d)" % sig, last)
@@ -155,7 +158,7 @@ class Replay(unittest.TestCase):
                 self.assertEqual(json.loads(dumps(r.stdout)[-1])["frame"], frames + (1 if int(m.group(2)) else 0))
 
     def test_a_run_killed_outright_replays_to_its_last_mark(self):
-        path, code = self.start_and_kill(signal.SIGKILL)
+        path, code, _ = self.start_and_kill(signal.SIGKILL)
         self.assertEqual(code, -signal.SIGKILL)
         lines = open(path).read().splitlines()
         self.assertNotRegex(lines[-1], r" (end|crash)")
