@@ -11,7 +11,7 @@ if(TARGET towerdef-monkey)
   set(monkey_args --resources ${PROJECT_SOURCE_DIR}/Resources --play-seconds 600 --shrink-seconds 60)
   add_test(NAME monkey_every_screen
     COMMAND ${monkey} ${monkey_args} --out ${monkey_out}/fixed --every-screen
-            --seed 1 --seed 2 --seed 3 --seed 4 --seed 7 --seed 40 --seed 147 --seed 166)
+            --seed 1 --seed 2 --seed 3 --seed 4 --seed 7 --seed 11 --seed 40 --seed 87 --seed 147 --seed 166)
   add_test(NAME monkey_clock_seeds
     COMMAND ${monkey} ${monkey_args} --out ${monkey_out}/clock --random 3 --budget 90)
   math(EXPR limit "300 * ${TOWERDEF_TIMEOUT_SCALE}")

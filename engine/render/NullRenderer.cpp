@@ -1,20 +1,47 @@
 #include "render/NullRenderer.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void NullRenderer::beginFrame(Size, Color4B) {
     current_ = {};
     lastTexture_ = nullptr;
     anyQuad_ = false;
+    clips_.clear();
+    clippedAway_ = 0;
 }
 
-void NullRenderer::drawQuad(const Texture2D* texture, const QuadVertex[4]) {
+void NullRenderer::drawQuad(const Texture2D* texture, const QuadVertex corners[4]) {
     ++current_.quads;
     if (!anyQuad_ || texture != lastTexture_) ++current_.drawCalls;
     anyQuad_ = true;
     lastTexture_ = texture;
+    if (clips_.empty()) return;
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x);
+        y0 = std::min(y0, corners[i].y), y1 = std::max(y1, corners[i].y);
+    }
+    const Rect& c = clips_.back();
+    if (x1 <= c.minX() || x0 >= c.maxX() || y1 <= c.minY() || y0 >= c.maxY()) ++clippedAway_;
 }
 
-void NullRenderer::endFrame() { last_ = current_; }
+void NullRenderer::endFrame() {
+    last_ = current_;
+    lastClippedAway_ = clippedAway_;
+}
+
+// A batching renderer ends its batch at every clip change: the next quad starts a call.
+void NullRenderer::pushClip(const Rect& r) {
+    clips_.push_back(clips_.empty() ? r : clips_.back().intersection(r));
+    anyQuad_ = false;
+}
+
+void NullRenderer::popClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    anyQuad_ = false;
+}
 
 }  // namespace engine

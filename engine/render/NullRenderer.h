@@ -1,21 +1,34 @@
 // NullRenderer: the renderer of headless runs and benchmarks.
 #pragma once
 
+#include <vector>
+
 #include "render/Renderer.h"
 
 namespace engine {
 
 // Counts quads and the draw calls a batching renderer would need (a new call whenever the
-// texture changes), and draws nothing.
+// texture or the clip changes), and draws nothing. It keeps the clips as a GL renderer's
+// scissor would, so that a headless run knows what of a frame would show.
 class NullRenderer : public Renderer {
 public:
     void beginFrame(Size frameSize, Color4B clear) override;
     void drawQuad(const Texture2D* texture, const QuadVertex corners[4]) override;
     void endFrame() override;
+    void pushClip(const Rect& screenRect) override;
+    void popClip() override;
+
+    // The clip in force (nested ones intersected), or null outside every clip.
+    const Rect* currentClip() const { return clips_.empty() ? nullptr : &clips_.back(); }
+    // Quads of the last finished frame that fell wholly outside their clip: drawn, and seen
+    // nowhere.
+    int lastFrameQuadsClippedAway() const { return lastClippedAway_; }
 
 private:
     const Texture2D* lastTexture_ = nullptr;
     bool anyQuad_ = false;
+    std::vector<Rect> clips_;  // innermost last, already intersected
+    int clippedAway_ = 0, lastClippedAway_ = 0;
 };
 
 }  // namespace engine

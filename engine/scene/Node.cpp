@@ -439,4 +439,8 @@ void Node::visitChild(Node* child, size_t i, size_t n, Renderer& renderer, const
 
 void Node::draw(Renderer&, const AffineTransform&, uint8_t, Color3B) {}
 
+Rect Node::clipOnScreen(const AffineTransform& parentToWorld) const {
+    return parentToWorld.concat(nodeToParentTransform()).applyToRect(Rect({0, 0}, contentSize()));
+}
+
 }  // namespace engine

@@ -14,6 +14,8 @@
 #include "data/GameData.h"
 #include "HeadlessHost.h"
 #include "JsonWriter.h"
+#include "LayoutCheck.h"
+#include "PictureAreas.h"
 #include "scene/Label.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFinder.h"
@@ -113,6 +115,8 @@ const Simulator::Command Simulator::kCommands[] = {
     {"find", 1, true, &Simulator::cmdFind, "find IMAGE"},
     {"tapon", 1, true, &Simulator::cmdTapon, "tapon IMAGE [N]", 1},
     {"tower", 4, true, &Simulator::cmdTower, "tower TYPE LEVEL COLUMN ROW"},
+    {"gold", 1, true, &Simulator::cmdGold, "gold N"},
+    {"layout", 0, true, &Simulator::cmdLayout, "layout [STATE]", 64},
     {"stall", 1, true, &Simulator::cmdStall, "stall SECONDS"},
     {"cancel", 0, true, &Simulator::cmdCancel, "cancel"},
     {"background", 0, true, &Simulator::cmdBackground, "background"},
@@ -413,4 +417,18 @@ std::string Simulator::cmdTower(const ScriptLine& line) {
         v[i] = int(*n);
     }
     return TowerCommand::place(v[0], v[1], v[2], v[3]);
+}
+
+std::string Simulator::cmdLayout(const ScriptLine& line) {
+    if (!pictureAreas_) pictureAreas_ = std::make_unique<PictureAreas>(resourceRoot_);
+    out_ << LayoutCheck::json(Director::instance().runningScene(), Director::instance().frameSize(), *pictureAreas_,
+                              StateDump::sceneName(), line.rest)
+         << "\n" << std::flush;
+    return {};
+}
+
+std::string Simulator::cmdGold(const ScriptLine& line) {
+    auto n = parseInteger(line.args[0]);
+    if (!n || *n < 0 || *n > INT32_MAX) return "N must be a whole number from 0";
+    return TowerCommand::setGold(int(*n));
 }

@@ -15,6 +15,7 @@
 
 struct ScriptLine;
 class AppDelegate;
+class PictureAreas;
 class Screenshot;
 
 namespace engine {
@@ -105,6 +106,8 @@ private:
     std::string cmdFind(const ScriptLine& line);
     std::string cmdTapon(const ScriptLine& line);
     std::string cmdTower(const ScriptLine& line);
+    std::string cmdLayout(const ScriptLine& line);
+    std::string cmdGold(const ScriptLine& line);
     std::string cmdCancel(const ScriptLine& line);
     std::string cmdBackground(const ScriptLine& line);
     std::string cmdForeground(const ScriptLine& line);
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<engine::HeadlessHost> host_;
     std::unique_ptr<AppDelegate> app_;
     std::unique_ptr<Screenshot> screenshot_;
+    std::unique_ptr<PictureAreas> pictureAreas_;  // read at the first `layout`
     std::string recordPath_;
     std::unique_ptr<replay::RunRecorder> recorder_;
     std::unique_ptr<replay::Run> replay_;
