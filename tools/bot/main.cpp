@@ -168,6 +168,7 @@ int playCampaign(Args& a) {
     std::vector<std::string> broken;
     if (a.command == "report") broken = Report::write(a.out, campaign, player.playTime(), wall, a.player.resources);
     for (const std::string& rule : broken) std::printf("does not hold: %s\n", rule.c_str());
+    if (a.command == "report" && broken.empty()) std::printf("every balance rule holds\n");
     if (!stopped.empty()) {
         std::fprintf(stderr, "towerdef-bot: %s\n", stopped.c_str());
         return 1;
