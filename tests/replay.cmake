@@ -26,6 +26,12 @@ if(TARGET towerdef AND TARGET towerdef-sim AND python3_USABLE AND NOT CMAKE_CROS
               $<TARGET_FILE:towerdef-sim> ${PROJECT_SOURCE_DIR}/Resources ${TOWERDEF_XVFB} ${TOWERDEF_XTST})
     math(EXPR limit "180 * ${TOWERDEF_TIMEOUT_SCALE}")
     set_tests_properties(replay_desktop PROPERTIES LABELS "desktop;replay" TIMEOUT ${limit})
+    # Under ASan the window's X, D-Bus and GL libraries leave start-up memory that LeakSanitizer
+    # reports at exit with frames it cannot name; the game's own leaks are caught by the rest of
+    # the suite and the monkey.
+    if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+      set_tests_properties(replay_desktop PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    endif()
     towerdef_label_needs(desktop towerdef towerdef-sim)
   endif()
 endif()

@@ -26,9 +26,11 @@ namespace {
 
 // What the crash line needs, readable from a signal handler.
 std::atomic<int> gFd{-1};
-std::atomic<uint64_t> gFrames{0};
-std::atomic<int> gSteps{0};
-static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+// The frames run and the steps begun in the next one, in one word so that a signal between
+// a frame's end and the next step reads both from the same moment.
+std::atomic<uint64_t> gWhere{0};
+constexpr int kStepBits = 8;
+static_assert(std::atomic<uint64_t>::is_always_lock_free);
 
 constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGTERM, SIGINT};
 struct sigaction gBefore[sizeof kFatal / sizeof kFatal[0]];
@@ -37,7 +39,8 @@ void writeCrashLine(int signal) {
     const int fd = gFd.exchange(-1);
     if (fd < 0) return;
     char line[kLineBytes];
-    writeAll(fd, line, formatCrash(line, gFrames.load(), signal, gSteps.load()));
+    const uint64_t where = gWhere.load();
+    writeAll(fd, line, formatCrash(line, where >> kStepBits, signal, int(where & ((1u << kStepBits) - 1))));
 }
 
 void onSanitizerDeath() { writeCrashLine(0); }
@@ -137,10 +140,9 @@ std::unique_ptr<RunRecorder> RunRecorder::start(const Options& o) {
     engine::setWallClock([seed, base] { return recordedClock(seed, engine::Director::instance().stepCount() - base); });
     director.setStepHook([settle = o.settle] {
         if (settle) settle();
-        gSteps.fetch_add(1, std::memory_order_relaxed);
+        gWhere.fetch_add(1, std::memory_order_relaxed);
     });
-    gFrames = 0;
-    gSteps = 0;
+    gWhere = 0;
     gFd = fd;
     return r;
 }
@@ -184,8 +186,7 @@ void RunRecorder::frameRan() {
     seenFrames_ = frames;
     seenSteps_ = steps;
     if (frames % 60 == 0) write(line, formatMark(line, frames));
-    gFrames.store(frames);
-    gSteps.store(0);
+    gWhere.store(uint64_t(frames) << kStepBits);
 }
 
 void RunRecorder::end() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,8 +140,10 @@ struct Faulty : engine::Layer {
     void update(float) override {
         if (--stepsLeft > 0) return;
         if (how == SIGABRT) std::abort();
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        // A page that may not be written: a real fault, and no undefined behaviour for a
+        // sanitizer to stop at first.
+        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*>(page) = 1;
     }
 };
 
