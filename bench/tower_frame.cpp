@@ -15,10 +15,12 @@
 //                                uploadFrame_ms), then kWarmupFrames more go untimed, then
 //                                the timed steady frames. Run with LP_NUM_THREADS=0 on Mesa's
 //                                software GL so that all drawing is on the timed thread
-//   BM_TowerDraw/UNITS/GL        the scene walk alone (the visit, the sprites' quads and the
-//                                renderer's drawQuad), null renderer (GL = 0) or the GL
-//                                renderer's batching without its draw calls (GL = 1): for
-//                                instructions per drawn quad under callgrind
+//   BM_TowerDraw/UNITS/GL        the frame's drawing walk alone (the visit, the sprites' quads
+//                                and the renderer's drawQuad; the game's steps run untimed,
+//                                without drawing, so the walk finds what a frame's own does),
+//                                null renderer (GL = 0) or the GL renderer's batching without
+//                                its draw calls (GL = 1): for instructions per drawn quad
+//                                under callgrind (bench/quadcost.py)
 //
 // Counters: shots, deaths and spawns per frame, quads and draw calls of the last frame,
 // allocations (operator new) per frame, all frames and the frames in which nothing was made
@@ -30,7 +32,7 @@
 //   (the instructions of exactly 200 frames)
 //   TOWERDEF_BENCH_FRAMES=200 valgrind --tool=callgrind --toggle-collect='*TowerBattle::draw*'
 //       ./build/release/bench/bench_towers --benchmark_filter='BM_TowerDraw/300/0'
-//   (the walk of 200 frames: divide by 200 and by the quads counter)
+//   (the walks of 200 frames: divide by the quadsDrawn counter, or run bench/quadcost.py)
 //   TOWERDEF_BENCH_ALLOC_SITES=1 ./build/release/bench/bench_towers --benchmark_filter=BM_TowerFrame/300
 //   (where the timed frames allocate; =N counts from the Nth frame on, past a battle's firsts)
 #include <benchmark/benchmark.h>
@@ -383,26 +385,35 @@ void BM_TowerDraw(benchmark::State& state) {
     std::string why;
     if (!b.open(host, why)) return state.SkipWithError(why.c_str());
     Renderer& renderer = gl ? static_cast<Renderer&>(gl->renderer()) : host.renderer();
-    const Size frame = Director::instance().frameSize();
-    auto drawOnce = [&] {
-        renderer.beginFrame(frame, {0, 0, 0, 255});
-        b.draw(renderer);
-        renderer.endFrame();
-    };
-    drawOnce();  // uploads
+    Director& director = Director::instance();
+    const Size frame = director.frameSize();
+    director.setRenderer(&renderer);
+    b.frame();  // a whole frame through it: the GL renderer uploads every texture
+    // From here on the frames only step, and the walk timed is the one that draws each, as
+    // the frame's own would: it finds the transforms moved, the lists changed and the
+    // pictures swapped since the last frame drawn.
+    director.setRenderer(nullptr);
+    double quads = 0;
     for (auto _ : state) {
         state.PauseTiming();
         b.frame();
         state.ResumeTiming();
-        drawOnce();
+        renderer.beginFrame(frame, {0, 0, 0, 255});
+        b.draw(renderer);
+        renderer.endFrame();
+        quads += renderer.lastFrameStats().quads;
         if (gl) {
             state.PauseTiming();
             glFinish();
             state.ResumeTiming();
         }
     }
+    director.setRenderer(&host.renderer());
     state.counters["quads"] = double(renderer.lastFrameStats().quads);
     state.counters["drawCalls"] = double(renderer.lastFrameStats().drawCalls);
+    // Of all the walks timed, as callgrind counts them: for instructions per quad
+    // (bench/quadcost.py).
+    state.counters["quadsDrawn"] = quads;
 }
 
 // TOWERDEF_BENCH_FRAMES=N runs exactly N timed frames, once: for instruction counts.
