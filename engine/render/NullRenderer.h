@@ -11,11 +11,22 @@ class NullRenderer : public Renderer {
 public:
     void beginFrame(Size frameSize, Color4B clear) override;
     void drawQuad(const Texture2D* texture, const QuadVertex corners[4]) override;
+    void drawRect(const Texture2D* texture, float x0, float y0, float x1, float y1, const Vec2 uv[4],
+                  Color4B color) override;
     void endFrame() override;
+    void pushClip(const Rect& screenRect) override;
+    void popClip() override;
 
 private:
+    void count(const Texture2D* texture);
+
     const Texture2D* lastTexture_ = nullptr;
     bool anyQuad_ = false;
+    // A rectangle needs no corners laid out only here, in this very type outside every clip:
+    // a subclass may look at every quad's corners (tests do), and a clip may.
+    bool countsOnly_ = false;
+    bool exact_ = false;
+    int clips_ = 0;
 };
 
 }  // namespace engine
