@@ -6,8 +6,7 @@ namespace engine {
 
 void NullRenderer::beginFrame(Size, Color4B) {
     current_ = {};
-    lastTexture_ = nullptr;
-    anyQuad_ = false;
+    lastTexture_ = noTexture();
     clips_ = 0;
     exact_ = typeid(*this) == typeid(NullRenderer);
     countsOnly_ = exact_;
@@ -15,8 +14,7 @@ void NullRenderer::beginFrame(Size, Color4B) {
 
 inline void NullRenderer::count(const Texture2D* texture) {
     ++current_.quads;
-    if (!anyQuad_ || texture != lastTexture_) ++current_.drawCalls;
-    anyQuad_ = true;
+    if (texture != lastTexture_) ++current_.drawCalls;
     lastTexture_ = texture;
 }
 

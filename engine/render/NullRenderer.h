@@ -20,8 +20,10 @@ public:
 private:
     void count(const Texture2D* texture);
 
-    const Texture2D* lastTexture_ = nullptr;
-    bool anyQuad_ = false;
+    // The texture of the last quad; before the first, one no quad has (colour quads have none).
+    const Texture2D* lastTexture_ = noTexture();
+    static const Texture2D* noTexture() { return reinterpret_cast<const Texture2D*>(&kNoTexture); }
+    static constexpr char kNoTexture = 0;
     // A rectangle needs no corners laid out only here, in this very type outside every clip:
     // a subclass may look at every quad's corners (tests do), and a clip may.
     bool countsOnly_ = false;

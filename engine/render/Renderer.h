@@ -65,13 +65,7 @@ public:
     // texture coordinates uv[0..3] and one colour. What drawQuad of those corners draws; a
     // renderer that batches lays the corners out where it keeps them, not on the way.
     virtual void drawRect(const Texture2D* texture, float x0, float y0, float x1, float y1, const Vec2 uv[4],
-                          Color4B color) {
-        const QuadVertex q[4] = {{x0, y0, uv[0].x, uv[0].y, color},
-                                 {x1, y0, uv[1].x, uv[1].y, color},
-                                 {x0, y1, uv[2].x, uv[2].y, color},
-                                 {x1, y1, uv[3].x, uv[3].y, color}};
-        drawQuad(texture, q);
-    }
+                          Color4B color);
     virtual void endFrame() = 0;
 
     // Draws only inside a screen rectangle until the matching popClip (lists that scroll);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <typeinfo>
 
@@ -415,6 +416,19 @@ void Node::resumeSchedulerAndActions() { scheduler().resumeTarget(this); }
 
 namespace {
 
+// Stamps of the transforms the walks worked out, one apiece (Shown::stamp). Only the main
+// thread draws.
+uint64_t walkStamps = 0;
+
+bool sameFigures(const AffineTransform& a, const AffineTransform& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A quad's corners' colour when either tint is not opaque white.
+[[gnu::noinline]] Color4B quadColour(uint32_t own, uint32_t parent) {
+    return colorOfTint(premultipliedTint(mulTint(own, parent)));
+}
+
 // Engine types whose visit is Node's: the walk draws them inline. Only the exact type counts,
 // so a subclass of any of them gets its own visit called, overridden or not.
 template <class T>
@@ -521,11 +535,24 @@ void Node::visitChild(Node* child, Renderer& renderer, const Shown& kids) {
 }
 
 void Node::visitAsNode(Renderer& renderer, const Shown& parent) {
-    Shown kids;
-    placeIn(parent, kids);
-    const uint32_t tint = kids.tint;
     Kids* k = children_.get();
-    if (!k || k->slots.empty()) return drawAs(renderer, kids.toWorld, kids.unturned, tint);
+    if (!k || k->slots.empty()) {
+        Shown self;
+        placeIn(parent, self);
+        return drawAs(renderer, self.toWorld, self.unturned, self.tint);
+    }
+    // A parent's transform to the screen is worked out again only when it moved or what it
+    // is drawn under is not what it was: most parents stand still.
+    if (moved_ || parent.stamp != k->worldUnder || (!parent.stamp && !sameFigures(parent.toWorld, k->outside))) {
+        placeIn(parent, k->world);
+        k->world.stamp = ++walkStamps;
+        k->worldUnder = parent.stamp;
+        if (!parent.stamp) k->outside = parent.toWorld;
+        moved_ = false;
+    }
+    Shown kids = k->world;  // its own copy: a child's own visit may draw this node again
+    kids.tint = mulTint(tintOf(look_), parent.tint);
+    const uint32_t tint = kids.tint;
     if (!cascadeOpacity_ || !cascadeColor_)
         kids.tint |= (cascadeOpacity_ ? 0 : kAlphaOfTint) | (cascadeColor_ ? 0 : kColorOfTint);
     // Walked like any list (ChildView): it holds still while the children draw, whatever
@@ -542,8 +569,9 @@ void Node::visitAsNode(Renderer& renderer, const Shown& parent) {
     } walk(*this, *k);
     const Slots& slots = k->slots;
     const size_t n = slots.size();
-    // This node draws after its children below depth 0, before the first of the others.
-    size_t own = 0;
+    // This node draws after its children below depth 0, before the first of the others
+    // (past the end: nothing to draw).
+    size_t own = drawing_ == kDrawNothing ? n + 1 : 0;
     while (own < n && (!slots[own] || slots[own]->zOrder_ < 0)) ++own;
     for (size_t i = 0; i < n; ++i) {
         if (i == own) drawAs(renderer, kids.toWorld, kids.unturned, tint);
@@ -561,17 +589,19 @@ void Node::visitAsNode(Renderer& renderer, const Shown& parent) {
             continue;
         }
         Sprite* s = static_cast<Sprite*>(c);
-        const AffineTransform& l = c->localTransform();
-        const Texture2D* tex = s->quadTexture();  // before the figures: it may place the quad anew
+        // What may call out first, so that no figures wait across the calls: the colour, the
+        // quad (placed anew when its picture changed), the transform (when it turns).
+        const uint32_t own = tintOf(c->look_);
+        const Color4B colour = (own & kids.tint) == kWhiteTint ? colorOfTint(kWhiteTint) : quadColour(own, kids.tint);
+        const Texture2D* tex = s->quadTexture();
         if (!tex) continue;
+        const AffineTransform& l = c->localTransform();
         if (!kids.unturned || c->turned_) {
             Shown shown;
             c->placeIn(kids, shown);
             s->handQuad(renderer, shown.toWorld, shown.unturned, shown.tint);
             continue;
         }
-        // The colour first, so that its rare calls find no figures to keep.
-        const Color4B colour = colorOfTint(premultipliedTint(mulTint(tintOf(c->look_), kids.tint)));
         // Sprite::handQuad's figures for a transform that only scales and moves.
         const AffineTransform& p = kids.toWorld;
         const float a = p.a * l.a, d = p.d * l.d, tx = p.a * l.tx + p.tx, ty = p.d * l.ty + p.ty;

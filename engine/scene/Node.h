@@ -75,26 +75,26 @@ public:
 
     // --- transform ------------------------------------------------------------------
     Vec2 position() const { return position_; }
-    void setPosition(Vec2 p) { position_ = p; dirty_ = true; }
+    void setPosition(Vec2 p) { position_ = p; dirty_ = moved_ = true; }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     Vec2 anchorPoint() const { return anchor_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; dirty_ = true; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; dirty_ = moved_ = true; }
     // When false (the default for layers and scenes) the anchor does not shift the node:
     // position names its bottom-left corner. Scale and rotation still pivot on the anchor.
     bool anchorCountsForPosition() const { return anchorCounts_; }
-    void setAnchorCountsForPosition(bool on) { anchorCounts_ = on; dirty_ = true; }
+    void setAnchorCountsForPosition(bool on) { anchorCounts_ = on; dirty_ = moved_ = true; }
     Size contentSize() const { return contentSize_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; dirty_ = true; }
+    virtual void setContentSize(Size s) { contentSize_ = s; dirty_ = moved_ = true; }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     // The uniform scale; scaleX when the two differ.
     float scale() const { return scaleX_; }
     void setScale(float s) { setScale(s, s); }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; dirty_ = true; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; dirty_ = moved_ = true; }
     void setScaleX(float s) { setScale(s, scaleY_); }
     void setScaleY(float s) { setScale(scaleX_, s); }
     float rotation() const { return rotation_; }
-    void setRotation(float degreesClockwise) { rotation_ = degreesClockwise; dirty_ = true; }
+    void setRotation(float degreesClockwise) { rotation_ = degreesClockwise; dirty_ = moved_ = true; }
 
     // Node space to parent space (cached until a transform property changes).
     const AffineTransform& nodeToParentTransform() const {
@@ -183,6 +183,14 @@ private:
     // Slots before `sortedCount` are in order (holes aside) while `unsorted`: only the
     // arrivals after them need placing, each after the settled children of its depth.
     using Slots = PoolVector<RefPtr<Node>>;
+    // What a walk hands a node's children, and a node draws itself with.
+    struct Shown {
+        AffineTransform toWorld;
+        uint32_t tint;   // colour and opacity (tintOf), opaque white mostly
+        bool unturned;   // toWorld neither turns nor shears (b and c are 0)
+        // Which working-out of toWorld this is (none: 0): the same number, the same figures.
+        uint64_t stamp = 0;
+    };
     struct Kids : PoolAllocated {
         Slots slots;
         Slots leaving;
@@ -192,6 +200,12 @@ private:
         uint32_t walks = 0;
         uint32_t sortedCount = 0;
         bool unsorted = false;
+        // The node's own transform to the screen, kept for its children from walk to walk,
+        // and the stamp of the one it was worked out under (0: given from outside a walk,
+        // as `outside`).
+        Shown world;
+        uint64_t worldUnder = 0;
+        AffineTransform outside;
     };
     const AffineTransform& computeNodeToParent() const;
     void appendChild(Node* child);
@@ -241,12 +255,6 @@ private:
     }
     static void noteDrawing(const std::type_info& type, uint8_t drawing);
     void attachChild(Node* child, int zOrder, int tag);
-    // What a walk hands a node's children, and a node draws itself with.
-    struct Shown {
-        AffineTransform toWorld;
-        uint32_t tint;   // colour and opacity (tintOf), opaque white mostly
-        bool unturned;   // toWorld neither turns nor shears (b and c are 0)
-    };
     // Node's visit of a visible node whose kind is known.
     void visitAsNode(Renderer& renderer, const Shown& parent);
     void placeIn(const Shown& parent, Shown& self) const;
@@ -265,6 +273,7 @@ private:
     bool visible_ : 1 = true;
     mutable bool dirty_ : 1 = true;
     mutable bool turned_ : 1 = false;  // toParent_ turns (rotation), b and c not 0
+    bool moved_ : 1 = true;            // the transform changed since a walk last placed it
     bool running_ : 1 = false;
     bool anchorCounts_ : 1 = true;
     bool cascadeOpacity_ : 1 = true;
