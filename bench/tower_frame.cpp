@@ -15,12 +15,14 @@
 //                                uploadFrame_ms), then kWarmupFrames more go untimed, then
 //                                the timed steady frames. Run with LP_NUM_THREADS=0 on Mesa's
 //                                software GL so that all drawing is on the timed thread
-//   BM_TowerDraw/UNITS/GL        the frame's drawing walk alone (the visit, the sprites' quads
-//                                and the renderer's drawQuad; the game's steps run untimed,
+//   BM_TowerDraw/UNITS/GL/AGAIN  the frame's drawing walk alone (the visit, the sprites' quads
+//                                and the renderer's hand-off; the game's steps run untimed,
 //                                without drawing, so the walk finds what a frame's own does),
 //                                null renderer (GL = 0) or the GL renderer's batching without
-//                                its draw calls (GL = 1): for instructions per drawn quad
-//                                under callgrind (bench/quadcost.py)
+//                                its draw calls (GL = 1); AGAIN = 1 walks the frame a second
+//                                time instead, with nothing left to settle or work out anew:
+//                                for instructions per drawn quad under callgrind
+//                                (bench/quadcost.py)
 //
 // Counters: shots, deaths and spawns per frame, quads and draw calls of the last frame,
 // allocations (operator new) per frame, all frames and the frames in which nothing was made
@@ -31,7 +33,7 @@
 //       ./build/release/bench/bench_towers --benchmark_filter=BM_TowerFrame/300
 //   (the instructions of exactly 200 frames)
 //   TOWERDEF_BENCH_FRAMES=200 valgrind --tool=callgrind --toggle-collect='*TowerBattle::draw*'
-//       ./build/release/bench/bench_towers --benchmark_filter='BM_TowerDraw/300/0'
+//       ./build/release/bench/bench_towers --benchmark_filter='BM_TowerDraw/300/0/0'
 //   (the walks of 200 frames: divide by the quadsDrawn counter, or run bench/quadcost.py)
 //   TOWERDEF_BENCH_ALLOC_SITES=1 ./build/release/bench/bench_towers --benchmark_filter=BM_TowerFrame/300
 //   (where the timed frames allocate; =N counts from the Nth frame on, past a battle's firsts)
@@ -240,9 +242,11 @@ public:
         topUp();
     }
 
-    // The running scene drawn once more, its frame begun and ended by the caller. Not
-    // inlined, for callgrind --toggle-collect='*TowerBattle::draw*'.
-    [[gnu::noinline]] void draw(Renderer& renderer) {
+    // The running scene drawn, its frame begun and ended by the caller. Not inlined, for
+    // callgrind --toggle-collect='*TowerBattle::draw*'.
+    [[gnu::noinline]] void draw(Renderer& renderer) { walk(renderer); }
+    // The same, uncounted.
+    void walk(Renderer& renderer) {
         if (Scene* scene = Director::instance().runningScene())
             scene->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
     }
@@ -370,9 +374,10 @@ void BM_TowerFrameGL(benchmark::State& state) {
     Director::instance().setRenderer(&host.renderer());
 }
 
-// Args: units, and 0 for the null renderer or 1 for the GL renderer (its batching; the draw
-// calls go out when the frame ends, outside the walk). The game steps with the null renderer
-// between walks, untimed.
+// Args: units, 0 for the null renderer or 1 for the GL renderer (its batching; the draw calls
+// go out when the frame ends, outside the walk), and 0 for the frame's own walk or 1 for the
+// same frame walked again after it (nothing left to settle or work out anew: the walk alone).
+// The game steps between walks, untimed.
 void BM_TowerDraw(benchmark::State& state) {
     LogCapture quiet;
     std::unique_ptr<OffscreenGL> gl;
@@ -393,10 +398,17 @@ void BM_TowerDraw(benchmark::State& state) {
     // the frame's own would: it finds the transforms moved, the lists changed and the
     // pictures swapped since the last frame drawn.
     director.setRenderer(nullptr);
+    const bool again = state.range(2) != 0;
+    const unsigned long uploadsBefore = gl ? gl->renderer().textureUploads() : 0;
     double quads = 0;
     for (auto _ : state) {
         state.PauseTiming();
         b.frame();
+        if (again) {
+            renderer.beginFrame(frame, {0, 0, 0, 255});
+            b.walk(renderer);
+            renderer.endFrame();
+        }
         state.ResumeTiming();
         renderer.beginFrame(frame, {0, 0, 0, 255});
         b.draw(renderer);
@@ -414,6 +426,8 @@ void BM_TowerDraw(benchmark::State& state) {
     // Of all the walks timed, as callgrind counts them: for instructions per quad
     // (bench/quadcost.py).
     state.counters["quadsDrawn"] = quads;
+    // Pictures first seen (or changed) after the first frame, uploaded inside the walks.
+    if (gl) state.counters["uploads"] = double(gl->renderer().textureUploads() - uploadsBefore);
 }
 
 // TOWERDEF_BENCH_FRAMES=N runs exactly N timed frames, once: for instruction counts.
@@ -433,5 +447,5 @@ BENCHMARK(BM_TowerFrameGL)
     ->ArgsProduct({{50, 300, 1000}, {1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Apply(fixedFramesOrASecond);
-BENCHMARK(BM_TowerDraw)->ArgsProduct({{300, 1000}, {0, 1}})->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
+BENCHMARK(BM_TowerDraw)->ArgsProduct({{300, 1000}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
 BENCHMARK_MAIN();
