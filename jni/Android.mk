@@ -1,5 +1,5 @@
-# ndk-build glue of libtowerdef.so: the engine, the game, the GLES2 renderer and the JNI
-# entry points in one shared library. expat and libpng come as prebuilt static libraries
+# ndk-build glue of libtowerdef.so: the engine, the game, the GLES2 renderer, the recorder
+# of played runs (hosts/replay) and the JNI entry points in one shared library. expat and libpng come as prebuilt static libraries
 # for each ABI under jni/prebuilt/$(TARGET_ARCH_ABI)/ (lib/ and include/); zlib, GLESv2,
 # EGL and the log library are the platform's. Text and sound go through the app's Java side
 # (JavaTextRasterizer, JavaAudio), so neither FreeType nor an audio library is part of it.
@@ -29,11 +29,12 @@ LOCAL_SRC_FILES := \
     $(foreach m,$(ENGINE_MODULES),$(wildcard $(TOP)/engine/$(m)/*.cpp)) \
     $(addprefix $(TOP)/engine/render/gles/,GlesRenderer.cpp GlesTextures.cpp QuadShader.cpp) \
     $(foreach d,$(GAME_FOLDERS),$(wildcard $(TOP)/Classes/$(d)/*.cpp)) \
+    $(wildcard $(TOP)/hosts/replay/*.cpp) \
     $(wildcard $(LOCAL_PATH)/*.cpp)
 # The wildcards give paths below $(LOCAL_PATH); ndk-build wants them relative to it
 # (AndroidHost.cpp, ../engine/base/Log.cpp, ...).
 LOCAL_SRC_FILES := $(LOCAL_SRC_FILES:$(LOCAL_PATH)/%=%)
-LOCAL_C_INCLUDES := $(TOP)/engine $(TOP)/Classes $(LOCAL_PATH)
+LOCAL_C_INCLUDES := $(TOP)/engine $(TOP)/Classes $(TOP)/hosts/replay $(LOCAL_PATH)
 LOCAL_CPPFLAGS := -DTOWERDEF_ANDROID_GLES -fvisibility=hidden
 # The analytics application key is a build setting, empty unless given:
 #   ndk-build TOWERDEF_ANALYTICS_KEY=<24 hexadecimal digits>

@@ -1,6 +1,11 @@
 #include "AndroidHost.h"
 
+#include <ctime>
+
+#include "HostInput.h"
+#include "RunRecorder.h"
 #include "app/AppDelegate.h"
+#include "app/GameVersion.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "input/TouchDispatcher.h"
@@ -11,6 +16,7 @@
 #include "resources/TextureCache.h"
 #include "scene/Label.h"
 #include "store/Settings.h"
+#include "widgets/StepLayer.h"
 #ifdef TOWERDEF_ANDROID_GLES
 #include "render/gles/GlesRenderer.h"
 #endif
@@ -41,9 +47,12 @@ AndroidHost& AndroidHost::instance() {
 AndroidHost::AndroidHost() = default;
 AndroidHost::~AndroidHost() = default;
 
+std::string AndroidHost::recordingPath() const { return recorder_ ? recorder_->path() : std::string(); }
+
 void AndroidHost::setResourceRoot(const std::string& dir) { FileUtils::instance().setResourceRoot(dir); }
 
 void AndroidHost::setWritableDir(const std::string& dir) {
+    writableDir_ = dir;
     FileUtils::instance().setWritableDir(dir);
     Settings::instance().setDirectory(dir);
 }
@@ -66,25 +75,46 @@ void AndroidHost::coldStart(int width, int height) {
     Director::instance().setFrameSize({float(width), float(height)});
     renderer_ = makeRenderer();
     Director::instance().setRenderer(renderer_.get());
+    startRecording(width, height);
     app_ = std::make_unique<AppDelegate>();
     if (!app_->applicationDidFinishLaunching()) log("renderer start: the application did not start");
 }
 
-// The GL context was recreated (the app came back after a pause): every GPU object is gone.
-// The renderer sets its blend and viewport state at the start of every frame, so the
-// director's drawing defaults come back with the next frame.
-void AndroidHost::restoreContext() {
-    if (Renderer* r = Director::instance().renderer()) r->reloadState();
-    TextureCache::instance().reloadAllTextures();
-    Label::redrawAll();
-    NotificationCenter::instance().post("event_come_to_foreground");
+// Every run is recorded in the app's files folder, the newest three kept, so that what a
+// player met can be played again (towerdef-sim --replay). Not before the paths are set: a
+// start that comes first writes nothing.
+void AndroidHost::startRecording(int width, int height) {
+    if (writableDir_.empty()) return;
+    replay::RunRecorder::Options o;
+    o.path = replay::RunRecorder::rotate(writableDir_ + "/replays", kRunsKept);
+    o.version = kGameVersion;
+    o.seed = int64_t(std::time(nullptr));
+    o.width = width;
+    o.height = height;
+    o.storeFolder = writableDir_;
+    o.settle = [] { StepLayer::settle(); };
+    recorder_ = replay::RunRecorder::start(o);
+#ifdef __ANDROID__
+    // The runtime's own signal chain sees every signal first (it uses SIGSEGV itself); a JVM
+    // on a desktop has none, so its tests go without the crash line.
+    if (recorder_) replay::RunRecorder::installCrashHandlers();
+#endif
 }
+
+void AndroidHost::input(const replay::Input& in) {
+    if (recorder_) recorder_->input(in);
+    replay::deliver(in, app_.get());
+}
+
+// The GL context was recreated (the app came back after a pause): every GPU object is gone.
+void AndroidHost::restoreContext() { input({replay::InputKind::context}); }
 
 bool AndroidHost::hasEnded() const {
     if (!Director::instance().hasEnded()) return false;
     // The activity finishes on this answer, and the process may go with it: the game's last
     // saves reach the disk first.
     Settings::instance().sync();
+    if (recorder_) recorder_->end();
     return true;
 }
 
@@ -96,6 +126,7 @@ void AndroidHost::drawFrame() {
     if (lastFrame_) dt = std::chrono::duration<double>(now - *lastFrame_).count();
     lastFrame_ = now;
     Director::instance().mainLoop(dt);
+    if (recorder_) recorder_->frameRan();
 }
 
 float AndroidHost::flipY(float y) const { return Director::instance().frameSize().height - y; }
@@ -105,37 +136,37 @@ bool AndroidHost::isActiveTouch(int id) const { return activeTouch_ >= 0 && id =
 void AndroidHost::touchDown(int id, float x, float y) {
     if (activeTouch_ >= 0 || id < 0) return;  // a second finger is not the game's
     activeTouch_ = id;
-    Director::instance().touchDispatcher().touchBegan({x, flipY(y)});
+    input({replay::InputKind::down, x, flipY(y)});
 }
 
 void AndroidHost::touchMove(int id, float x, float y) {
-    if (isActiveTouch(id)) Director::instance().touchDispatcher().touchMoved({x, flipY(y)});
+    if (isActiveTouch(id)) input({replay::InputKind::move, x, flipY(y)});
 }
 
 void AndroidHost::touchUp(int id, float x, float y) {
     if (!isActiveTouch(id)) return;
     activeTouch_ = -1;
-    Director::instance().touchDispatcher().touchEnded({x, flipY(y)});
+    input({replay::InputKind::up, x, flipY(y)});
 }
 
 void AndroidHost::touchCancel(int id) {
     if (!isActiveTouch(id)) return;
     activeTouch_ = -1;
-    Director::instance().touchDispatcher().touchCancelled();
+    input({replay::InputKind::cancel});
 }
 
 bool AndroidHost::keyDown(int keyCode) {
     if (keyCode != kKeyCodeBack) return false;
-    Director::instance().touchDispatcher().backKey();
+    input({replay::InputKind::back});
     return true;
 }
 
 void AndroidHost::pause() {
-    if (app_) app_->applicationDidEnterBackground();
+    if (app_) input({replay::InputKind::background});
 }
 
 void AndroidHost::resume() {
-    if (app_) app_->applicationWillEnterForeground();
+    if (app_) input({replay::InputKind::foreground});
     lastFrame_.reset();  // the time spent paused is not game time
 }
 

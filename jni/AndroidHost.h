@@ -10,8 +10,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include "ReplayFile.h"
 #include "director/Application.h"
 #include "render/Renderer.h"
+
+namespace replay {
+class RunRecorder;
+}
 
 namespace engine {
 
@@ -47,6 +52,10 @@ public:
 
     // Android's code of the Back key (android.view.KeyEvent.KEYCODE_BACK).
     static constexpr int kKeyCodeBack = 4;
+    // Runs kept in the app's files folder (replays/run-1.replay the newest).
+    static constexpr int kRunsKept = 3;
+    // The file the run is recorded into (empty while none is).
+    std::string recordingPath() const;
 
     AndroidHost();
     ~AndroidHost();
@@ -54,11 +63,15 @@ public:
 private:
     void coldStart(int width, int height);
     void restoreContext();
+    void startRecording(int width, int height);
+    void input(const replay::Input& in);
     float flipY(float y) const;
     bool isActiveTouch(int id) const;
 
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Application> app_;
+    std::unique_ptr<replay::RunRecorder> recorder_;
+    std::string writableDir_;
     std::optional<std::chrono::steady_clock::time_point> lastFrame_;
     int activeTouch_ = -1;  // the engine follows one finger: the first one down
 };

@@ -16,7 +16,7 @@ base=(cmake ninja-build g++ clang libclang-rt-14-dev
       libgtest-dev libbenchmark-dev libstb-dev
       libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
       libfreetype-dev fonts-dejavu-core openjdk-17-jdk-headless
-      pkg-config xvfb libsfml-dev python3 libmpg123-dev make)
+      pkg-config xvfb libxtst6 libsfml-dev python3 libmpg123-dev make)
 android32=(libc++-14-dev:i386 libc++abi-14-dev:i386 libc6-dev:i386 libgcc-12-dev:i386
            libexpat1-dev:i386 libpng-dev:i386 zlib1g-dev:i386 googletest)
 # The ARM builds: this machine's tools, and the packages of the sysroot (with what they depend

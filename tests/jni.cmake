@@ -73,6 +73,6 @@ if(TARGET towerdef_jni)
   endif()
 endif()
 
-if(TARGET android_host)
-  towerdef_add_tests(jni_tests foundation jni LIBS android_host headless_host)
+if(TARGET android_host AND TARGET sim_core)
+  towerdef_add_tests(jni_tests foundation jni LIBS android_host sim_core headless_host)
 endif()

@@ -8,6 +8,7 @@
 #include "data/FrameCaches.h"
 #include "battle/GameScene.h"
 #include "data/Names.h"
+#include "widgets/Picture.h"
 #include "widgets/RectNumber.h"
 #include "battle/Tower.h"
 #include "battle/Waypoint.h"
@@ -96,6 +97,7 @@ void Enemy::initEnemy(GameScene* owner, int unitType) {
     body->setPosition(position);
     body->setScale(isBoss(type) ? 1.3f * s : s);
     addChild(body.get(), 0);
+    if (!scene->isAttackLevel()) Picture::button(body.get());  // a tap marks it
 
     const auto& waves = scene->waves;
     const float waveHp = (scene->waveIndex >= 0 && scene->waveIndex < int(waves.size()))
@@ -312,6 +314,7 @@ void Enemy::initObstacleR(GameScene* owner, int kind, Vec2 at) {
     if (sizeClass == 2) position += Vec2{40 * s, 0};
     if (sizeClass == 4) position += Vec2{40 * s, 40 * s};
     showObstacle(Sprite::create(formatName("Game/Ga_obR%d.png", type)));
+    Picture::button(body.get());  // a tap marks it
     makeHitFlash();
     OBcallback();
     scene->addChild(this, 1);

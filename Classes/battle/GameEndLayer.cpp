@@ -10,6 +10,7 @@
 #include "data/LoadedResources.h"
 #include "data/FrameCaches.h"
 #include "battle/GameScene.h"
+#include "widgets/Picture.h"
 #include "widgets/PopUp.h"
 #include "widgets/VisibleRect.h"
 #include "actions/Actions.h"
@@ -18,6 +19,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "base/WallClock.h"
+#include "director/Director.h"
 
 using namespace engine;
 
@@ -26,6 +28,9 @@ WeakPtr<GameEndLayer> GameEndLayer::current_;
 int GameEndLayer::buttonid3 = -1;
 
 namespace {
+
+// How far below the top edge the panel hangs (in S).
+constexpr float kHang = 12;
 
 constexpr int kLeft = 1, kRight = 2, kAdviceOk = 5, kAdviceCancel = 6;
 
@@ -60,7 +65,7 @@ bool GameEndLayer::init() {
     adviceShown = false;
     stars = 0;
     buttonid3 = -1;
-    S_ = VisibleRect::screenScale();
+    S_ = panelScale();
     setTouchMode(-7, true);
     return true;
 }
@@ -81,6 +86,10 @@ void GameEndLayer::initGameEnd(GameScene* battle) {
     scene = battle;
     GameData* data = GameData::sharedDate();
     guided = data->needNovice;
+    // The closing words reach 567 below the panel's top: the guided ending shrinks further
+    // where they would lie in the band at the bottom that a prompt rises into (92 S).
+    if (guided)
+        S_ = std::min(S_, (Director::instance().frameSize().height - 92 * VisibleRect::screenScale()) / (567 + kHang + 1));
     scene->stopAlarm();
     GameScene::setGameTimeScale(1);
     scene->closeMenus();
@@ -139,6 +148,8 @@ void GameEndLayer::buildScoreAndButtons() {
     GameData* data = GameData::sharedDate();
     const bool won = scene->battleWon;
     const int shownFirst = won ? (scene->isAttackLevel() ? 0 : scene->gold) : lossScore();
+    frameSprite("Game/End_rowScore.png", top(18, -443), 0);
+    frameSprite("Game/End_rowBest.png", top(18, -403), 0);
     RefPtr<RectNumber> scoreNumber = number(shownFirst, "Game/End_scorenum.png", top(104, -443), 0);
     score = won ? winScore() : shownFirst;
     scoreNumber->UpdateNumber(score);
@@ -156,8 +167,10 @@ void GameEndLayer::buildScoreAndButtons() {
     leftAgain = !won || !scene->isDefenceLevel() || lastLevel;
     frameSprite(leftAgain ? "Game/End_again.png" : "Game/End_next.png", top(133, -535), 2);
     leftButtonBase = frameSprite("Game/End_diban.png", top(133, -535), 1);
+    Picture::button(leftButtonBase.get());
     frameSprite("Game/End_return.png", top(-132, -535), 2);
     rightButtonBase = frameSprite("Game/End_diban.png", top(-132, -535), 1);
+    Picture::button(rightButtonBase.get());
 }
 
 // From one screen height up: a drop, a small bounce, then the landing.
@@ -341,6 +354,10 @@ void GameEndLayer::showStar(float dx, void (GameEndLayer::*then)()) {
 
 void GameEndLayer::TSfactory() {
     adviceShown = true;
+    // The question dims the panel under it, as the other dialogs do what lies under them.
+    const Size frame = Director::instance().frameSize();
+    adviceDim = ColorLayer::create(Color4B{0, 0, 0, 150}, frame.width, frame.height + kHang * S_);
+    addChild(adviceDim.get(), 9);
     adviceFrame = imageSprite("TS_frame.png", top(0, -370), 10);
     adviceFrame->setScale(1.15f * S_);
     RefPtr<Sprite> text = Sprite::create("TS_framec3.png");
@@ -348,6 +365,8 @@ void GameEndLayer::TSfactory() {
     adviceFrame->addChild(text.get());
     adviceOkButton = imageSprite("TS_ok.png", top(-110, -451), 10);
     adviceCancelButton = imageSprite("TS_cancel.png", top(110, -451), 10);
+    Picture::button(adviceOkButton.get());
+    Picture::button(adviceCancelButton.get());
 }
 
 void GameEndLayer::closeAdvice() {
@@ -356,6 +375,8 @@ void GameEndLayer::closeAdvice() {
         if (*sprite) (*sprite)->removeFromParent();
         sprite->reset();
     }
+    if (adviceDim) adviceDim->removeFromParent();
+    adviceDim.reset();
 }
 
 void GameEndLayer::INfactory() {
@@ -485,7 +506,14 @@ void GameEndLayer::leaveFor(int target) {
 
 // --- pictures -------------------------------------------------------------------------------
 
-Vec2 GameEndLayer::top(float dx, float dy) const { return VisibleRect::top() + Vec2{dx, dy} * S_; }
+Vec2 GameEndLayer::top(float dx, float dy) const { return VisibleRect::top() + Vec2{dx, dy - kHang} * S_; }
+
+// The panel hangs kHang below the top edge instead of touching it.
+Vec2 GameEndLayer::panelPoint(float dx, float dy) {
+    return VisibleRect::top() + Vec2{dx, dy - kHang} * panelScale();
+}
+
+float GameEndLayer::panelScale() { return VisibleRect::fitScale(322); }
 
 RefPtr<Sprite> GameEndLayer::frameSprite(const char* frame, Vec2 at, int depth) {
     return place(Sprite::createWithSpriteFrameName(frame), at, depth);

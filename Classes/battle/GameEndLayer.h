@@ -21,6 +21,11 @@ class GameScene;
 
 class GameEndLayer : public engine::Layer {
 public:
+    // Where a point of the panel lands, given as the visible top plus an offset in design
+    // units: the panel is 620 tall and hangs 12 below the top, and on screens less than 644
+    // units tall the whole layer is drawn smaller (panelScale) rather than cut.
+    static engine::Vec2 panelPoint(float dx, float dy);
+    static float panelScale();
     static engine::RefPtr<GameEndLayer> create();
     bool init() override;
     // The result layer last made, while it lives.
@@ -30,6 +35,7 @@ public:
     engine::RefPtr<engine::Sprite> adviceOkButton;
     engine::RefPtr<engine::Sprite> adviceCancelButton;
     engine::RefPtr<engine::Sprite> adviceFrame;
+    engine::RefPtr<engine::ColorLayer> adviceDim;  // under the advice, over the panel
     int stars = 0;
     engine::RefPtr<engine::ColorLayer> dimLayer;
     engine::RefPtr<engine::Sprite> leftButtonBase;
@@ -104,7 +110,7 @@ private:
     // A picture of the panel: scale S, at `at`, a child at `depth`.
     engine::RefPtr<engine::Sprite> place(engine::RefPtr<engine::Sprite> sprite, engine::Vec2 at, int depth);
     engine::RefPtr<RectNumber> number(int value, const char* strip, engine::Vec2 at, int depth);
-    // A point of the panel: the visible top plus an offset in design units times S.
+    // A point of the panel (panelPoint).
     engine::Vec2 top(float dx, float dy) const;
     bool hits(const engine::Sprite* sprite, engine::Vec2 screen) const;
 

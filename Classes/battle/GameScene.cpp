@@ -14,6 +14,7 @@
 #include "battle/GameEndLayer.h"
 #include "data/Names.h"
 #include "data/SceneBuilders.h"
+#include "widgets/Picture.h"
 #include "widgets/VisibleRect.h"
 #include "scene/TmxMap.h"
 #include "actions/Actions.h"
@@ -347,6 +348,7 @@ void GameScene::buildDisplay() {
     menuButton = frameSprite("Game/Ga_menu.png", at(498, -40), 1, s);
     pauseButton = frameSprite("Game/Ga_pause.png", at(378, -40), 1, s);
     speedButton = frameSprite("Game/Ga_quickly.png", at(256, -40), 1, s);
+    for (Sprite* b : {menuButton.get(), pauseButton.get(), speedButton.get()}) Picture::button(b);
     frameSprite(isAttackLevel() ? "Game/Ga_titleframet.png" : "Game/Ga_titleframe.png", at(-25, -20), 1, s)
         ->setAnchorPoint({0.5f, 1});
     waveCounter = counter(waveIndex + 2, at(-188, -43), 1, s);
@@ -470,6 +472,13 @@ void GameScene::showGameEnd() {
     for (Node* child : children())
         if (dynamic_cast<GameEndLayer*>(child)) return;
     log("GameScene: the battle of map %d is %s", mapId_, battleWon ? "won" : "lost");
+    // The units left stand still under the result (their ticks stop; their walk would not).
+    // One that reached the home fades out and leaves as ever.
+    for (const RefPtr<Enemy>& unit : enemies) {
+        if (unit->finished) continue;
+        unit->pauseSchedulerAndActions();
+        if (unit->body) unit->body->pauseSchedulerAndActions();
+    }
     RefPtr<GameEndLayer> end = GameEndLayer::create();
     end->initGameEnd(this);
     addChild(end.get(), 20);

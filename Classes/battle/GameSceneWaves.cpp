@@ -7,6 +7,7 @@
 #include "data/FrameList.h"
 #include "battle/GameScene.h"
 #include "data/Names.h"
+#include "widgets/Picture.h"
 #include "widgets/VisibleRect.h"
 #include "actions/Actions.h"
 #include "audio/Audio.h"
@@ -283,6 +284,7 @@ void GameScene::refreshPeopleButtons() {
 
 RefPtr<Sprite> GameScene::addPeople(int type) {
     RefPtr<Sprite> button = Sprite::create();
+    Picture::button(button.get());
     button->setScale(s_);
     updatePeople(button.get(), type, true);
     return button;
@@ -317,7 +319,8 @@ void GameScene::endAttackWave() {
 }
 
 void GameScene::initAttackTower() {
-    RefPtr<Sprite> banner = frameSprite("Game/Ga_tujikuang.png", VisibleRect::bottom() + Vec2{0, 60} * s_, 16, s_);
+    // Above the people bar, whose buttons stand where the banner would otherwise fade in.
+    RefPtr<Sprite> banner = frameSprite("Game/Ga_tujikuang.png", VisibleRect::bottom() + Vec2{0, 160} * s_, 16, s_);
     banner->setOpacity(0);
     banner->runAction(Sequence::create(
         {Repeat::create(Sequence::create({FadeIn::create(0.6f), DelayTime::create(0.4f), FadeOut::create(0.8f)}), 3),

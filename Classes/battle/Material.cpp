@@ -4,6 +4,7 @@
 
 #include "data/GameData.h"
 #include "battle/GameScene.h"
+#include "widgets/Picture.h"
 #include "actions/Actions.h"
 #include "base/Log.h"
 
@@ -28,6 +29,7 @@ void Material::initMaterial(GameScene* owner, int materialKind, Vec2 at) {
     icon->setPosition(point);
     icon->setScale(0.5f * s);
     addChild(icon.get(), 0);
+    Picture::button(icon.get());
     // It bobs: a little hop and a shake every few seconds.
     const Vec2 up = point + Vec2{0, 3 * s};
     icon->runAction(RepeatForever::create(Sequence::create(

@@ -5,6 +5,8 @@
 #include "data/LoadedResources.h"
 #include "data/FrameCaches.h"
 #include "battle/GameScene.h"
+#include "widgets/Picture.h"
+#include "widgets/PopUp.h"
 #include "widgets/VisibleRect.h"
 #include "actions/Actions.h"
 #include "audio/Audio.h"
@@ -49,11 +51,14 @@ void MenuLayer::initMenu(GameScene* battle) {
     dimLayer = ColorLayer::create(Color4B{0, 0, 0, 200});
     scene->addChild(dimLayer.get(), 19);
 
-    const float S = VisibleRect::screenScale();
+    // The outer frames reach 301 units from the middle (228 + 73): on screens less than 612
+    // units tall the menu shrinks a little rather than cut them.
+    const float S = VisibleRect::fitScale(306);
     const Vec2 centre = VisibleRect::center();
     RefPtr<Sprite>* frames[4] = {&resumeFrame, &againFrame, &workshopFrame, &returnFrame};
     for (int i = 0; i < 4; ++i) {
         RefPtr<Sprite> item = Sprite::createWithSpriteFrameName("Game/Ga_Meframe.png");
+        Picture::button(item.get());
         item->setScale(S);
         item->setPosition(centre + Vec2{0, kItems[i].dy * S});
         const bool unavailable = i + 1 == kWorkshop && guided();
@@ -78,7 +83,7 @@ Sprite* MenuLayer::frame(int item) const {
 int MenuLayer::itemAt(Vec2 screen) const {
     const Vec2 local = convertToNodeSpace(screen);  // the menu may still be sliding in
     for (int item = 1; item <= 4; ++item)
-        if (frame(item) && frame(item)->boundingBox().containsPoint(local)) return item;
+        if (PopUp::hits(frame(item), local)) return item;
     return -1;
 }
 

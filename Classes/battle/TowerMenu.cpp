@@ -4,6 +4,7 @@
 #include "data/GameData.h"
 #include "battle/GameScene.h"
 #include "data/Names.h"
+#include "widgets/Picture.h"
 #include "widgets/PopUp.h"
 #include "battle/Tower.h"
 #include "widgets/VisibleRect.h"
@@ -106,6 +107,7 @@ RefPtr<Sprite> TowerMenu::addTower(int type) {
         icon->addChild(lock.get());
     }
     icon->setScale(1.5f * s);
+    Picture::button(icon.get());
     return icon;
 }
 

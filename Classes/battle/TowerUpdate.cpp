@@ -5,6 +5,7 @@
 #include "data/Achievement.h"
 #include "data/GameData.h"
 #include "battle/GameScene.h"
+#include "widgets/Picture.h"
 #include "widgets/PopUp.h"
 #include "battle/Tower.h"
 #include "widgets/VisibleRect.h"
@@ -88,12 +89,14 @@ void TowerUpdate::initTowerUpdate(GameScene* owner, Tower* target, int spotColum
 
     upgradeState = wantedState();
     upgradeButton = Sprite::createWithSpriteFrameName(kUpgradeImages[upgradeState - 1]);
+    Picture::button(upgradeButton.get());
     upgradeButton->setScale(s);
     upgradeButton->setPosition(at + Vec2{0, 80 * s});
     PopUp::addPricePlate(upgradeButton.get(), upgradeState == 3 ? -1 : upgradePrice());
     contentLayer->addChild(upgradeButton.get(), 1);
 
     sellButton = Sprite::createWithSpriteFrameName("Game/Ga_deleteT.png");
+    Picture::button(sellButton.get());
     sellButton->setScale(s);
     sellButton->setPosition(at + sellOffset(at, row, s));
     PopUp::addPricePlate(sellButton.get(), refund());

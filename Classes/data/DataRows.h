@@ -34,7 +34,7 @@ struct TowerInfo {
     float range[3] = {1.0f, 1.0f, 1.0f};
 };
 
-// Level.xml, row "LevelDate"; vector index = map id - 1.
+// Level.xml, row "LevelDate"; the row of map id L_MID (GameData::currentLevelRow).
 struct LevelInfo {
     int L_MID = 1;
     std::string L_NA = "map1.tmx";
@@ -87,24 +87,35 @@ struct PeopleInfo {
     int peopleCount(int k) const;
 };
 
+// The number of maps: four themes of ten levels and the guided first play's (41).
+constexpr int kMapCount = 41;
+
+// Where a row comes from, for the log lines about its values.
+struct TableRow {
+    const char* file;  // "xml/Enemy.xml"
+    int number;        // 1 for the file's first row
+    engine::BadDataLog& bad;
+};
+
 // Integer values: leading digits after optional blanks and sign ("75.9" -> 75). A value
 // without any reads as 0 and one past int's range is held at its end.
 int parseTableInt(const std::string& text);
 // Float values: a finite decimal number; anything else (nan and inf too) reads as 0.
 float parseTableFloat(const std::string& text);
-// The same, with a bad value logged as "Error! KEY=VALUE (why, read as ...)" on `bad`.
-int parseTableInt(const std::string& key, const std::string& text, engine::BadDataLog& bad);
-float parseTableFloat(const std::string& key, const std::string& text, engine::BadDataLog& bad);
+// The same, with a bad value logged as "Error! KEY=VALUE (FILE row N: why, read as ...)".
+int parseTableInt(const std::string& key, const std::string& text, const TableRow& where);
 
 // Fill `record` from `row`: every key of the record's table is parsed into its field, the
-// row element's own key is ignored, any other key logs "Error! key=value" on `bad`, the
-// log of the row's file.
-void readRow(EnemyInfo& record, const ReadXml::Row& row, const std::string& rowElement, engine::BadDataLog& bad);
-void readRow(LevelInfo& record, const ReadXml::Row& row, const std::string& rowElement, engine::BadDataLog& bad);
-void readRow(RefreshInfo& record, const ReadXml::Row& row, const std::string& rowElement, engine::BadDataLog& bad);
-void readRow(AttackingInfo& record, const ReadXml::Row& row, const std::string& rowElement,
-             engine::BadDataLog& bad);
-void readRow(PeopleInfo& record, const ReadXml::Row& row, const std::string& rowElement, engine::BadDataLog& bad);
+// row element's own key is ignored, any other key logs "Error! key=value". A value outside
+// what its field can mean (a negative cost or range, a speed or interval of 0, a route,
+// material kind, probability or grid cell that does not exist, a map name with a folder in
+// it) is logged with file, row and field and read as the field's default; the map ids are
+// the caller's to check.
+void readRow(EnemyInfo& record, const ReadXml::Row& row, const std::string& rowElement, const TableRow& where);
+void readRow(LevelInfo& record, const ReadXml::Row& row, const std::string& rowElement, const TableRow& where);
+void readRow(RefreshInfo& record, const ReadXml::Row& row, const std::string& rowElement, const TableRow& where);
+void readRow(AttackingInfo& record, const ReadXml::Row& row, const std::string& rowElement, const TableRow& where);
+void readRow(PeopleInfo& record, const ReadXml::Row& row, const std::string& rowElement, const TableRow& where);
 // Tower rows fill the level slot `level - 1` (level 1 ... 3); T_LV itself is consumed here.
 void readRow(TowerInfo& record, const ReadXml::Row& row, const std::string& rowElement, int level,
-             engine::BadDataLog& bad);
+             const TableRow& where);

@@ -61,17 +61,23 @@ public:
         float* floats;
         bool* bools;
         float def, lo, hi;   // default and valid range of each value
+        char type;           // 'i', 'f' or 'b'
         std::string key(int index) const;
     };
     // Every saved key, in the order saveData writes them.
     std::vector<SavedField> savedFields();
+    // The same keys with no values behind them (the pointers null), without making the game
+    // data (and reading its tables): for a tool that writes the store before the game reads it.
+    static std::vector<SavedField> savedKeys();
 
     void saveData();
     // A new game: every saved value but the two volumes and `needNovice` back to its
     // fresh-install value (no tower type unlocked). Saves nothing.
     void resetProgress();
     // Values outside their valid range (a damaged or hand-edited store) are brought back
-    // into it, with a log line naming key and value.
+    // into it, with a log line naming key and value. A needNovice that is missing or not a
+    // truth value reads as false (logged, the file copied aside) when any other progress is
+    // there: progress that reads is never lost to the guided first play's new game.
     void readData();
     void saveEdead();
     void saveOdead();
@@ -106,4 +112,6 @@ private:
     ~GameData() override;
 
     void flush();
+    static std::vector<SavedField> fieldsOf(GameData* d);
+    bool progressPresent(const std::vector<SavedField>& fields);
 };

@@ -29,6 +29,7 @@ bool AchieveScene::init() {
     addChild(list, 3);
     setTouchMode(-2, true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -41,6 +42,12 @@ void AchieveScene::onTouchEnded(Touch* touch) {
 }
 
 void AchieveScene::onTouchCancelled(Touch*) { ScreenFrame::releaseClose(closeButton, nullptr, buttonid3); }
+
+void AchieveScene::onBackKey() {
+    setKeypadEnabled(false);  // once: the screen is on its way out
+    Picture::click();
+    achieveCloseCallback();
+}
 
 void AchieveScene::achieveCloseCallback() {
     setTouchEnabled(false);

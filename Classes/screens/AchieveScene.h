@@ -24,6 +24,8 @@ public:
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
+    // Back does what the close button does.
+    void onBackKey() override;
 
     engine::Sprite* closeButton = nullptr;
     AchieveTableView* list = nullptr;

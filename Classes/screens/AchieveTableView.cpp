@@ -4,6 +4,7 @@
 #include "data/Names.h"
 #include "widgets/Picture.h"
 #include "widgets/PromptBox.h"
+#include "widgets/ScreenFrame.h"
 #include "widgets/VisibleRect.h"
 #include "director/Director.h"
 #include "scene/Scene.h"
@@ -35,7 +36,7 @@ const char* amountPicture(int n) {
 
 // A row's part with its lower-left corner at `at` (in row units).
 void cornerAt(Node* row, const std::string& picture, Vec2 at, int depth) {
-    const float S = VisibleRect::screenScale();
+    const float S = ScreenFrame::scale();
     Picture::place(row, picture, at * S, depth, S)->setAnchorPoint({0, 0});
 }
 
@@ -53,7 +54,7 @@ void AchieveTableView::initAc() {
 bool AchieveTableView::init() {
     initAc();
     if (!Layer::init()) return false;
-    const float S = VisibleRect::screenScale();
+    const float S = ScreenFrame::scale();
     RefPtr<TableView> view = TableView::create(this, Size(892 * S, 448 * S));
     if (!view) return false;
     table = view.get();
@@ -65,7 +66,7 @@ bool AchieveTableView::init() {
 size_t AchieveTableView::numberOfCellsInTableView(TableView*) { return kRows; }
 
 Size AchieveTableView::cellSizeForTable(TableView*) {
-    const float S = VisibleRect::screenScale();
+    const float S = ScreenFrame::scale();
     return {892 * S, 112 * S};
 }
 
@@ -78,7 +79,7 @@ RefPtr<TableViewCell> AchieveTableView::tableCellAtIndex(TableView* t, size_t in
 }
 
 void AchieveTableView::buildRow(TableViewCell* row, int k) {
-    const float S = VisibleRect::screenScale();
+    const float S = ScreenFrame::scale();
     const int state = GameData::sharedDate()->isAchieve[k];
     cornerAt(row, "Check/Ac_diban.png", {0, 0}, 0);
     if (state == 0) {
@@ -102,6 +103,7 @@ void AchieveTableView::buildRow(TableViewCell* row, int k) {
         row->addChild(menu.get(), 1);
         RefPtr<MenuItem> claim = MenuItem::create("Check/Ac_lingqu.png", "Check/Ac_lingquF.png", "Check/Ac_yilingqu.png",
                                                   [this](MenuItem* item) { ACTableCallback(item); });
+        Picture::button(claim.get());
         claim->setTag(k);
         claim->setScale(S);
         claim->setPosition(Vec2(7, 0) * S);

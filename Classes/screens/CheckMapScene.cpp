@@ -9,6 +9,7 @@
 #include "widgets/Picture.h"
 #include "data/SceneBuilders.h"
 #include "widgets/VisibleRect.h"
+#include "scene/ClippingNode.h"
 #include "scene/Label.h"
 #include "actions/Actions.h"
 #include "actions/Animate.h"
@@ -39,18 +40,28 @@ constexpr Vec2 kPlaces[10][4] = {
     {{-242, -179}, {182, -14}, {244, 178}, {517, 0}},
     {{-238, -367}, {57, -110}, {341, 28}, {491, -206}},
 };
-// Where a flag and a base stand relative to their place.
-constexpr Vec2 kFlagShift{3, 37}, kBaseShift{11, -22};
+// Where a flag and a base stand relative to their place, in S: the base under the flag's
+// pole, 34 left of the flag's middle.
+constexpr Vec2 kFlagShift{3, 37}, kBaseShift{-31, -22};
+// The map picture shows the table's places this much further apart than S (the generator
+// draws it so, tools/content/paint.py).
+constexpr float kZoom = 1.4f;
+// How far the frame's bands reach into the screen (in S): the bottom one 60 high at 22
+// above the bottom, the top one 94 high.
+constexpr float kBandBelow = 52, kBandAbove = 94;
+// A touch that moved this far (in S) is a drag of the map, whatever it began on.
+constexpr float kDragStart = 12;
 // Theme regions: top-left corners on the map.
 constexpr Vec2 kRegions[4] = {{-648, 483}, {-371, 234}, {-368, 284}, {327, 661}};
 // The stars around a flag, and how far each moves while the flag is pressed.
 constexpr Vec2 kStars[3] = {{-23, 53}, {2, 60}, {26, 52}};
 constexpr Vec2 kStarLift[3] = {{-4.8f, 10}, {0, 11.6f}, {4.8f, 10}};
 constexpr float kBaseDrop = 11;
-// The hint over level "1-1", on the map.
-constexpr Vec2 kMapHint{-345, 396}, kMapHintText{-345, 407};
+// The hint over level "1-1", from that flag's place.
+constexpr Vec2 kMapHint{93, 127}, kMapHintText{93, 138};
 
 constexpr const char* kEmblemWord[3] = {"putong", "tuji", "boss"};
+constexpr Color3B kLabelInk{48, 32, 20};
 
 constexpr int kDefenceOrdinal[11] = {0, 1, 2, 3, 4, 0, 0, 5, 6, 0, 0};  // by slot
 
@@ -106,6 +117,17 @@ std::string CheckMapScene::flagLabel(int t, int s) {
 
 Vec2 CheckMapScene::flagOffset(int t, int s) { return kPlaces[s - 1][t - 1]; }
 
+// The map picture is 1300 x 1330 places wide at kZoom; on a screen wider than that at S the
+// places spread to cover it.
+float CheckMapScene::placeScale() {
+    const float S = VisibleRect::screenScale();
+    return std::max(kZoom * S, VisibleRect::getVisibleRect().size.width / 1296);
+}
+
+Vec2 CheckMapScene::flagPosition(Vec2 mapPosition, int t, int s) {
+    return mapPosition + flagOffset(t, s) * placeScale() + kFlagShift * VisibleRect::screenScale();
+}
+
 // --- building -------------------------------------------------------------------------
 
 RefPtr<Scene> CheckMapScene::CheckMap() {
@@ -121,7 +143,6 @@ CheckMapScene::~CheckMapScene() = default;
 bool CheckMapScene::init() {
     if (!Layer::init()) return false;
     GameData* data = GameData::sharedDate();
-    const float S = VisibleRect::screenScale();
     buttonid = -1;
     if (!LoadedResources::shared().mapMusicOn) {
         Audio::instance().playBackgroundMusic("Music/checkmap.mp3", true);
@@ -130,7 +151,12 @@ bool CheckMapScene::init() {
     LoadedResources::preloadEffectOnce("Music/flagok.mp3", LoadedResources::shared().flagSoundLoaded);
 
     mapPosition = dragStartPosition = VisibleRect::center();
-    map = Picture::place(this, "Check/Ch_map.png", mapPosition, -2, S);
+    // The map and what stands on it show between the frame's bands, where it is dragged.
+    RefPtr<ClippingNode> view = ClippingNode::create(fieldWindow());
+    view->setScrolls(true);
+    addChild(view.get(), -2);
+    field = view->contents();
+    map = Picture::place(field, "Check/Ch_map.png", mapPosition, -2, placeScale() / kZoom);
     buildFrame();
     for (int i = 1; i <= kFlagCount; ++i) buildFlag(i);
     buildRegions();
@@ -143,6 +169,7 @@ bool CheckMapScene::init() {
     if (data->needNovice) buildGuide();
     setTouchMode(0, true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -152,10 +179,10 @@ void CheckMapScene::buildFrame() {
     // The frame runs across the whole width, as wide as the screen is.
     Picture::place(this, "Check/Ch_frameT.png", top + Vec2(0, -47) * S, 6, S)->setScaleX(VisibleRect::coverScale());
     Picture::place(this, "Check/Ch_frameB.png", bottom + Vec2(0, 22) * S, 6, S)->setScaleX(VisibleRect::coverScale());
-    achieveButton = Picture::place(this, "Check/Ch_acha.png", bottom + Vec2(276, 94) * S, 6, 0.65f * S);
-    shopButton = Picture::place(this, "Check/Ch_shop.png", bottom + Vec2(126, 94) * S, 6, 0.65f * S);
-    factoryButton = Picture::place(this, "Check/Ch_factory.png", bottom + Vec2(426, 94) * S, 6, 0.65f * S);
-    returnButton = Picture::place(this, "Check/Ch_return.png", bottom + Vec2(-426, 80) * S, 6, 0.7f * S);
+    achieveButton = Picture::button(Picture::place(this, "Check/Ch_acha.png", bottom + Vec2(276, 94) * S, 6, 0.65f * S));
+    shopButton = Picture::button(Picture::place(this, "Check/Ch_shop.png", bottom + Vec2(126, 94) * S, 6, 0.65f * S));
+    factoryButton = Picture::button(Picture::place(this, "Check/Ch_factory.png", bottom + Vec2(426, 94) * S, 6, 0.65f * S));
+    returnButton = Picture::button(Picture::place(this, "Check/Ch_return.png", bottom + Vec2(-426, 80) * S, 6, 0.7f * S));
 }
 
 void CheckMapScene::buildFlag(int index) {
@@ -166,21 +193,23 @@ void CheckMapScene::buildFlag(int index) {
     const float S = VisibleRect::screenScale();
     static constexpr const char* kLooks[] = {nullptr, "Check/Ch_qi3.png", "Check/Ch_qi2.png", "Check/Ch_qi2.png",
                                              "Check/Ch_qi1.png"};
-    f.flag = Picture::place(this, kLooks[int(f.state)], {}, 2, S);
+    f.flag = Picture::place(field, kLooks[int(f.state)], {}, 2, S);
+    // Locked flags show what comes next; only the ones up to the frontier are pressed.
+    if (f.state != State::Locked) Picture::button(f.flag);
     const bool passed = f.state == State::Passed, locked = f.state == State::Locked;
     initchecktubiao(f.flag, kindOf(s), passed ? 1 : (locked ? 3 : 2));
     initcheckcount(f.flag, flagLabel(t, s), passed || locked);
-    if (f.state == State::Current) f.base = Picture::place(this, "Check/Ch_qi2di.png", {}, 0, S);
+    if (f.state == State::Current) f.base = Picture::place(field, "Check/Ch_qi2di.png", {}, 0, S);
     if (passed) initstar(f.stars[0], f.stars[1], f.stars[2], f.flag, GameData::sharedDate()->starcount[index - 1]);
 }
 
 // Region 1 always; a higher one once its theme's first flag is reached, hiding the one before.
 void CheckMapScene::buildRegions() {
-    const float S = VisibleRect::screenScale();
     for (int t = 1; t <= 4; ++t) {
         const State first = flags[(t - 1) * 10].state;
         if (t > 1 && first != State::Current && first != State::Passed) continue;
-        regions[t - 1] = Picture::place(this, formatName("Check/Ch_bankuai%d.png", t), {}, -1, S);
+        // A region lies over its theme's land, as large as the map draws it.
+        regions[t - 1] = Picture::place(field, formatName("Check/Ch_bankuai%d.png", t), {}, -1, placeScale());
         regions[t - 1]->setAnchorPoint({0, 1});
         if (t > 1) regions[t - 2]->setVisible(false);
     }
@@ -207,15 +236,17 @@ void CheckMapScene::buildHints() {
         Picture::place(this, h.text, bottom + Vec2(h.textX, 205) * S, 5, S);
     }
     if (data->mapNovice4) return;
-    mapHintBubble = Picture::place(this, "Novice/Ch_instructionframe.png", {}, 5, 0.7f * S);
+    mapHintBubble = Picture::place(field, "Novice/Ch_instructionframe.png", {}, 5, 0.7f * S);
     mapHintBubble->setFlipX(true);
-    mapHintText = Picture::place(this, "Novice/Ch_instruction4.png", {}, 5, S);
+    mapHintText = Picture::place(field, "Novice/Ch_instruction4.png", {}, 5, S);
 }
 
 void CheckMapScene::buildGuide() {
     const float S = VisibleRect::screenScale();
     const Vec2 bottom = VisibleRect::bottom();
-    guideButton = Picture::place(this, "Check/Ch_factory.png", bottom + Vec2(426, 94) * S, 7, 0.65f * S);
+    // On the workshop button itself, blinking where it is.
+    const Size size = factoryButton->contentSize();
+    guideButton = Picture::place(factoryButton, "Check/Ch_factory.png", Vec2(size.width, size.height) / 2, 7, 1);
     SpriteFrameCache& cache = SpriteFrameCache::instance();
     RefPtr<Animation> blink = Animation::create(
         {cache.spriteFrameByName("Check/Ch_factory.png"), cache.spriteFrameByName("Check/Ch_factoryF.png")}, 0.6f);
@@ -240,6 +271,7 @@ void CheckMapScene::initcheckcount(Sprite* flag, const std::string& label, bool 
     if (!flag) return;
     RefPtr<Label> text = Label::create(label, "Thonburi", 22);
     text->setPosition(passedLook ? Vec2(35, 47) : Vec2(42, 50));
+    text->setColor(kLabelInk);  // dark on the light lands, as white was not
     flag->addChild(text.get(), 2);
 }
 
@@ -247,7 +279,7 @@ void CheckMapScene::initstar(Sprite*& star1, Sprite*& star2, Sprite*& star3, Spr
     const float S = VisibleRect::screenScale();
     Sprite** stars[3] = {&star1, &star2, &star3};
     for (int k = 0; k < 3; ++k)
-        *stars[k] = Picture::place(this, count >= k + 1 ? "Check/Ch_star.png" : "Check/Ch_starNO.png", {}, 3, S);
+        *stars[k] = Picture::place(field, count >= k + 1 ? "Check/Ch_star.png" : "Check/Ch_starNO.png", {}, 3, S);
     Movestar(star1, star2, star3, flag);
 }
 
@@ -287,12 +319,12 @@ Vec2 CheckMapScene::getCurFlagPoint() const {
 }
 
 Vec2 CheckMapScene::clampMapPosition(Vec2 p) {
-    const float S = VisibleRect::screenScale();
+    const float M = placeScale();
     const Vec2 c = VisibleRect::center();
-    if (p.x > 648 * S) p.x = 648 * S;
-    else if (p.x < 2 * c.x - 648 * S) p.x = 2 * c.x - 648 * S;
-    if (p.y > 663 * S) p.y = 663 * S;
-    else if (p.y < 2 * c.y - 633 * S) p.y = 2 * c.y - 633 * S;
+    if (p.x > 648 * M) p.x = 648 * M;
+    else if (p.x < 2 * c.x - 648 * M) p.x = 2 * c.x - 648 * M;
+    if (p.y > 663 * M) p.y = 663 * M;
+    else if (p.y < 2 * c.y - 633 * M) p.y = 2 * c.y - 633 * M;
     return p;
 }
 
@@ -303,19 +335,20 @@ void CheckMapScene::setMapPosition(Vec2 p) {
 }
 
 void CheckMapScene::Move() {
-    const float S = VisibleRect::screenScale();
+    const float S = VisibleRect::screenScale(), M = placeScale();
     for (int i = 1; i <= kFlagCount; ++i) {
         Flag& f = flags[i - 1];
         if (!f.flag) continue;
-        const Vec2 place = flagOffset(themeOf(i), slotOf(i));
-        f.flag->setPosition(mapPosition + (place + kFlagShift) * S);
-        if (f.base) f.base->setPosition(mapPosition + (place + kBaseShift) * S);
+        const Vec2 place = mapPosition + flagOffset(themeOf(i), slotOf(i)) * M;
+        f.flag->setPosition(place + kFlagShift * S);
+        if (f.base) f.base->setPosition(place + kBaseShift * S);
         Movestar(f.stars[0], f.stars[1], f.stars[2], f.flag);
     }
     for (int t = 0; t < 4; ++t)
-        if (regions[t]) regions[t]->setPosition(mapPosition + kRegions[t] * S);
-    if (mapHintBubble) mapHintBubble->setPosition(mapPosition + kMapHint * S);
-    if (mapHintText) mapHintText->setPosition(mapPosition + kMapHintText * S);
+        if (regions[t]) regions[t]->setPosition(mapPosition + kRegions[t] * M);
+    const Vec2 first = mapPosition + flagOffset(1, 1) * M;
+    if (mapHintBubble) mapHintBubble->setPosition(first + kMapHint * S);
+    if (mapHintText) mapHintText->setPosition(first + kMapHintText * S);
 }
 
 void CheckMapScene::showRegion(int theme) {
@@ -325,6 +358,12 @@ void CheckMapScene::showRegion(int theme) {
 }
 
 // --- touches --------------------------------------------------------------------------
+
+Rect CheckMapScene::fieldWindow() {
+    const float S = VisibleRect::screenScale();
+    const Rect v = VisibleRect::getVisibleRect();
+    return Rect(v.minX(), v.minY() + kBandBelow * S, v.size.width, v.size.height - (kBandBelow + kBandAbove) * S);
+}
 
 bool CheckMapScene::onFrame(Vec2 p) const {
     const float S = VisibleRect::screenScale();
@@ -348,9 +387,11 @@ int CheckMapScene::itemAt(Vec2 p, bool pressing) const {
     for (auto [button, id] : buttons)
         if (Picture::contains(button, p)) return id;
     // Flags up to the frontier: locked and hidden ones lie beyond it.
+    // Flags only where they show, between the bands.
+    const bool onField = fieldWindow().containsPoint(p);
     for (int i = 1; i <= kFlagCount; ++i) {
         const Flag& f = flags[i - 1];
-        if (f.flag && Picture::contains(f.flag, p)) return i;
+        if (onField && f.flag && Picture::contains(f.flag, p)) return i;
         if (f.state == State::Current) break;
     }
     return -1;
@@ -388,7 +429,20 @@ bool CheckMapScene::onTouchBegan(Touch* touch) {
 }
 
 void CheckMapScene::onTouchMoved(Touch* touch) {
-    if (!dragEnabled || GameData::sharedDate()->needNovice) return;
+    if (GameData::sharedDate()->needNovice) return;
+    // With every level open flags cover much of the map: a press on one that moves on is a
+    // drag after all. The flag lets go and starts nothing; the map follows the whole way.
+    if (!dragEnabled && buttonid >= 1 && buttonid <= kFlagCount) {
+        const Vec2 moved = touch->location - touchStart;
+        const float far = kDragStart * VisibleRect::screenScale();
+        if (moved.x * moved.x + moved.y * moved.y < far * far) return;
+        Flag& f = flags[buttonid - 1];
+        scale(f.flag, f.base, f.stars[0], f.stars[1], f.stars[2], false);
+        pressedFlags[buttonid - 1] = false;
+        buttonid = -1;
+        dragEnabled = true;
+    }
+    if (!dragEnabled) return;
     dragDelta = touch->location - touchStart;
     setMapPosition(clampMapPosition(dragStartPosition + dragDelta));
 }
@@ -433,6 +487,13 @@ void CheckMapScene::finishTouch(Vec2 p, bool act) {
         break;
     }
     }
+}
+
+void CheckMapScene::onBackKey() {
+    if (GameData::sharedDate()->needNovice) return;
+    setKeypadEnabled(false);  // once: the screen is on its way out
+    Picture::click();
+    mapCloseCallback();
 }
 
 // --- the ways out ---------------------------------------------------------------------

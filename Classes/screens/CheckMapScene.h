@@ -29,6 +29,12 @@ public:
     static std::string flagLabel(int theme, int slot);
     // The flag's design offset from the map centre (the table of the level map's places).
     static engine::Vec2 flagOffset(int theme, int slot);
+    // How far apart the map's places stand on the screen: the screen scale S times the map's
+    // zoom (its picture is drawn that much larger than the table's units, so that forty
+    // flags of S's size read apart), and at least enough for the map to cover the width.
+    static float placeScale();
+    // Where the flag of (theme, slot) stands with the map's centre at `mapPosition`.
+    static engine::Vec2 flagPosition(engine::Vec2 mapPosition, int theme, int slot);
 
     // Screen code 2, and a scene holding a new level map.
     static engine::RefPtr<engine::Scene> CheckMap();
@@ -60,10 +66,17 @@ public:
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
+    // Back: to the main menu, as the return button (not while the guide leads to the
+    // workshop).
+    void onBackKey() override;
 
     // Within the drag bounds (the right and top bounds are tested first).
     static engine::Vec2 clampMapPosition(engine::Vec2 p);
 
+    // The map's window between the frame's bands, on the screen.
+    static engine::Rect fieldWindow();
+
+    engine::Node* field = nullptr;  // what the window shows: the map and what stands on it
     engine::Sprite* map = nullptr;
     engine::Vec2 mapPosition, dragStartPosition, touchStart, dragDelta;
     bool dragEnabled = true;

@@ -4,7 +4,9 @@
 
 #include "data/GameData.h"
 #include "data/ScreenState.h"
+#include "screens/FactoryLayer.h"
 #include "widgets/Picture.h"
+#include "widgets/ScreenFrame.h"
 #include "widgets/VisibleRect.h"
 #include "actions/Actions.h"
 #include "actions/Animate.h"
@@ -19,12 +21,12 @@ using namespace engine;
 namespace {
 
 // The manufacture button on a tower page, in the page's own coordinates.
-Vec2 buttonPlace() { return VisibleRect::center() + Vec2(-163, -153) * VisibleRect::screenScale(); }
+Vec2 buttonPlace() { return VisibleRect::center() + Vec2(-163, -153) * ScreenFrame::scale(); }
 
 }  // namespace
 
 FactoryGuide::FactoryGuide(Layer* screen, ScrollView* carousel) : screen_(screen), carousel_(carousel) {
-    const float S = VisibleRect::screenScale();
+    const float S = VisibleRect::screenScale(), F = ScreenFrame::scale();
     const Vec2 c = VisibleRect::center();
     ScreenState::shared().guideSwipePending = true;
 
@@ -38,8 +40,8 @@ FactoryGuide::FactoryGuide(Layer* screen, ScrollView* carousel) : screen_(screen
     message = Picture::place(guideLayer, "Novice/No_girl7.png", {(VisibleRect::right().x - 317 * S) / 2, 135 * S}, 3, S);
     say(7);
 
-    const Vec2 from = c + Vec2(50, -154) * S, to = c + Vec2(300, -154) * S;
-    swipeHand = Picture::place(screen_, "Novice/Ga_shou.png", from, 23, 0.7f * S);
+    const Vec2 from = c + Vec2(50, -154) * F, to = c + Vec2(300, -154) * F;
+    swipeHand = Picture::place(screen_, "Novice/Ga_shou.png", from, 23, 0.7f * F);
     swipeHand->setAnchorPoint({0, 1});
     swipeHand->setVisible(false);
     swipeHand->runAction(RepeatForever::create(Sequence::create({MoveTo::create(1.5f, to), Place::create(from)})).get());
@@ -74,13 +76,14 @@ void FactoryGuide::finishStep() {
     } else if (ScreenState::shared().guideStep2) {
         ScreenState::shared().guideStep2 = false;
         guideLayer->setVisible(false);
-        // Over the first tower page's button, on the page, so that it sits where the button is.
-        Layer* page = carousel_->page(1);
-        if (!page) return;
-        const float S = VisibleRect::screenScale();
+        // On the first tower page's button itself, so that it blinks where the button is.
+        auto* page = dynamic_cast<FactoryLayer*>(carousel_->page(1));
+        if (!page || !page->manufactureButton) return;
+        const float S = ScreenFrame::scale();
         const Vec2 at = buttonPlace();
         SpriteFrameCache& cache = SpriteFrameCache::instance();
-        buttonBlink = Picture::place(page, "Check/Fa_zhizao.png", at, 5, S);
+        Sprite* button = page->manufactureButton;
+        buttonBlink = Picture::place(button, "Check/Fa_zhizao.png", Vec2(button->contentSize().width, button->contentSize().height) / 2, 5, 1);
         RefPtr<Animation> blink = Animation::create(
             {cache.spriteFrameByName("Check/Fa_zhizao.png"), cache.spriteFrameByName("Check/Fa_zhizaoF.png")}, 0.6f);
         buttonBlink->runAction(RepeatForever::create(Animate::create(blink.get())).get());

@@ -10,6 +10,7 @@
 #include "widgets/PromptBox.h"
 #include "widgets/RectNumber.h"
 #include "widgets/ScrollView.h"
+#include "widgets/ScreenFrame.h"
 #include "widgets/VisibleRect.h"
 #include "base/Color.h"
 #include "director/Director.h"
@@ -40,6 +41,8 @@ constexpr Vec2 kTower{-163, 130}, kPlate{-163, 110}, kName{120, 175}, kText{120,
 constexpr Vec2 kButton{-163, -153};
 constexpr float kRowY[3] = {40, -40, -120};
 constexpr float kRowMaterialX = 0, kRowStockX = 90, kRowBarX = 150, kRowNeedX = 210;
+
+constexpr Color3B kShort{255, 90, 70}, kUnpaid{140, 140, 140};
 
 }  // namespace
 
@@ -74,20 +77,20 @@ void FactoryLayer::initfactory(FactoryScene* screen) {
 
 void FactoryLayer::initMaterialwithtype(int kind, Vec2 point) {
     if (kind < 1 || kind > 5) return;
-    Picture::place(this, kMaterialPictures[kind - 1], point, 2, VisibleRect::screenScale());
+    Picture::place(this, kMaterialPictures[kind - 1], point, 2, ScreenFrame::scale());
 }
 
 RectNumber* FactoryLayer::addNumber(int value, Vec2 at) {
     RefPtr<RectNumber> n = RectNumber::create();
     n->setNumber(value, "Check/Fa_num.png", 2, false);
-    n->setScale(VisibleRect::screenScale());
+    n->setScale(ScreenFrame::scale());
     n->setPosition(at);
     addChild(n.get(), 3);
     return n.get();
 }
 
 void FactoryLayer::buildStockPage() {
-    const float S = VisibleRect::screenScale();
+    const float S = ScreenFrame::scale();
     const Vec2 c = VisibleRect::center();
     const GameData& d = *GameData::sharedDate();
     Picture::place(this, "Check/Fa_tubiao2.png", c, 0, S);
@@ -98,7 +101,7 @@ void FactoryLayer::buildStockPage() {
 }
 
 void FactoryLayer::buildTowerPage() {
-    const float S = VisibleRect::screenScale();
+    const float S = ScreenFrame::scale();
     const Vec2 c = VisibleRect::center();
     const GameData& d = *GameData::sharedDate();
     const int t = towerType + 1;
@@ -114,8 +117,8 @@ void FactoryLayer::buildTowerPage() {
         Picture::place(this, "Check/FA/Fa_mh.png", c + Vec2(kRowBarX, kRowY[r]) * S, 2, S);
         addNumber(amounts[towerType][r], c + Vec2(kRowNeedX, kRowY[r]) * S);
     }
-    manufactureButton = Picture::place(this, manufactured() ? "Check/Fa_nobuild.png" : "Check/Fa_zhizao.png",
-                                       c + kButton * S, 2, S);
+    manufactureButton = Picture::button(Picture::place(
+        this, manufactured() ? "Check/Fa_nobuild.png" : "Check/Fa_zhizao.png", c + kButton * S, 2, S));
 }
 
 bool FactoryLayer::manufactured() const {
@@ -124,11 +127,19 @@ bool FactoryLayer::manufactured() const {
 
 void FactoryLayer::update(float) {
     const GameData& d = *GameData::sharedDate();
+    bool payable = true;
     for (int i = 0; i < 5; ++i) {
         if (!stockNumbers[i]) continue;
         const int kind = towerType < 0 ? i + 1 : kinds[towerType][i];
         stockNumbers[i]->UpdateNumber(d.Material[kind - 1]);
+        if (towerType < 0) continue;
+        // A stock short of what the type needs shows in red.
+        const bool short_ = d.Material[kind - 1] < amounts[towerType][i];
+        stockNumbers[i]->setColor(short_ ? kShort : Color3B::white());
+        payable = payable && !short_;
     }
+    // Make is greyed while the stock does not pay for it (a press still says why).
+    if (manufactureButton) manufactureButton->setColor(payable || manufactured() ? Color3B::white() : kUnpaid);
 }
 
 // --- manufacture ----------------------------------------------------------------------
@@ -148,6 +159,8 @@ void FactoryLayer::factoryRcallback() {
     data->isTower[towerType] = true;
     for (int r = 0; r < 3; ++r) data->Material[kind[r] - 1] -= need[r];
     data->saveData();
+    // The guide speaks first, so that the prompts rise above its words.
+    if (data->needNovice) screen_->guideManufactured();
     PromptBox::slideIn(screen_ ? static_cast<Node*>(screen_) : this, {{"Check/Fa_build.png", {430, 45}}},
                        &FactoryLayer::removebuilding);
     Picture::show(manufactureButton, "Check/Fa_nobuild.png");
@@ -156,7 +169,6 @@ void FactoryLayer::factoryRcallback() {
     for (bool t : data->isTower) all = all && t;
     if (all) Achievement::grant(19);
     ScreenState::shared().pageButtonHeld = false;
-    if (data->needNovice) screen_->guideManufactured();
 }
 
 void FactoryLayer::removebuilding(Node* node) {
@@ -179,10 +191,12 @@ void FactoryLayer::openDialog() {
     host->addChild(dialogFrame.get(), 31);
     Picture::place(dialogFrame.get(), "TS_framec.png", {299, 166}, 1, 1);
     dialogOk = Picture::sprite("TS_ok.png");
+    Picture::button(dialogOk.get());
     dialogOk->setScale(S);
     dialogOk->setPosition(c + Vec2(110, -81) * S);
     host->addChild(dialogOk.get(), 32);
     dialogClose = Picture::sprite("Check/Fa_exit.png");
+    Picture::button(dialogClose.get());
     dialogClose->setScale(0.7f * S);
     dialogClose->setPosition(c + Vec2(200, 98) * S);
     host->addChild(dialogClose.get(), 32);
@@ -196,6 +210,16 @@ void FactoryLayer::closeDialog() {
     dialogFrame.reset();
     dialogOk.reset();
     dialogClose.reset();
+}
+
+bool FactoryLayer::closeDialogByBack() {
+    if (!dialogFrame) return false;
+    Picture::click();
+    closeDialog();
+    buttonid4 = -1;
+    ScreenState::shared().confirmDialogOpen = false;
+    ScreenState::shared().pageButtonHeld = false;
+    return true;
 }
 
 bool FactoryLayer::dialogTouchBegan(Vec2 p) {

@@ -40,6 +40,9 @@ public:
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
     void update(float dt) override;
+    // The Back key with the not-enough dialog open: the dialog closes, as its close button
+    // closes it. False when no dialog is open.
+    bool closeDialogByBack();
 
     int towerType = -1;  // 0 ... 9 on tower pages, -1 on page 0
     int kinds[10][3] = {};

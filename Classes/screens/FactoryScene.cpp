@@ -49,6 +49,7 @@ bool FactoryScene::init() {
 
     RefPtr<ScrollView> view = ScrollView::create();
     carousel = view.get();
+    carousel->setWindow(ScreenFrame::window());
     addChild(carousel, -3);
     for (int tag = 0; tag < kPages; ++tag) {
         RefPtr<FactoryLayer> page = FactoryLayer::FactoryScroll();
@@ -67,6 +68,7 @@ bool FactoryScene::init() {
     // Ahead of the carousel, taking only presses on the close button.
     setTouchMode(-2, true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -83,6 +85,17 @@ void FactoryScene::onTouchEnded(Touch* touch) {
 }
 
 void FactoryScene::onTouchCancelled(Touch*) { ScreenFrame::releaseClose(closeButton, nullptr, buttonid2); }
+
+void FactoryScene::onBackKey() {
+    if (ScreenState::shared().confirmDialogOpen) {
+        if (auto* page = dynamic_cast<FactoryLayer*>(carousel->page(carousel->currentPage))) page->closeDialogByBack();
+        return;
+    }
+    if (GameData::sharedDate()->needNovice) return;
+    setKeypadEnabled(false);  // once: the screen is on its way out
+    Picture::click();
+    factoryCloseCallback();
+}
 
 void FactoryScene::stopTouches() {
     setTouchEnabled(false);

@@ -34,6 +34,8 @@ public:
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
+    // Back: the dialog's close, else the screen's (not while the guided first play runs).
+    void onBackKey() override;
 
     engine::Sprite* closeButton = nullptr;
     ScrollView* carousel = nullptr;

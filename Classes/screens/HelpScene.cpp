@@ -49,11 +49,13 @@ bool HelpScene::init() {
     }
     Picture::place(this, "Main/He_help.png", c + Vec2(0, 278) * S, 0, S);
     content = Picture::place(this, kTabs[0].page, c + Vec2(120, -36) * S, 0, S);
-    for (int i = 0; i < 3; ++i) tabs[i] = Picture::place(this, kTabs[i].normal, c + Vec2(-363, kTabs[i].y) * S, 0, S);
-    closeButton = Picture::place(this, "Check/Fa_exit.png", c + Vec2(470, 282) * S, 0, S);
+    for (int i = 0; i < 3; ++i)
+        tabs[i] = Picture::button(Picture::place(this, kTabs[i].normal, c + Vec2(-363, kTabs[i].y) * S, 0, S));
+    closeButton = Picture::button(Picture::place(this, "Check/Fa_exit.png", c + Vec2(470, 282) * S, 0, S));
     selectTab(1);
     setTouchMode(0, true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -83,6 +85,12 @@ void HelpScene::onTouchEnded(Touch* touch) {
 }
 
 void HelpScene::onTouchCancelled(Touch*) { ScreenFrame::releaseClose(closeButton, nullptr, buttonid3); }
+
+void HelpScene::onBackKey() {
+    setKeypadEnabled(false);  // once: the screen is on its way out
+    Picture::click();
+    helpCloseCallback();
+}
 
 void HelpScene::helpCloseCallback() {
     setTouchEnabled(false);

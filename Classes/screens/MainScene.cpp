@@ -37,9 +37,9 @@ constexpr Item kItems[] = {
 constexpr int kBackDepth = -2, kBorderDepth = -1, kFrontDepth = 0;
 constexpr int kDialogDepth = 10;
 
-// The play button's lower edge lies 328 units below the centre: on screens less than 660
-// units tall the whole menu shrinks a little rather than cut its buttons.
-float menuScale() { return VisibleRect::fitScale(330); }
+// The play button's lower edge lies 328 units below the centre: on screens less than 680
+// units tall the whole menu shrinks a little, so that it keeps 12 units off the edge.
+float menuScale() { return VisibleRect::fitScale(340); }
 
 }  // namespace
 
@@ -75,13 +75,14 @@ bool MainScene::init() {
 void MainScene::buildBorderAndTitle() {
     const float S = menuScale();
     const Vec2 leftTop = VisibleRect::leftTop(), top = VisibleRect::top();
-    for (int k = 0; k < 12; ++k) {
+    // Twelve tiles span a screen up to 1236 units wide; a wider one gets as many more as it
+    // takes to reach its right edge, so that the joints never stand beyond the border.
+    const float right = VisibleRect::right().x;
+    for (int k = 0; k < 12 || 99 * k * S < right; ++k)  // tile k starts 99 k in
         Picture::place(this, "Main/Ma_logoUp.png", leftTop + Vec2(50 * S + 99 * k * S, -34 * S), kBorderDepth, S);
-        if (k >= 1)
-            Picture::place(this, "Main/Ma_logoUp2.png", leftTop + Vec2(k * VisibleRect::right().x / 12, -16 * S),
-                           kBorderDepth, S);
-    }
-    logo = Picture::place(this, "Main/Ma_logo.png", top + Vec2(0, 56) * S, kFrontDepth, 0.8f * S);
+    for (int k = 1; k < 12; ++k)
+        Picture::place(this, "Main/Ma_logoUp2.png", leftTop + Vec2(k * right / 12, -16 * S), kBorderDepth, S);
+    logo = Picture::button(Picture::place(this, "Main/Ma_logo.png", top + Vec2(0, 56) * S, kFrontDepth, 0.8f * S));
     logo->runAction(Sequence::create({DelayTime::create(0.3f), MoveTo::create(0.08f, top),
                                       MoveTo::create(0.04f, top + Vec2(0, -56) * S),
                                       MoveTo::create(0.04f, top + Vec2(0, -60) * S),
@@ -97,10 +98,11 @@ void MainScene::buildPanel() {
     // The panel's frame and band run across the whole width, as wide as the screen is.
     const float across = VisibleRect::coverScale();
     Picture::place(panel, "Main/Ma_frameALL.png", c + Vec2(0, -307) * S, 0, S)->setScaleX(across);
-    playButton = Picture::place(panel, "Main/Ma_play.png", c + Vec2(0, -273) * S, 1, S);
-    optionsButton = Picture::place(panel, "Main/Ma_huodong.png", c + Vec2(432, -270) * S, 1, S);
-    helpButton = Picture::place(panel, "Main/Ma_info.png", c + Vec2(-432, -270) * S, 1, S);
-    if (c.y < 359 * S) Picture::place(panel, "Main/Ma_ban.png", c + Vec2(0, -349) * S, 2, S)->setScaleX(across);
+    playButton = Picture::button(Picture::place(panel, "Main/Ma_play.png", c + Vec2(0, -273) * S, 1, S));
+    optionsButton = Picture::button(Picture::place(panel, "Main/Ma_huodong.png", c + Vec2(432, -270) * S, 1, S));
+    helpButton = Picture::button(Picture::place(panel, "Main/Ma_info.png", c + Vec2(-432, -270) * S, 1, S));
+    // Under the buttons: its top reaches 9 units over the play button's lower edge.
+    if (c.y < 359 * S) Picture::place(panel, "Main/Ma_ban.png", c + Vec2(0, -349) * S, 0, S)->setScaleX(across);
 
     // The running strip: two copies hang off its left end, so that it covers the width
     // wherever it is in its 120-unit loop.
@@ -114,7 +116,8 @@ void MainScene::buildPanel() {
     }
     strip->runAction(RepeatForever::create(Sequence::create({MoveTo::create(2.0f, to), Place::create(from)})).get());
 
-    exitButton = Picture::place(this, "Check/Fa_exit.png", VisibleRect::rightTop() + Vec2(-77, -77) * S, kFrontDepth, S);
+    exitButton = Picture::button(
+        Picture::place(this, "Check/Fa_exit.png", VisibleRect::rightTop() + Vec2(-77, -77) * S, kFrontDepth, S));
     exitButton->setVisible(false);
 
     // The panel rises from below the screen (every item of it lies below the centre).
@@ -269,6 +272,7 @@ void MainScene::openExitDialog() {
     exitCancel = Picture::sprite("TS_cancel.png");
     const std::pair<Sprite*, Vec2> buttons[] = {{exitOk.get(), {-110, -81}}, {exitCancel.get(), {110, -81}}};
     for (auto [button, offset] : buttons) {
+        Picture::button(button);
         button->setScale(S);
         button->setPosition(c + offset * S);
         host->addChild(button, kDialogDepth + 2);

@@ -18,10 +18,15 @@ constexpr float kHalfTrack = 157, kTrack = 314;
 constexpr float kMusicRow = 53, kSoundRow = -82;
 
 // The area around a slider's track: 28 beyond each end, 40 high around the knob's row.
-Rect trackArea(float row) {
+Node* trackArea(Node* parent, float row, const char* name) {
     const float S = VisibleRect::screenScale();
     const Vec2 c = VisibleRect::center();
-    return Rect(c.x - kHalfTrack * S - 28 * S, c.y + row * S - 20 * S, kTrack * S + 56 * S, 40 * S);
+    RefPtr<Node> area = Node::create();
+    area->setAnchorPoint({0.5f, 0.5f});
+    area->setContentSize({kTrack * S + 56 * S, 40 * S});
+    area->setPosition(c.x, c.y + row * S);
+    parent->addChild(area.get(), 1);
+    return Picture::button(area.get(), name);
 }
 
 }  // namespace
@@ -52,12 +57,13 @@ bool OptionLayer::init() {
     buttonid2 = -1;
     addChild(ColorLayer::create(Color4B{0, 0, 0, 200}).get(), -1);
     Picture::place(this, "Main/Op_frame.png", c, 0, S);
-    musicKnob = Picture::place(this, "Main/Op_menu.png", {knobX(data->MusicVolume), c.y + kMusicRow * S}, 1, S);
-    soundKnob = Picture::place(this, "Main/Op_menu.png", {knobX(data->SoundVolume), c.y + kSoundRow * S}, 1, S);
-    closeButton = Picture::place(this, "Check/Fa_exit.png", c + Vec2(184, 191) * S, 1, S);
-    if (ScreenState::shared().currentScreen == 1) resetButton = Picture::place(this, "Main/Op_reset.png", c + Vec2(0, -189) * S, 1, S);
-    musicArea = trackArea(kMusicRow);
-    soundArea = trackArea(kSoundRow);
+    musicKnob = Picture::button(Picture::place(this, "Main/Op_menu.png", {knobX(data->MusicVolume), c.y + kMusicRow * S}, 1, S));
+    soundKnob = Picture::button(Picture::place(this, "Main/Op_menu.png", {knobX(data->SoundVolume), c.y + kSoundRow * S}, 1, S));
+    closeButton = Picture::button(Picture::place(this, "Check/Fa_exit.png", c + Vec2(184, 191) * S, 1, S));
+    if (ScreenState::shared().currentScreen == 1)
+        resetButton = Picture::button(Picture::place(this, "Main/Op_reset.png", c + Vec2(0, -189) * S, 1, S));
+    musicArea = trackArea(this, kMusicRow, "music slider");
+    soundArea = trackArea(this, kSoundRow, "sound slider");
     // Over the menu, taking every touch while it is open.
     setTouchMode(-1, true);
     setTouchEnabled(true);
@@ -99,8 +105,8 @@ bool OptionLayer::onTouchBegan(Touch* touch) {
         startDrag(true, p);
     } else if (Picture::contains(soundKnob, p)) {
         startDrag(false, p);
-    } else if (musicArea.containsPoint(p) || soundArea.containsPoint(p)) {
-        const bool music = musicArea.containsPoint(p);
+    } else if (Picture::contains(musicArea, p) || Picture::contains(soundArea, p)) {
+        const bool music = Picture::contains(musicArea, p);
         moveKnob(music, p.x);
         startDrag(music, p);
     } else if (Picture::contains(closeButton, p)) {
@@ -163,16 +169,23 @@ void OptionLayer::openConfirm() {
     const float S = VisibleRect::screenScale();
     const Vec2 c = VisibleRect::center();
     ScreenState::shared().confirmDialogOpen = true;
+    // The dialog dims the options under it, as the other dialogs do what lies under them.
+    RefPtr<ColorLayer> dim = ColorLayer::create(Color4B{0, 0, 0, 150});
+    confirmDim = dim.get();
+    addChild(confirmDim, 4);
     confirmFrame = Picture::place(this, "TS_frame.png", c, 5, S);
     Picture::place(confirmFrame, "TS_framec2.png", {299, 166}, 1, 1);
-    confirmOk = Picture::place(this, "TS_ok.png", c + Vec2(-110, -81) * S, 6, S);
-    confirmCancel = Picture::place(this, "TS_cancel.png", c + Vec2(110, -81) * S, 6, S);
+    confirmOk = Picture::button(Picture::place(this, "TS_ok.png", c + Vec2(-110, -81) * S, 6, S));
+    confirmCancel = Picture::button(Picture::place(this, "TS_cancel.png", c + Vec2(110, -81) * S, 6, S));
 }
 
 void OptionLayer::closeConfirm() {
     ScreenState::shared().confirmDialogOpen = false;
-    for (Sprite* s : {confirmFrame, confirmOk, confirmCancel}) s->removeFromParent();
+    for (Node* s : {static_cast<Node*>(confirmFrame), static_cast<Node*>(confirmOk),
+                    static_cast<Node*>(confirmCancel), confirmDim})
+        s->removeFromParent();
     confirmFrame = confirmOk = confirmCancel = nullptr;
+    confirmDim = nullptr;
 }
 
 bool OptionLayer::confirmTouchBegan(Vec2 p) {

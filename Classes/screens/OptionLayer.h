@@ -34,13 +34,16 @@ public:
     engine::Sprite* soundKnob = nullptr;
     engine::Sprite* closeButton = nullptr;
     engine::Sprite* resetButton = nullptr;  // only on the main menu
-    engine::Rect musicArea, soundArea;      // around each slider's track, in screen points
+    // Around each slider's track: nodes that draw nothing, so that they are buttons too.
+    engine::Node* musicArea = nullptr;
+    engine::Node* soundArea = nullptr;
     engine::Vec2 musicKnobStart, soundKnobStart;
     engine::Vec2 touchStart;
     engine::Vec2 knobPosition;
     bool draggingMusic = false, draggingSound = false;
     // The reset dialog (null while closed).
     engine::Sprite* confirmFrame = nullptr;
+    engine::Node* confirmDim = nullptr;  // under the reset dialog, over the options
     engine::Sprite* confirmOk = nullptr;
     engine::Sprite* confirmCancel = nullptr;
 

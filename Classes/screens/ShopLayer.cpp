@@ -6,6 +6,7 @@
 #include "widgets/Picture.h"
 #include "widgets/PromptBox.h"
 #include "widgets/RectNumber.h"
+#include "widgets/ScreenFrame.h"
 #include "widgets/VisibleRect.h"
 #include "base/Geometry.h"
 #include "base/Log.h"
@@ -47,7 +48,7 @@ void ShopLayer::initshop() {
         return;
     }
     const Pack& pack = kPacks[tag()];
-    const float S = VisibleRect::screenScale();
+    const float S = ScreenFrame::scale();
     const Vec2 c = VisibleRect::center();
     Picture::place(this, "Check/Sh_tubiao.png", c + Vec2(0, -10) * S, 0, S);
     Picture::place(this, pack.picture, c + Vec2(-90, 40) * S, 1, S);
@@ -57,7 +58,7 @@ void ShopLayer::initshop() {
     size->setScale(S);
     size->setPosition(c + Vec2(170, 40) * S);
     addChild(size.get(), 1);
-    buyButton = Picture::place(this, "Check/Sh_buy.png", c + Vec2(0, -140) * S, 1, S);
+    buyButton = Picture::button(Picture::place(this, "Check/Sh_buy.png", c + Vec2(0, -140) * S, 1, S));
 }
 
 void ShopLayer::shopBcallback() {

@@ -32,6 +32,7 @@ bool ShopScene::init() {
     closeButton = ScreenFrame::build(this, "Check/shop.png");
     RefPtr<ScrollView> view = ScrollView::create();
     carousel = view.get();
+    carousel->setWindow(ScreenFrame::window());
     addChild(carousel, -3);
     for (int tag = 0; tag < 5; ++tag) {
         RefPtr<ShopLayer> page = ShopLayer::ShopScroll();
@@ -45,6 +46,7 @@ bool ShopScene::init() {
     carousel->setHolds(ScreenState::shared().carouselHolds());
     setTouchMode(-2, true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -57,6 +59,12 @@ void ShopScene::onTouchEnded(Touch* touch) {
 }
 
 void ShopScene::onTouchCancelled(Touch*) { ScreenFrame::releaseClose(closeButton, nullptr, buttonid6); }
+
+void ShopScene::onBackKey() {
+    setKeypadEnabled(false);  // once: the screen is on its way out
+    Picture::click();
+    shopCloseCallback();
+}
 
 void ShopScene::shopCloseCallback() {
     setTouchEnabled(false);

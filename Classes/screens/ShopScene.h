@@ -25,6 +25,8 @@ public:
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
+    // Back does what the close button does.
+    void onBackKey() override;
 
     engine::Sprite* closeButton = nullptr;
     ScrollView* carousel = nullptr;

@@ -2,6 +2,8 @@
 #include "audio/Audio.h"
 #include "render/SpriteFrame.h"
 #include "resources/SpriteFrameCache.h"
+#include "scene/TouchArea.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 
@@ -29,13 +31,12 @@ std::string Picture::pressed(const std::string& name) {
     return dot == std::string::npos ? name + "F" : name.substr(0, dot) + "F" + name.substr(dot);
 }
 
-bool Picture::contains(const Node* node, Vec2 screenPoint) {
-    if (!node) return false;
-    for (const Node* n = node; n; n = n->parent())
-        if (!n->isVisible()) return false;
-    const Vec2 local = node->parent() ? node->parent()->convertToNodeSpace(screenPoint) : screenPoint;
-    return node->boundingBox().containsPoint(local);
+void Picture::markButton(Node* node, const char* name) {
+    TouchArea* area = TouchArea::mark(node, VisibleRect::fingerSide());
+    if (area && name) area->setName(name);
 }
+
+bool Picture::contains(const Node* node, Vec2 screenPoint) { return TouchArea::holds(node, screenPoint); }
 
 const std::string& Picture::nameOf(const Sprite* sprite) {
     static const std::string none;

@@ -22,10 +22,22 @@ public:
     static void show(engine::Sprite* sprite, const std::string& name);
     // "Main/Ma_play.png" -> "Main/Ma_playF.png".
     static std::string pressed(const std::string& name);
-    // True when the node is shown and its box holds the screen point (the point a touch gives).
+    // Marks something a touch presses as a button (a TouchArea on it), pressed within a
+    // finger's reach of its centre where its picture is smaller; returns it. `name` names a
+    // button without a picture for tools.
+    template <class T>
+    static T* button(T* node, const char* name = nullptr) {
+        markButton(node, name);
+        return node;
+    }
+    // True when the node is shown and its touch area (its box, or more for a button smaller
+    // than a finger) holds the screen point (the point a touch gives).
     static bool contains(const engine::Node* node, engine::Vec2 screenPoint);
     // The name of the picture a sprite shows (empty for none).
     static const std::string& nameOf(const engine::Sprite* sprite);
     // The sound of every press.
     static void click();
+
+private:
+    static void markButton(engine::Node* node, const char* name);
 };

@@ -1,6 +1,7 @@
 #include "widgets/PopUp.h"
 
 #include "widgets/RectNumber.h"
+#include "scene/TouchArea.h"
 #include "actions/Actions.h"
 #include "base/Ref.h"
 
@@ -31,5 +32,5 @@ void PopUp::addPricePlate(Sprite* button, int price) {
 }
 
 bool PopUp::hits(const Node* node, Vec2 point) {
-    return node && node->isVisible() && node->boundingBox().containsPoint(point);
+    return node && node->isVisible() && TouchArea::inParent(node).containsPoint(point);
 }

@@ -1,6 +1,8 @@
 // PromptBox: the message box that rises from below the screen, stays 3 s and goes: a tower
-// made in the workshop, a pack taken in the shop, a reward claimed. The parent it is added
-// to owns it until `done` removes it.
+// made in the workshop, a pack taken in the shop, a reward claimed. One box shows at a time:
+// a box that comes while another is up waits below the screen until that one has gone. It
+// lands above the guide's frame while the guide speaks. The parent it is added to owns it
+// until `done` removes it.
 #pragma once
 
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "widgets/ScreenFrame.h"
 #include "widgets/VisibleRect.h"
 #include "actions/Actions.h"
 
@@ -35,7 +36,7 @@ bool ScrollView::init() {
 }
 
 ScrollView::Slot ScrollView::slot(int offset) {
-    const float S = VisibleRect::screenScale(), W = VisibleRect::right().x;
+    const float S = ScreenFrame::scale(), W = VisibleRect::right().x;
     const float y = 7 * S, x = 12 * S;
     if (offset == 0) return {{x, y}, 1.0f, 0};
     const float side = offset > 0 ? 1.0f : -1.0f;
@@ -54,7 +55,10 @@ void ScrollView::addPage(Layer* p) {
     const int offset = std::min(pageCount, 2);
     pages.emplace_back(p);
     pageCount = int(pages.size());
-    addChild(p);
+    RefPtr<ClippingNode> clip = ClippingNode::create(window_.value_or(VisibleRect::getVisibleRect()));
+    clip->contents()->addChild(p);
+    addChild(clip.get());
+    clips_.push_back(clip);
     place(pageCount - 1, slot(offset));
 }
 
@@ -64,7 +68,67 @@ void ScrollView::place(int index, const Slot& s) {
     p->stopActionByTag(kSettleTag);
     p->setPosition(s.at);
     p->setScale(s.scale);
-    p->setZOrder(s.depth);
+    setDepth(index, s.depth);
+}
+
+void ScrollView::setDepth(int index, int depth) {
+    if (Layer* p = page(index)) p->setZOrder(depth);
+    if (index >= 0 && index < int(clips_.size())) clips_[size_t(index)]->setZOrder(depth);
+}
+
+void ScrollView::setWindow(Rect window) {
+    window_ = window;
+    for (const RefPtr<ClippingNode>& c : clips_) c->setWindow(window);
+    fitWindows();
+}
+
+Rect ScrollView::pageBox(int index) const {
+    Layer* p = page(index);
+    Rect box;
+    bool any = false;
+    for (Node* part : p->children()) {
+        auto* picture = dynamic_cast<Sprite*>(part);
+        if (!picture || !picture->spriteFrame()) continue;  // a number's layer spans the screen
+        const Rect r = part->boundingBox();
+        box = any ? box.unionWith(r) : r;
+        any = true;
+    }
+    return any ? p->nodeToWorldTransform().applyToRect(box) : Rect();
+}
+
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+                       Color3B parentColor) {
+    fitWindows();
+    Layer::visit(renderer, parentToWorld, parentOpacity, parentColor);
+}
+
+// A page shows in the window where no page of a greater depth covers it from top to bottom:
+// of the stretches left, the one that holds most of it.
+void ScrollView::fitWindows() {
+    if (!window_ || !isVisible()) return;
+    std::vector<Rect> boxes;
+    for (int i = 0; i < pageCount; ++i) boxes.push_back(pageBox(i));
+    for (int i = 0; i < pageCount; ++i) {
+        const Rect& mine = boxes[size_t(i)];
+        std::vector<std::pair<float, float>> open{{window_->minX(), window_->maxX()}};
+        for (int j = 0; j < pageCount; ++j) {
+            const Rect& over = boxes[size_t(j)];
+            if (page(j)->zOrder() <= page(i)->zOrder() || over.minY() > mine.minY() + 1 || over.maxY() < mine.maxY() - 1)
+                continue;
+            std::vector<std::pair<float, float>> left;
+            for (auto [a, b] : open) {
+                if (over.minX() > a) left.push_back({a, std::min(b, over.minX())});
+                if (over.maxX() < b) left.push_back({std::max(a, over.maxX()), b});
+            }
+            open = left;
+        }
+        float best = 0, from = window_->minX(), to = window_->minX();
+        for (auto [a, b] : open) {
+            const float shown = std::min(b, mine.maxX()) - std::max(a, mine.minX());
+            if (b > a && shown > best) best = shown, from = a, to = b;
+        }
+        clips_[size_t(i)]->setWindow(Rect(from, window_->minY(), to - from, window_->size.height));
+    }
 }
 
 // --- touches --------------------------------------------------------------------------
@@ -132,7 +196,7 @@ void ScrollView::drag(float dx) {
         // Turned back before it arrived: the old front page takes over again.
         frontReleased = false;
         place(incoming, slot(dir));
-        page(currentPage)->setZOrder(0);
+        setDepth(currentPage, 0);
     }
 }
 
@@ -140,9 +204,9 @@ void ScrollView::handOver(int incoming) {
     const int dir = incoming - currentPage;
     frontReleased = true;
     place(currentPage, slot(-dir));  // to the side it moves to
-    if (Layer* beyond = page(currentPage - dir)) beyond->setZOrder(-100);
+    if (page(currentPage - dir)) setDepth(currentPage - dir, -100);
     Layer* in = page(incoming);
-    in->setZOrder(0);
+    setDepth(incoming, 0);
     in->setScale(kSmall);
 }
 
@@ -185,7 +249,7 @@ void ScrollView::settle() {
     for (int i = 0; i < pageCount; ++i) {
         Layer* p = page(i);
         const Slot s = slot(i - currentPage);
-        p->setZOrder(s.depth);
+        setDepth(i, s.depth);
         if (p->position() == s.at && p->scale() == s.scale) continue;
         p->stopActionByTag(kSettleTag);
         RefPtr<Spawn> go = Spawn::create({ScaleTo::create(0.2f, s.scale), MoveTo::create(0.2f, s.at)});
@@ -197,7 +261,7 @@ void ScrollView::settle() {
 void ScrollView::showPageDot() {
     const float x0 = firstDotOffset(pageCount);
     if (!pageDot_ || x0 < 0) return;
-    const float S = VisibleRect::screenScale();
+    const float S = ScreenFrame::scale();
     const Vec2 c = VisibleRect::center();
     pageDot_->setPosition(c.x - x0 * S + 45 * S * float(currentPage), c.y - 224 * S);
 }

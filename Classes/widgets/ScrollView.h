@@ -2,14 +2,20 @@
 // full size, its neighbours wait half hidden at 0.8 to the left and right; a swipe brings
 // the next or previous page to the front, a tap goes to the front page. The view owns its
 // pages; the highlight dot and the guide belong to the screen that made the view.
+//
+// Given a window (the frame's open middle), every page shows only inside it, and only where
+// no page in front of it lies: each page is drawn in a clipping node of its own whose window
+// follows the pages every frame, so that nothing of a page is drawn where it cannot be seen.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/Geometry.h"
 #include "base/Ref.h"
 #include "input/Touch.h"
+#include "scene/ClippingNode.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 
@@ -44,6 +50,12 @@ public:
 
     // Not owned; the screen's highlight dot, moved to the front page's dot after a touch.
     void setPageDot(engine::Sprite* dot) { pageDot_ = dot; }
+    // The window on the screen the pages show in.
+    void setWindow(engine::Rect window);
+    // Draws with each page's window made first: the view's window, less the pages drawn
+    // over it (as the pages stand when they are drawn, mid-move too).
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld, uint8_t parentOpacity,
+               engine::Color3B parentColor) override;
     void setGuide(ScrollGuide* guide) { guide_ = guide; }
     void setHolds(ScrollHolds holds) { holds_ = std::move(holds); }
 
@@ -82,11 +94,18 @@ private:
     void follow(int index, float dx);
     void handOver(int incoming);
     void place(int index, const Slot& s);
+    // A page's depth, and its clipping node's.
+    void setDepth(int index, int depth);
+    // What a page shows, on the screen: the boxes of its parts.
+    engine::Rect pageBox(int index) const;
+    void fitWindows();
     // Every page to its slot around the front one, in 0.2 s.
     void settle();
     void showPageDot();
     void finishTouch(engine::Touch* touch, bool tap);
 
+    std::vector<engine::RefPtr<engine::ClippingNode>> clips_;  // one per page
+    std::optional<engine::Rect> window_;
     engine::Sprite* pageDot_ = nullptr;
     ScrollGuide* guide_ = nullptr;
     ScrollHolds holds_;

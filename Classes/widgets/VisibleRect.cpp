@@ -2,6 +2,7 @@
 #include "director/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 using engine::Director;
 using engine::Rect;
@@ -47,6 +48,11 @@ float VisibleRect::fitScale(float halfHeight) {
     const float S = screenScale();
     if (!(halfHeight > 0)) return S;
     return std::min(S, Director::instance().frameSize().height / (2 * halfHeight));
+}
+
+float VisibleRect::fingerSide() {
+    const engine::Size f = Director::instance().frameSize();
+    return 0.3f * std::hypot(f.width, f.height) / 6.4f;  // 48 dp are 0.3 inch
 }
 
 float VisibleRect::mapScale() {

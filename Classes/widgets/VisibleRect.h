@@ -30,6 +30,9 @@ public:
     static float coverScale();
     // s = min(w / 1120, h / 640): the battle field and everything on it.
     static float mapScale();
+    // The side, in pixels, of the least a finger can press: 48 dp, taking the screen for a
+    // 6.4-inch phone of its shape (the game is not told the screen's density).
+    static float fingerSide();
 
     // Forgets the kept rectangle (a new run with another frame size).
     static void reset();

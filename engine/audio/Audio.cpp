@@ -16,64 +16,73 @@ float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace
 
+void RecordingAudio::record(Event e) {
+    if (!e.file.empty() && !files_.count(e.file)) files_.insert(e.file);
+    if (e.what == "effect") {
+        if (untaken_.size() == kKept) untaken_.pop_front();
+        untaken_.push_back(e.file);
+    }
+    if (events_.size() == kKept) events_.pop_front();
+    events_.push_back(std::move(e));
+}
+
 void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) {
-    events_.push_back({"music", file, 0, loop});
+    record({"music", file, 0, loop});
     music_ = file;
     musicPaused_ = false;
 }
 
 void RecordingAudio::stopBackgroundMusic(bool releaseData) {
     (void)releaseData;
-    events_.push_back({"stopMusic", music_});
+    record({"stopMusic", music_});
     music_.clear();
     musicPaused_ = false;
 }
 
 void RecordingAudio::pauseBackgroundMusic() {
-    events_.push_back({"pauseMusic", music_});
+    record({"pauseMusic", music_});
     if (!music_.empty()) musicPaused_ = true;
 }
 
 void RecordingAudio::resumeBackgroundMusic() {
-    events_.push_back({"resumeMusic", music_});
+    record({"resumeMusic", music_});
     musicPaused_ = false;
 }
 
 void RecordingAudio::setBackgroundMusicVolume(float v) { musicVolume_ = clamp01(v); }
 
 void RecordingAudio::preloadEffect(const std::string& file) {
-    events_.push_back({"preload", file});
+    record({"preload", file});
     if (std::find(preloaded_.begin(), preloaded_.end(), file) == preloaded_.end())
         preloaded_.push_back(file);
 }
 
 void RecordingAudio::unloadEffect(const std::string& file) {
-    events_.push_back({"unload", file});
+    record({"unload", file});
     std::erase(preloaded_, file);
 }
 
 unsigned RecordingAudio::playEffect(const std::string& file, bool loop) {
     unsigned id = nextId_++;
-    events_.push_back({"effect", file, id, loop});
+    record({"effect", file, id, loop});
     return id;
 }
 
-void RecordingAudio::stopEffect(unsigned id) { events_.push_back({"stopEffect", {}, id}); }
-void RecordingAudio::pauseAllEffects() { events_.push_back({"pauseEffects", {}}); }
-void RecordingAudio::resumeAllEffects() { events_.push_back({"resumeEffects", {}}); }
+void RecordingAudio::stopEffect(unsigned id) { record({"stopEffect", {}, id}); }
+void RecordingAudio::pauseAllEffects() { record({"pauseEffects", {}}); }
+void RecordingAudio::resumeAllEffects() { record({"resumeEffects", {}}); }
 void RecordingAudio::setEffectsVolume(float v) { effectsVolume_ = clamp01(v); }
 
 std::vector<std::string> RecordingAudio::takePlayedEffects() {
-    std::vector<std::string> out;
-    for (; effectsTaken_ < events_.size(); ++effectsTaken_)
-        if (events_[effectsTaken_].what == "effect") out.push_back(events_[effectsTaken_].file);
+    std::vector<std::string> out(std::make_move_iterator(untaken_.begin()), std::make_move_iterator(untaken_.end()));
+    untaken_.clear();
     return out;
 }
 
-// Forgets the events only; what is playing and the volumes stay.
+// Forgets the requests only; what is playing, the volumes and the files named stay.
 void RecordingAudio::clear() {
     events_.clear();
-    effectsTaken_ = 0;
+    untaken_.clear();
 }
 
 AudioBackend& Audio::instance() {

@@ -2,7 +2,9 @@
 // by the host (RecordingAudio for headless runs, an SDL2_mixer backend on the desktop).
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,14 @@ public:
     virtual float effectsVolume() const = 0;
 };
 
-// Remembers everything it is asked to do, in order, and plays nothing.
+// Remembers what it is asked to do, in order, and plays nothing. It stands in for sound in
+// every headless run and wherever a host's sound cannot open, for hours of play: it keeps
+// the newest kKept requests and the kKept newest effects not yet taken, and forgets older
+// ones.
 class RecordingAudio : public AudioBackend {
 public:
+    static constexpr size_t kKept = 1024;
+
     struct Event {
         std::string what;  // "music", "stopMusic", "pauseMusic", "resumeMusic", "preload",
                            // "unload", "effect", "stopEffect", "pauseEffects", "resumeEffects"
@@ -54,9 +61,12 @@ public:
     void setEffectsVolume(float v) override;
     float effectsVolume() const override { return effectsVolume_; }
 
-    const std::vector<Event>& events() const { return events_; }
-    // Effect files played since the last call, in order.
+    // The newest requests, oldest first.
+    const std::deque<Event>& events() const { return events_; }
+    // Effect files played since the last call, in order (the newest kKept).
     std::vector<std::string> takePlayedEffects();
+    // Every file a request named since the start, each once (the game names a fixed set).
+    const std::set<std::string>& files() const { return files_; }
     // The music file playing now (empty if none or paused-and-stopped).
     const std::string& currentMusic() const { return music_; }
     bool isMusicPaused() const { return musicPaused_; }
@@ -64,13 +74,16 @@ public:
     void clear();
 
 private:
-    std::vector<Event> events_;
+    void record(Event e);
+
+    std::deque<Event> events_;
+    std::deque<std::string> untaken_;
+    std::set<std::string> files_;
     std::vector<std::string> preloaded_;
     std::string music_;
     bool musicPaused_ = false;
     float musicVolume_ = 1, effectsVolume_ = 1;
     unsigned nextId_ = 1;
-    size_t effectsTaken_ = 0;
 };
 
 class Audio {

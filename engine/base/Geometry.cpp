@@ -5,6 +5,12 @@
 
 namespace engine {
 
+Rect Rect::intersection(const Rect& r) const {
+    const float x0 = std::max(minX(), r.minX()), y0 = std::max(minY(), r.minY());
+    const float x1 = std::min(maxX(), r.maxX()), y1 = std::min(maxY(), r.maxY());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
 Rect Rect::unionWith(const Rect& r) const {
     float x0 = std::min(minX(), r.minX()), y0 = std::min(minY(), r.minY());
     float x1 = std::max(maxX(), r.maxX()), y1 = std::max(maxY(), r.maxY());

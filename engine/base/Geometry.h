@@ -62,6 +62,9 @@ struct Rect {
     }
     // Smallest rectangle holding both.
     Rect unionWith(const Rect& r) const;
+    // The part both hold; of zero size where they do not overlap.
+    Rect intersection(const Rect& r) const;
+    bool isEmpty() const { return !(size.width > 0 && size.height > 0); }
 };
 
 // | a c tx |

@@ -71,6 +71,7 @@ struct Director::Impl {
     Renderer* renderer = nullptr;
     Color4B clear{0, 0, 0, 255};
     bool ended = false;
+    std::function<void()> stepHook;
 
     Scene* top() const { return stack.empty() ? nullptr : stack.back().get(); }
 
@@ -154,6 +155,7 @@ struct Director::Impl {
     }
 
     void step() {
+        if (stepHook) stepHook();
         applyPending();
         Scheduler& scheduler = context().scheduler();
         advanceFade(float(kStep) * scheduler.timeScale());
@@ -265,6 +267,8 @@ void Director::mainLoop(double realSeconds) {
     impl_->draw();
     ++impl_->frames;
 }
+
+void Director::setStepHook(std::function<void()> hook) { impl_->stepHook = std::move(hook); }
 
 void Director::stopAnimation() { impl_->animating = false; }
 void Director::startAnimation() { impl_->animating = true; }

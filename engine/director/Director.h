@@ -15,6 +15,7 @@
 // drawn once if a renderer is set. While animation is stopped mainLoop does nothing.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     static constexpr int kMaxStepsPerFrame = 6;
 
     void mainLoop(double realSeconds);
+    // Runs at the start of every fixed step; a host that records or replays a run settles
+    // the background work there. Empty by default; reset() drops it.
+    void setStepHook(std::function<void()> hook);
     void stopAnimation();
     void startAnimation();
     bool isAnimating() const;

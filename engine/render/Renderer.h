@@ -69,7 +69,7 @@ public:
     virtual void endFrame() = 0;
 
     // Draws only inside a screen rectangle until the matching popClip (lists that scroll);
-    // nested clips intersect. The null renderer ignores clips.
+    // nested clips intersect.
     virtual void pushClip(const Rect& screenRect) { (void)screenRect; }
     virtual void popClip() {}
 

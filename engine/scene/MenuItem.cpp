@@ -4,6 +4,7 @@
 #include "resources/SpriteFrameCache.h"
 #include "scene/EngineContext.h"
 #include "scene/TableView.h"
+#include "scene/TouchArea.h"
 
 namespace engine {
 
@@ -59,7 +60,9 @@ void MenuItem::setTouchPriority(int priority) {
 bool MenuItem::hits(const Touch* touch) const {
     // In a row of a list, only the part inside the list's view can be touched.
     TableView* table = enclosingTable();
-    return hitTest(touch->location) && (!table || table->viewContains(touch->location));
+    const bool onIt = TouchArea::of(this) ? isRunning() && TouchArea::holds(this, touch->location)
+                                          : hitTest(touch->location);
+    return onIt && (!table || table->viewContains(touch->location));
 }
 
 TableView* MenuItem::enclosingTable() const {

@@ -5,8 +5,9 @@
 // pressed or disabled name reuses the normal picture. While running, the item takes
 // touches as a targeted delegate (default priority -128, swallowing, so buttons are served
 // before the layers under them); of overlapping items the one drawn on top takes the touch.
-// Nothing invisible, off stage or scaled to nothing is hit. Inside a TableView only the part
-// in the view reacts, and a drag that starts on the item scrolls the list instead.
+// Nothing invisible, off stage or scaled to nothing is hit. A touch presses the item in its
+// box, or in its TouchArea where it has one. Inside a TableView only the part in the view
+// reacts, and a drag that starts on the item scrolls the list instead.
 #pragma once
 
 #include <functional>

@@ -613,4 +613,8 @@ void Node::visitAsNode(Renderer& renderer, const Shown& parent) {
 
 void Node::draw(Renderer&, const AffineTransform&, uint8_t, Color3B) {}
 
+Rect Node::clipOnScreen(const AffineTransform& parentToWorld) const {
+    return parentToWorld.concat(nodeToParentTransform()).applyToRect(Rect({0, 0}, contentSize()));
+}
+
 }  // namespace engine

@@ -106,6 +106,12 @@ public:
     Vec2 convertToWorldSpace(Vec2 local) const;
     // Content rectangle (0, 0, content size) mapped into the parent's space.
     Rect boundingBox() const;
+    // True for nodes that draw their subtree only inside their own box (ClippingNode, TableView);
+    // walks that tell what a player sees (the sprite finder, the layout check) cut to it.
+    virtual bool clipsToContent() const { return false; }
+    // The box such a node cuts its subtree to: the content rectangle on the screen, squared
+    // to the axes, given the transform of the node's parent to the screen.
+    Rect clipOnScreen(const AffineTransform& parentToWorld) const;
     // True when a screen point falls on the content rectangle as the player sees it: the
     // node is on stage, it and its ancestors are visible, and it is not of zero size or
     // scaled to nothing. Edges count as inside.

@@ -156,8 +156,7 @@ void TableView::onTouchCancelled(Touch*) { tracking_ = false; }
 void TableView::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                       Color3B parentColor) {
     if (!isVisible()) return;
-    AffineTransform toWorld = parentToWorld.concat(nodeToParentTransform());
-    renderer.pushClip(toWorld.applyToRect(Rect({0, 0}, contentSize())));
+    renderer.pushClip(clipOnScreen(parentToWorld));
     Layer::visit(renderer, parentToWorld, parentOpacity, parentColor);
     renderer.popClip();
 }

@@ -65,6 +65,7 @@ public:
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
+    bool clipsToContent() const override { return true; }
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                Color3B parentColor) override;
 

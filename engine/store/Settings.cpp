@@ -1,15 +1,19 @@
 // Settings store. File format ("settings.txt", UTF-8 text, one value per line):
 //
-//   towerdef-settings 1
+//   towerdef-settings 2
 //   i maxLevel 3
 //   f MusicVolume 0.5
 //   b needNovice 1
 //   s playerName Ann\sLee
+//   end 4
 //
 // type letter, key, value, one space apart; in keys and strings "\\" "\s" "\t" "\n" "\r"
 // stand for backslash, space, tab, newline and carriage return, and "\e" alone for the empty
-// text. A byte-order mark, CR line ends and spaces around a line are accepted; any other
-// line is bad and only that line is lost.
+// text. The last line counts the lines between it and the header: a file cut short exactly
+// at a line's end would otherwise read as whole. A file of format 1 (written before the end
+// line) has none, and is read as it always was; its first line tells it apart. A byte-order
+// mark, CR line ends and spaces around a line are accepted; any other line is bad and only
+// that line is lost.
 #include "store/Settings.h"
 
 #include <algorithm>
@@ -35,7 +39,9 @@ namespace engine {
 namespace {
 
 constexpr const char* kFileName = "settings.txt";
-constexpr std::string_view kHeader = "towerdef-settings 1";
+constexpr std::string_view kHeader = "towerdef-settings 2";
+constexpr std::string_view kHeaderBeforeEndLine = "towerdef-settings 1";
+constexpr std::string_view kEndWord = "end";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::unique_ptr<Settings>& slot() {
@@ -202,10 +208,14 @@ struct Settings::Impl {
     std::string savedFolder, savedPath;
     // The text of the last save handed over, back from the writer; kept for its room.
     std::string saveText;
+    // The file as this read found it, for a copy the game may still ask for.
+    FileRead readText{FileRead::kMissing, {}, {}};
+    bool keptAside = false;
 
     void load();
     size_t parse(std::string_view text, bool cutShort, const std::string& p);
-    void keepAside(const std::string& p, const FileRead& file, size_t badLines);
+    // `why` names what the game found wrong; null for the bad lines counted here.
+    void keepAside(const std::string& p, const FileRead& file, size_t badLines, const char* why = nullptr);
     bool mayWrite();
     // The text of the save asked for into `text`, if there is one the store may write.
     bool takeSave(std::string& text);
@@ -228,6 +238,8 @@ void Settings::Impl::load() {
     values.clear();
     access = Access::kOpen;
     refusalLogged = false;
+    readText = FileRead{FileRead::kMissing, {}, {}};
+    keptAside = false;
     if (folder().empty()) {
         access = Access::kNoFolder;
         log("Settings: no folder is set yet; nothing is read or saved until one is");
@@ -248,13 +260,15 @@ void Settings::Impl::load() {
     const bool cutShort = file.outcome == FileRead::kTooLarge;
     const size_t badLines = parse(file.text, cutShort, p);
     if (badLines > 0 || cutShort) keepAside(p, file, badLines);
+    readText = std::move(file);
 }
 
 // Reads every good line into `values`; returns how many lines were bad.
 size_t Settings::Impl::parse(std::string_view text, bool cutShort, const std::string& p) {
     BadDataLog bad("Settings: " + p);
     if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-    size_t lineNo = 0;
+    bool endLineDue = false;  // format 2: the file is whole only with its end line
+    size_t lineNo = 0, counted = 0, endAt = 0;
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find('\n', at);
         if (end == std::string_view::npos) {
@@ -264,11 +278,26 @@ size_t Settings::Impl::parse(std::string_view text, bool cutShort, const std::st
         std::string_view line = trimmed(text.substr(at, end - at));
         at = end + 1;
         if (++lineNo == 1) {
-            if (line == kHeader) continue;
+            endLineDue = line == kHeader;
+            if (endLineDue || line == kHeaderBeforeEndLine) continue;
             bad.report("Settings: %s line 1: not \"%s\"", p.c_str(), kHeader.data());
         }
         if (line.empty()) continue;
         std::vector<std::string_view> f = splitOnSpaces(line);
+        if (endAt) {
+            bad.report("Settings: %s line %zu: after the end line", p.c_str(), lineNo);
+            continue;
+        }
+        if (endLineDue && f[0] == kEndWord) {
+            endAt = lineNo;
+            std::optional<int> n = f.size() == 2 ? parseInt(f[1]) : std::nullopt;
+            if (!n) bad.report("Settings: %s line %zu: not \"end COUNT\"", p.c_str(), lineNo);
+            else if (*n < 0 || size_t(*n) != counted)
+                bad.report("Settings: %s line %zu: the end line counts %d lines, the file holds %zu", p.c_str(),
+                           lineNo, *n, counted);
+            continue;
+        }
+        ++counted;
         // "s key" is a string that was written empty and lost its trailing space.
         if (f.size() == 2 && f[0] == "s") f.push_back({});
         std::string key, value;
@@ -286,23 +315,27 @@ size_t Settings::Impl::parse(std::string_view text, bool cutShort, const std::st
         values[key] = Value{f[0][0], std::move(value)};
     }
     if (lineNo == 0) bad.report("Settings: %s is empty", p.c_str());
+    else if (endLineDue && !endAt) bad.report("Settings: %s is cut short: no end line after line %zu", p.c_str(), lineNo);
     return bad.count();
 }
 
-void Settings::Impl::keepAside(const std::string& p, const FileRead& file, size_t badLines) {
+void Settings::Impl::keepAside(const std::string& p, const FileRead& file, size_t badLines, const char* why) {
     std::string aside = p + ".damaged";
     for (int n = 1; exists(aside); ++n) aside = p + ".damaged." + std::to_string(n);
     // A file too large to copy cheaply is moved instead; the good lines are saved back.
     const bool kept = file.outcome == FileRead::kTooLarge ? std::rename(p.c_str(), aside.c_str()) == 0
                                                           : writeFileDurably(aside, file.text);
+    const char* keptAs = kept ? "a copy is kept as" : "could not keep a copy as";
     if (file.outcome == FileRead::kTooLarge)
         log("Settings: %s is damaged: %lld bytes, far more than a settings file holds; %s %s, "
             "%zu keys read from its first %zu bytes", p.c_str(), file.size, kept ? "moved to" : "could not move it to",
             aside.c_str(), values.size(), kMaxFileBytes);
+    else if (why)
+        log("Settings: %s is damaged: %s; %s %s", p.c_str(), why, keptAs, aside.c_str());
     else
         log("Settings: %s is damaged (%zu bad line%s); %s %s, %zu keys read, defaults for the rest",
-            p.c_str(), badLines, badLines == 1 ? "" : "s", kept ? "a copy is kept as" : "could not keep a copy as", aside.c_str(),
-            values.size());
+            p.c_str(), badLines, badLines == 1 ? "" : "s", keptAs, aside.c_str(), values.size());
+    keptAside = true;
     dirty = true;  // the repaired file replaces the damaged one at the next hand-over
 }
 
@@ -327,6 +360,10 @@ void Settings::Impl::serialise(std::string& text) const {
         appendEscaped(text, v.text);
         text += '\n';
     }
+    text += kEndWord;
+    text += ' ';
+    text += std::to_string(values.size());
+    text += '\n';
 }
 
 bool Settings::Impl::takeSave(std::string& text) {
@@ -441,6 +478,23 @@ void Settings::setString(const std::string& key, const std::string& v) {
 bool Settings::hasKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(impl_->m);
     return impl_->get(key) != nullptr;
+}
+
+std::optional<bool> Settings::findBool(const std::string& key) {
+    std::lock_guard<std::mutex> lock(impl_->m);
+    const Impl::Value* v = impl_->get(key);
+    if (!v || v->type == 's') return std::nullopt;
+    std::optional<double> d = parseDouble(v->text);
+    if (d && (*d == 0 || *d == 1)) return *d != 0;
+    return std::nullopt;
+}
+
+void Settings::keepDamagedCopy(const std::string& why) {
+    std::lock_guard<std::mutex> lock(impl_->m);
+    Impl& d = *impl_;
+    d.load();
+    if (d.keptAside || d.readText.outcome != FileRead::kRead) return;
+    d.keepAside(d.path(), d.readText, 0, why.c_str());
 }
 
 std::vector<std::string> Settings::keys() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ public:
     void setBool(const std::string& key, bool v);
     void setString(const std::string& key, const std::string& v);
     bool hasKey(const std::string& key);
+    // The value of `key` when it is a truth value (written as one, or as the number 0 or 1);
+    // nullopt when the key is missing or holds anything else.
+    std::optional<bool> findBool(const std::string& key);
+    // For the game, when a value it needs is missing or cannot be used although the file was
+    // read: the file as it was read is copied aside (settings.txt.damaged, as for a bad line)
+    // with a log line saying why. Once per read; nothing when the copy is made already or no
+    // file was read.
+    void keepDamagedCopy(const std::string& why);
     std::vector<std::string> keys();
     // Asks for the values as they stand at the end of this frame to be saved. False (logged
     // once) when this store may not write: no folder, or a file it could not read.

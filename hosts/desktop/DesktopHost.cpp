@@ -5,11 +5,12 @@
 #include <SDL.h>
 
 
+#include "HostInput.h"
 #include "MixerAudio.h"
+#include "RunRecorder.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
 #include "director/Director.h"
-#include "input/TouchDispatcher.h"
 #include "render/gles/FreeTypeRasterizer.h"
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
@@ -120,6 +121,7 @@ int DesktopHost::run(Application& app) {
     saveShot();
     app_ = nullptr;
     Settings::instance().sync();  // the last saves are on disk before the process ends
+    if (recorder_) recorder_->end();
     return 0;
 }
 
@@ -134,6 +136,7 @@ void DesktopHost::frame(double dt, bool last) {
     Director& director = Director::instance();
     if (!director.isAnimating()) return;
     director.mainLoop(dt);
+    if (recorder_) recorder_->frameRan();
     // The back buffer is undefined after a swap, so the shot is read before it.
     if (last && !options_.shot.empty()) keepShot();
     SDL_GL_SwapWindow(window_);
@@ -149,18 +152,23 @@ void DesktopHost::saveShot() {
         log("Desktop: cannot save the screenshot %s", options_.shot.c_str());
 }
 
-void DesktopHost::touchBegan(Vec2 at) { Director::instance().touchDispatcher().touchBegan(at); }
-void DesktopHost::touchMoved(Vec2 at) { Director::instance().touchDispatcher().touchMoved(at); }
-void DesktopHost::touchEnded(Vec2 at) { Director::instance().touchDispatcher().touchEnded(at); }
-void DesktopHost::touchCancelled() { Director::instance().touchDispatcher().touchCancelled(); }
-void DesktopHost::backKey() { Director::instance().touchDispatcher().backKey(); }
+void DesktopHost::input(const replay::Input& in) {
+    if (recorder_) recorder_->input(in);
+    replay::deliver(in, app_);
+}
+
+void DesktopHost::touchBegan(Vec2 at) { input({replay::InputKind::down, at.x, at.y}); }
+void DesktopHost::touchMoved(Vec2 at) { input({replay::InputKind::move, at.x, at.y}); }
+void DesktopHost::touchEnded(Vec2 at) { input({replay::InputKind::up, at.x, at.y}); }
+void DesktopHost::touchCancelled() { input({replay::InputKind::cancel}); }
+void DesktopHost::backKey() { input({replay::InputKind::back}); }
 
 void DesktopHost::enterBackground() {
-    if (app_) app_->applicationDidEnterBackground();
+    if (app_) input({replay::InputKind::background});
 }
 
 void DesktopHost::enterForeground() {
-    if (app_) app_->applicationWillEnterForeground();
+    if (app_) input({replay::InputKind::foreground});
 }
 
 void DesktopHost::quit() { Director::instance().end(); }

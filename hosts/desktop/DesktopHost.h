@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "DesktopOptions.h"
+#include "ReplayFile.h"
 #include "SdlEventRouter.h"
 #include "director/Application.h"
 #include "render/gles/GlesRenderer.h"
 
 struct SDL_Window;
+
+namespace replay {
+class RunRecorder;
+}
 
 namespace engine {
 
@@ -28,6 +33,11 @@ public:
     int run(Application& app);
 
     GlesRenderer& renderer() { return *renderer_; }
+    // The frame in pixels (the window's points times the screen's density).
+    Size frameSize() const { return options_.frameSize; }
+    // Every input and frame of the run goes to `recorder` (not owned; null: none), which
+    // writes the end line when the run is over.
+    void setRecorder(replay::RunRecorder* recorder) { recorder_ = recorder; }
 
 private:
     explicit DesktopHost(const DesktopOptions& options);
@@ -37,6 +47,7 @@ private:
     void frame(double dt, bool last);
     void keepShot();
     void saveShot();
+    void input(const replay::Input& in);
 
     void touchBegan(Vec2 at) override;
     void touchMoved(Vec2 at) override;
@@ -53,6 +64,7 @@ private:
     std::unique_ptr<GlesRenderer> renderer_;
     SdlEventRouter router_;
     Application* app_ = nullptr;
+    replay::RunRecorder* recorder_ = nullptr;
     std::vector<uint8_t> shot_;
     int shotWidth_ = 0, shotHeight_ = 0;
 };

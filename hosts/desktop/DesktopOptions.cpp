@@ -50,6 +50,10 @@ const Flag kFlags[] = {
          o.shot = v;
          return !v.empty();
      }},
+    {"--record", true, [](DesktopOptions& o, const std::string& v) {
+         o.record = v;
+         return !v.empty();
+     }},
 };
 
 const Flag* findFlag(const std::string& name) {
@@ -93,7 +97,7 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
 
 const char* DesktopOptions::usage() {
     return "usage: towerdef [--size WxH] [--resources DIR] [--demo] [--frames N] "
-           "[--shot FILE.png]";
+           "[--shot FILE.png] [--record FILE]";
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 //   --demo            run the engine demo scene instead of the game
 //   --frames N        quit after N frames (smoke runs)
 //   --shot FILE.png   save the last frame drawn before quitting
+//   --record FILE     record the run into FILE (by default the newest three runs are kept
+//                     in the data folder's replays/)
 #pragma once
 
 #include <optional>
@@ -20,6 +22,7 @@ struct DesktopOptions {
     bool demo = false;
     unsigned long frames = 0;  // 0: until the window closes
     std::string shot;
+    std::string record;
 
     // Nullopt with `error` set for anything it does not understand.
     static std::optional<DesktopOptions> parse(const std::vector<std::string>& args,

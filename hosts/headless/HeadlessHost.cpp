@@ -38,6 +38,10 @@ void HeadlessHost::runFrames(unsigned n) {
         Director::instance().mainLoop(options_.step);
 }
 
+void HeadlessHost::runFrame(double realSeconds) {
+    if (!Director::instance().hasEnded()) Director::instance().mainLoop(realSeconds);
+}
+
 void HeadlessHost::runSeconds(double seconds) {
     if (seconds <= 0) return;
     runFrames(static_cast<unsigned>(std::ceil(seconds / options_.step - 1e-6)));

@@ -34,6 +34,8 @@ public:
     ~HeadlessHost();
 
     void runFrames(unsigned n);
+    // One frame of `realSeconds` (a replay's frame that ran other than one step).
+    void runFrame(double realSeconds);
     // Runs ceil(seconds / step) frames.
     void runSeconds(double seconds);
     unsigned long frames() const;

@@ -119,7 +119,7 @@ TEST_F(Result, ABestScoreOnlyGrowsAndStarsNeverFall) {
     EXPECT_EQ(result()->best, 700);
     EXPECT_FALSE(result()->newRecord);
     EXPECT_EQ(shown("Game/End_Newrecord.png"), 0u);
-    EXPECT_EQ(numbersIn(result(), VisibleRect::top().y - 403 * VisibleRect::screenScale()), std::vector<int>{700});
+    EXPECT_EQ(numbersIn(result(), GameEndLayer::panelPoint(0, -403).y), std::vector<int>{700});
     EXPECT_EQ(data->maxfencount[1], 700);
     EXPECT_EQ(data->starcount[1], 3);
 }
@@ -216,7 +216,6 @@ TEST_F(Result, ThePanelNamesTheLevelAndDropsInBeforeItTakesTouches) {
         {2, 9, "Game/End_guanqiaT.png", {4}},
         {4, 6, "Game/End_guanqiaB.png", {7}},
     };
-    const float S = VisibleRect::screenScale();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.theme) + "-" + std::to_string(c.level));
         win(c.theme, c.level);
@@ -226,7 +225,7 @@ TEST_F(Result, ThePanelNamesTheLevelAndDropsInBeforeItTakesTouches) {
         EXPECT_EQ(end->dimLayer->parent(), battle());
         EXPECT_EQ(end->dimLayer->zOrder(), 19);
         EXPECT_EQ(end->dimLayer->opacity(), 200);
-        EXPECT_EQ(numbersIn(end, VisibleRect::top().y - 68 * S), c.numbers);
+        EXPECT_EQ(numbersIn(end, GameEndLayer::panelPoint(0, -68).y), c.numbers);
         for (const char* mark : {"Game/End_guanqiaT.png", "Game/End_guanqiaB.png"})
             EXPECT_EQ(findSprites(end, mark).size(), c.kindMark && std::string(mark) == c.kindMark ? 1u : 0u);
         // One screen up, falling: no touch is taken yet.

@@ -187,11 +187,13 @@ TEST_F(BuildMenu, TowerCountAchievementsComeOnceAtTheirBuild) {
             EXPECT_EQ(data->isAchieve[k], granted ? 1 : 0) << k;
             EXPECT_EQ(shown(formatName("Check/AC/Ac_d%d.png", k + 1)), granted ? 1u : 0u) << k;
         }
-        run(5);  // the prompts rise and go
+        run(5);  // the prompts rise (one at a time) and go
         if (c.granted.empty()) continue;
+        const std::string last = formatName("Check/AC/Ac_d%d.png", c.granted.back() + 1);
+        const size_t before = shown(last);  // it may still wait its turn
         ASSERT_NE(openBuildMenu(5, 4), nullptr);  // the next build shows none again
         tapOn(icon(2));
-        EXPECT_EQ(shown(formatName("Check/AC/Ac_d%d.png", c.granted.back() + 1)), 0u);
+        EXPECT_EQ(shown(last), before);
     }
 }
 

@@ -129,10 +129,7 @@ TEST_P(ContentBattles, BuildsItsBattleAndRunsItsFirstWaves) {
 
     for (const std::string& line : logs_->lines())
         for (const char* bad : kBadLines) EXPECT_EQ(line.find(bad), std::string::npos) << line;
-    std::set<std::string> sounds;
-    for (const auto& e : Audio::recording()->events())
-        if (!e.file.empty()) sounds.insert(e.file);
-    for (const std::string& file : sounds) EXPECT_TRUE(FileUtils::instance().exists(file)) << file;
+    for (const std::string& file : Audio::recording()->files()) EXPECT_TRUE(FileUtils::instance().exists(file)) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, ContentBattles, ::testing::Range(1, 42),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "GlTestSupport.h"
 #include "HeadlessHost.h"
@@ -10,6 +11,7 @@
 #include "render/Texture2D.h"
 #include "render/gles/FreeTypeRasterizer.h"
 #include "scene/Label.h"
+#include "scene/ClippingNode.h"
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
@@ -35,15 +37,23 @@ RefPtr<Texture2D> white() {
     return Texture2D::createFromRGBA(4, 4, std::vector<uint8_t>(64, 255));
 }
 
-class SceneShotTest : public OffscreenTest {};
+class SceneShotTest : public OffscreenTest {
+protected:
+    // A headless host drawing into the offscreen frame, and a scene of one colour for it.
+    RefPtr<Scene> start(Color4B ground) {
+        HeadlessHost::Options options;
+        options.frameSize = frame();
+        options.renderer = &renderer();
+        host = std::make_unique<HeadlessHost>(options);
+        RefPtr<Scene> scene = Scene::create();
+        scene->addChild(ColorLayer::create(ground).get());
+        return scene;
+    }
+    std::unique_ptr<HeadlessHost> host;
+};
 
 TEST_F(SceneShotTest, KnownSceneLandsOnKnownPixels) {
-    HeadlessHost::Options options;
-    options.frameSize = frame();
-    options.renderer = &renderer();
-    HeadlessHost host(options);
-    auto scene = Scene::create();
-    scene->addChild(ColorLayer::create(kSky).get());
+    auto scene = start(kSky);
     scene->addChild(ColorLayer::create({0, 0, 0, 128}, 20, 10).get());  // bottom-left corner band
 
     auto turned = Sprite::createWithTexture(halves().get());
@@ -59,7 +69,7 @@ TEST_F(SceneShotTest, KnownSceneLandsOnKnownPixels) {
     scene->addChild(faded.get());
 
     Director::instance().runWithScene(scene.get());
-    host.runFrames(2);
+    host->runFrames(2);
 
     Frame f = readFrame(renderer());
     ASSERT_EQ(f.width, kWidth);
@@ -79,15 +89,10 @@ TEST_F(SceneShotTest, KnownSceneLandsOnKnownPixels) {
 }
 
 TEST_F(SceneShotTest, LabelTextIsDrawnInsideItsBoxInItsColour) {
-    HeadlessHost::Options options;
-    options.frameSize = frame();
-    options.renderer = &renderer();
-    HeadlessHost host(options);
+    auto scene = start({0, 0, 0, 255});
     if (!std::filesystem::exists(std::string(FreeTypeRasterizer::kDefaultFontDir) + "/DejaVuSans.ttf"))
         GTEST_SKIP() << "fonts-dejavu-core is not installed";
     Label::setRasterizer(std::make_shared<FreeTypeRasterizer>());
-    auto scene = Scene::create();
-    scene->addChild(ColorLayer::create({0, 0, 0, 255}).get());
     auto label = Label::create("HH", "Thonburi", 20);
     Label::setRasterizer(nullptr);
     ASSERT_TRUE(label && label->texture());
@@ -95,7 +100,7 @@ TEST_F(SceneShotTest, LabelTextIsDrawnInsideItsBoxInItsColour) {
     label->setColor({255, 255, 0});
     scene->addChild(label.get());
     Director::instance().runWithScene(scene.get());
-    host.runFrames(1);
+    host->runFrames(1);
 
     Frame f = readFrame(renderer());
     const Rect box = label->boundingBox();
@@ -110,6 +115,36 @@ TEST_F(SceneShotTest, LabelTextIsDrawnInsideItsBoxInItsColour) {
         }
     EXPECT_GT(inked, 30);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SceneShotTest, AClippingNodeScissorsItsSubtreeToItsBox) {
+    auto scene = start(kSky);
+    // A window from (16, 12) to (40, 36), scaled up from half size by its parent; a white
+    // sprite of 40 x 40 around (28, 24) inside it spills past it on every side.
+    auto holder = Node::create();
+    holder->setScale(2);
+    holder->setPosition(16, 12);
+    scene->addChild(holder.get());
+    auto window = ClippingNode::create({12, 12});
+    holder->addChild(window.get());
+    auto big = Sprite::createWithTexture(white().get());
+    big->setScale(5);  // 20 x 20 in the window's units
+    big->setPosition(6, 6);
+    window->addChild(big.get());
+    auto after = Sprite::createWithTexture(white().get());  // drawn after the window, unclipped
+    after->setPosition(56, 40);
+    scene->addChild(after.get());
+    Director::instance().runWithScene(scene.get());
+    host->runFrames(1);
+
+    Frame f = readFrame(renderer());
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inWindow = x >= 16 && x < 40 && y >= 12 && y < 36;
+            const bool inAfter = x >= 54 && x < 58 && y >= 38 && y < 42;
+            const Color4B want = inWindow || inAfter ? Color4B{255, 255, 255, 255} : kSky;
+            ASSERT_TRUE(near(f.at(x, y), want)) << "at " << x << "," << y;
+        }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "scene/Node.h"
 #include "scene/TableView.h"
 #include "scene/TableViewCell.h"
+#include "scene/Sprite.h"
+#include "scene/TouchArea.h"
 
 namespace coretest {
 namespace {
@@ -207,6 +209,58 @@ TEST_F(ButtonTest, ADragThatStartsOnAButtonInAListScrollsTheList) {
     host().touchMove(152, 263);
     host().touchUp(152, 263);
     EXPECT_EQ(taps, (Taps{"2"}));
+}
+
+TEST_F(ButtonTest, ATouchAreaGrowsAboutTheCentreToItsSideOnTheScreen) {
+    // A 10 x 10 picture centred at (100, 100) in a holder scaled by 2 that sits at (-10, -10):
+    // on the screen 20 x 20 around (190, 190).
+    RefPtr<Node> holder = Node::create();
+    holder->setScale(2);
+    holder->setPosition(-10, -10);
+    scene()->addChild(holder.get());
+    RefPtr<Sprite> picture = Sprite::createWithSpriteFrameName("b.png");
+    picture->setPosition(100, 100);
+    holder->addChild(picture.get());
+    struct Case {
+        const char* what;
+        float minSide;  // < 0: not marked
+        Rect onScreen;
+    };
+    const Case cases[] = {
+        {"an unmarked node: its box", -1, Rect(180, 180, 20, 20)},
+        {"a mark without a side: the box", 0, Rect(180, 180, 20, 20)},
+        {"a side the box already has", 15, Rect(180, 180, 20, 20)},
+        {"a larger side, about the centre, in screen pixels", 60, Rect(160, 160, 60, 60)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.minSide >= 0) TouchArea::mark(picture.get(), c.minSide);
+        EXPECT_EQ(TouchArea::onScreen(picture.get()), c.onScreen);
+        EXPECT_EQ(TouchArea::of(picture.get()) != nullptr, c.minSide >= 0);
+        EXPECT_TRUE(TouchArea::holds(picture.get(), {c.onScreen.minX() + 1, c.onScreen.midY()}));
+        EXPECT_FALSE(TouchArea::holds(picture.get(), {c.onScreen.minX() - 1, c.onScreen.midY()}));
+        EXPECT_TRUE(TouchArea::holdsInParent(picture.get(), holder->convertToNodeSpace({c.onScreen.maxX() - 1, 190})));
+    }
+    size_t marks = 0;
+    for (Node* child : picture->children()) marks += dynamic_cast<TouchArea*>(child) != nullptr;
+    EXPECT_EQ(marks, 1u) << "marking again changes the one mark";
+    holder->setVisible(false);
+    EXPECT_FALSE(TouchArea::holds(picture.get(), {190, 190})) << "a hidden button is pressed nowhere";
+}
+
+TEST_F(ButtonTest, AMenuItemTakesTapsInItsTouchAreaBeyondItsPicture) {
+    Taps taps;
+    RefPtr<MenuItem> b = button(taps, "small");  // 40 x 40 from (100, 100)
+    scene()->addChild(b.get());
+    host().touchDown(95, 120);
+    host().touchUp(95, 120);
+    EXPECT_TRUE(taps.empty()) << "beside the picture, unmarked";
+    TouchArea::mark(b.get(), 60);  // from (90, 90) to (150, 150)
+    host().touchDown(95, 120);
+    host().touchUp(95, 120);
+    host().touchDown(85, 120);
+    host().touchUp(85, 120);
+    EXPECT_EQ(taps, (Taps{"small"}));
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ TEST_F(FinderTest, ASpriteAnswersToTheFrameOrFileItWasMadeFromEvenWhenThatIsMiss
     EXPECT_EQ(count("Game/lost.png"), 1u);  // a missing file likewise
     EXPECT_EQ(count("blue"), 0u);
     EXPECT_EQ(count(""), 0u);
+    EXPECT_EQ(findAllSprites(scene()).size(), 5u) << "every sprite, not the label";
     EXPECT_TRUE(logs.contains("missing sprite frame Game/none.png"));
 
     // Swapping the picture changes what the sprite answers to.

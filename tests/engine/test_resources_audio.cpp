@@ -67,4 +67,32 @@ TEST(RecordingAudio, VolumesAreClampedAndABackendCanBeInstalled) {
     EXPECT_NE(&Audio::instance(), p);
 }
 
+// Hours of headless play ask for millions of sounds: the backend keeps a bounded tail of
+// them, and still hands every effect over to a reader that takes them as they come.
+TEST(RecordingAudio, KeepsABoundedTailOfRequests) {
+    Audio::reset();
+    RecordingAudio* r = Audio::recording();
+    std::vector<std::string> taken;
+    for (size_t i = 0; i < 20 * RecordingAudio::kKept; ++i) {
+        r->playEffect("Music/shot" + std::to_string(i % 7) + ".mp3", false);
+        r->stopEffect(unsigned(i));
+        if (i % 100 == 99)
+            for (std::string& e : r->takePlayedEffects()) taken.push_back(std::move(e));
+    }
+    EXPECT_EQ(r->events().size(), RecordingAudio::kKept);
+    EXPECT_EQ(r->events().back().what, "stopEffect");
+    EXPECT_EQ(r->events().back().id, unsigned(20 * RecordingAudio::kKept - 1));
+    for (std::string& e : r->takePlayedEffects()) taken.push_back(std::move(e));
+    ASSERT_EQ(taken.size(), 20 * RecordingAudio::kKept);
+    EXPECT_EQ(taken[8], "Music/shot1.mp3");
+    EXPECT_EQ(r->files().size(), 7u);
+
+    // A reader that never takes them gets the newest.
+    for (int i = 0; i < 3000; ++i) r->playEffect(std::to_string(i), false);
+    const std::vector<std::string> newest = r->takePlayedEffects();
+    ASSERT_EQ(newest.size(), RecordingAudio::kKept);
+    EXPECT_EQ(newest.back(), "2999");
+    EXPECT_EQ(newest.front(), std::to_string(3000 - RecordingAudio::kKept));
+}
+
 }  // namespace

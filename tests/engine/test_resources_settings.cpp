@@ -19,6 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The file the store writes for these value lines (sorted by key), with its end line.
+std::string written(const std::vector<std::string>& lines) {
+    std::string text = "towerdef-settings 2\n";
+    for (const std::string& l : lines) text += l + "\n";
+    return text + "end " + std::to_string(lines.size()) + "\n";
+}
+
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,6 +111,9 @@ TEST_F(SettingsTest, HarmlessFormsReadEveryKey) {
         "\xEF\xBB\xBFtowerdef-settings 1\ni a 3\ns b x\\sy\n",
         "towerdef-settings 1 \ni a 3  \n\ts b x\\sy\t\n",
         "  towerdef-settings 1\n\n  i a 3\n\ns b x\\sy",  // blank lines, no final line end
+        "towerdef-settings 2\r\ni a 3\r\ns b x\\sy\r\nend 2\r\n",
+        "\xEF\xBB\xBFtowerdef-settings 2\n i a 3 \n\ns b x\\sy\n\n end 2 \n\n",
+        "towerdef-settings 2\ni a 3\ns b x\\sy\nend 2",  // no final line end
     };
     for (const std::string& text : cases) {
         LogCapture logs;
@@ -153,7 +163,7 @@ TEST_F(SettingsTest, ABadLineCostsOnlyItself) {
         EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.txt", "settings.txt.damaged"})) << c.line;
         EXPECT_EQ(restest::readAll(dir.file("settings.txt.damaged")), text) << c.line;
         ASSERT_TRUE(t.sync());
-        EXPECT_EQ(file(), "towerdef-settings 1\ni after 2\ni before 1\n") << c.line;
+        EXPECT_EQ(file(), written({"i after 2", "i before 1"})) << c.line;
     }
 }
 
@@ -166,6 +176,122 @@ TEST_F(SettingsTest, AFileWithoutItsHeaderKeepsItsGoodLines) {
         EXPECT_TRUE(logs.contains("damaged")) << text;
         EXPECT_EQ(restest::readAll(dir.file("settings.txt.damaged")), text) << text;
     }
+}
+
+// The end line is what tells a whole file from one cut short exactly at a line's end: every
+// such cut is damage (the lines before it kept, a copy kept), and the next save is whole.
+TEST_F(SettingsTest, AFileCutShortAtALineEndIsDamaged) {
+    s().setInt("a", 1);
+    s().setString("b", "two words");
+    s().setFloat("c", 0.5f);
+    ASSERT_TRUE(s().flush());
+    ASSERT_TRUE(s().sync());
+    const std::string whole = file();
+    ASSERT_EQ(whole, written({"i a 1", "s b two\\swords", "f c 0.5"}));
+    const std::vector<std::string> keys = {"a", "b", "c"};
+    size_t kept = 0;
+    for (size_t at = whole.find('\n'); at + 1 < whole.size(); at = whole.find('\n', at + 1), ++kept) {
+        const std::string cut = whole.substr(0, at + 1);
+        LogCapture logs;
+        Settings& t = startWith(cut);
+        EXPECT_EQ(t.keys(), std::vector<std::string>(keys.begin(), keys.begin() + long(kept))) << cut;
+        EXPECT_TRUE(logs.contains("is cut short: no end line")) << cut;
+        EXPECT_TRUE(logs.contains("damaged (1 bad line)")) << cut;
+        EXPECT_EQ(restest::readAll(dir.file("settings.txt.damaged")), cut) << cut;
+        ASSERT_TRUE(t.sync());
+        EXPECT_EQ(restart().keys().size(), kept) << "the repaired file is whole: " << cut;
+    }
+    EXPECT_EQ(kept, keys.size() + 1) << "a cut after the header and after each line";
+}
+
+TEST_F(SettingsTest, AnEndLineThatDoesNotCloseTheFileIsDamage) {
+    struct Case {
+        const char* text;
+        const char* reason;
+        size_t keys;
+        const char* damage = "damaged (1 bad line)";
+    };
+    const Case cases[] = {
+        {"towerdef-settings 2\ni a 1\ni b 2\nend", "line 4: not \"end COUNT\"", 2},  // cut within it
+        {"towerdef-settings 2\ni a 1\ni b 2\nen", "line 4: not \"type key value\"", 2, "damaged (2 bad lines)"},
+        {"towerdef-settings 2\ni a 1\nend 2\n", "the end line counts 2 lines, the file holds 1", 1},  // a line lost
+        {"towerdef-settings 2\ni a 1\nend -1\n", "the end line counts -1 lines", 1},
+        {"towerdef-settings 2\ni a 1\nend 1\ni b 2\n", "line 4: after the end line", 1},
+        {"towerdef-settings 2\ni a 1\nend 1\nend 1\n", "line 4: after the end line", 1},
+    };
+    for (const Case& c : cases) {
+        LogCapture logs;
+        Settings& t = startWith(c.text);
+        EXPECT_EQ(t.keys().size(), c.keys) << c.text;
+        EXPECT_TRUE(logs.contains(c.reason)) << c.text;
+        EXPECT_TRUE(logs.contains(c.damage)) << c.text;
+        EXPECT_EQ(restest::readAll(dir.file("settings.txt.damaged")), c.text) << c.text;
+    }
+}
+
+// A file of the format before the end line has none, and is whole without it; the next save
+// writes the new format.
+TEST_F(SettingsTest, AFileWrittenBeforeTheEndLineReadsWhole) {
+    const std::string cases[] = {"towerdef-settings 1\ni a 1\ni b 2\n", "towerdef-settings 1\ni a 1\ni b 2",
+                                 "towerdef-settings 1\r\ni a 1\r\ni b 2\r\n\r\n"};
+    for (const std::string& text : cases) {
+        LogCapture logs;
+        Settings& t = startWith(text);
+        EXPECT_EQ(t.keys(), (std::vector<std::string>{"a", "b"})) << text;
+        EXPECT_TRUE(logs.lines().empty()) << text << logs.lines().front();
+        EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.txt"})) << text;
+        t.setInt("a", 3);
+        ASSERT_TRUE(t.flush());
+        ASSERT_TRUE(t.sync());
+        EXPECT_EQ(file(), written({"i a 3", "i b 2"})) << text;
+    }
+    // The same text as format 2 is one cut short.
+    LogCapture logs;
+    startWith("towerdef-settings 2\ni a 1\ni b 2\n").keys();
+    EXPECT_TRUE(logs.contains("cut short"));
+}
+
+// Truth values for a game that must tell a lost or damaged key from a false one.
+TEST_F(SettingsTest, FindBoolTellsATruthValueFromAnythingElse) {
+    struct Case {
+        const char* line;
+        std::optional<bool> want;
+    };
+    const Case cases[] = {
+        {"b v 1", true}, {"b v 0", false}, {"i v 1", true}, {"i v 0", false}, {"f v 1", true}, {"f v 0.0", false},
+        {"i v 2", std::nullopt}, {"f v 0.5", std::nullopt}, {"s v 1", std::nullopt}, {"s v true", std::nullopt},
+        {"i w 1", std::nullopt},  // missing
+    };
+    for (const Case& c : cases) {
+        Settings& t = startWith(std::string("towerdef-settings 1\n") + c.line + "\n");
+        EXPECT_EQ(t.findBool("v"), c.want) << c.line;
+    }
+}
+
+// The game's own word that a file is damaged: the file as read is kept, once, and the next
+// save repairs it; nothing is copied when there was no file or a copy was made already.
+TEST_F(SettingsTest, TheGameMayHaveTheFileKeptAsDamaged) {
+    const std::string text = "towerdef-settings 1\ni a 1\n";
+    LogCapture logs;
+    Settings& t = startWith(text);
+    t.keepDamagedCopy("key x is missing");
+    t.keepDamagedCopy("key y is missing");
+    EXPECT_TRUE(logs.contains(dir.file("settings.txt") + " is damaged: key x is missing; a copy is kept as"));
+    EXPECT_FALSE(logs.contains("key y"));
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.txt", "settings.txt.damaged"}));
+    EXPECT_EQ(restest::readAll(dir.file("settings.txt.damaged")), text);
+    ASSERT_TRUE(t.sync());
+    EXPECT_EQ(file(), written({"i a 1"}));
+
+    Settings& damaged = startWith("towerdef-settings 1\ni a\n");
+    damaged.keepDamagedCopy("key x is missing");
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.txt", "settings.txt.damaged"}));
+
+    Settings::reset();  // its repaired file lands first
+    emptyDir();
+    Settings& fresh = restart();
+    fresh.keepDamagedCopy("key x is missing");
+    EXPECT_TRUE(filesInDir().empty());
 }
 
 TEST_F(SettingsTest, AnEarlierDamagedCopyIsNeverOverwritten) {
@@ -195,7 +321,7 @@ TEST_F(SettingsTest, AHugeFileIsMovedAsideAndItsLogIsShort) {
     EXPECT_LE(logs.lines().size(), BadDataLog::kShown + 2);
     EXPECT_EQ(fs::file_size(dir.file("settings.txt.damaged")), text.size());
     ASSERT_TRUE(s().sync());
-    EXPECT_EQ(file(), "towerdef-settings 1\ni a 1\n");
+    EXPECT_EQ(file(), written({"i a 1"}));
 }
 
 TEST_F(SettingsTest, ValuesTooLargeForAFileAreNotSaved) {
@@ -352,7 +478,7 @@ TEST_F(SettingsTest, SavesWaitForTheEndOfTheFrame) {
     host.runFrames(1);
     s().setInt("kills", 4);  // after the frame's hand-over, without a flush
     ASSERT_TRUE(s().sync());
-    EXPECT_EQ(file(), "towerdef-settings 1\ni kills 3\n");
+    EXPECT_EQ(file(), written({"i kills 3"}));
 
     for (int i = 10; i < 60; ++i) {
         s().setInt("kills", i);
@@ -360,7 +486,7 @@ TEST_F(SettingsTest, SavesWaitForTheEndOfTheFrame) {
         host.runFrames(1);
     }
     ASSERT_TRUE(s().sync());
-    EXPECT_EQ(file(), "towerdef-settings 1\ni kills 59\n") << "the newest save is the last written";
+    EXPECT_EQ(file(), written({"i kills 59"})) << "the newest save is the last written";
 }
 
 TEST_F(SettingsTest, PendingSavesLandBeforeAReloadOrAFolderChange) {

@@ -6,7 +6,9 @@
 #include "base/Ref.h"
 #include "resources/FileUtils.h"
 
+#include <cstdio>
 #include <fstream>
+#include <functional>
 
 using namespace engine;
 
@@ -198,15 +200,19 @@ TEST_F(DataTables, AttributesAndChildElementsGiveTheSameRecord) {
     }
 }
 
-TEST_F(DataTables, ValuesThatAreNotNumbersReadAsZero) {
-    writeResource("xml/Enemy.xml", R"(<R><EnemyDate E_ID="1" E_TY="abc" E_SP="fast" E_MO=" 12x"/></R>)");
+// A value without a number reads as 0, unless 0 means nothing for its field (a route, a
+// speed): then as the field's default. Both are logged with file and row.
+TEST_F(DataTables, ValuesThatAreNotNumbersReadAsZeroWhereZeroMakesSense) {
+    writeResource("xml/Enemy.xml", R"(<R><EnemyDate E_ID="1" E_TY="abc" E_SP="fast" E_HU="x" E_MO=" 12x"/></R>)");
     GameData* d = GameData::sharedDate();
     ASSERT_EQ(d->enemies.size(), 1u);
-    EXPECT_EQ(d->enemies[0].E_TY, 0);
-    EXPECT_FLOAT_EQ(d->enemies[0].E_SP, 0.0f);
+    EXPECT_EQ(d->enemies[0].E_TY, 1);
+    EXPECT_FLOAT_EQ(d->enemies[0].E_SP, 1.0f);
+    EXPECT_FLOAT_EQ(d->enemies[0].E_HU, 0.0f);
     EXPECT_EQ(d->enemies[0].E_MO, 12);  // leading digits are a number
-    EXPECT_TRUE(logs->contains("Error! E_TY=abc (not a number, read as 0)"));
-    EXPECT_TRUE(logs->contains("Error! E_SP=fast (not a finite number, read as 0)"));
+    EXPECT_TRUE(logs->contains("Error! E_TY=abc (xml/Enemy.xml row 1: not a number, read as 1)"));
+    EXPECT_TRUE(logs->contains("Error! E_SP=fast (xml/Enemy.xml row 1: not a finite number, read as 1)"));
+    EXPECT_TRUE(logs->contains("Error! E_HU=x (xml/Enemy.xml row 1: not a finite number, read as 0)"));
     EXPECT_FALSE(logs->contains("E_MO"));
 }
 
@@ -218,12 +224,12 @@ TEST_F(DataTables, NonFiniteAndOutOfRangeValuesAreBadValues) {
         const char* line;  // "" when the value is good
     };
     const Case cases[] = {
-        {"nan", 0, "Error! R_T=nan (not a finite number, read as 0)"},
-        {"NaN", 0, "Error! R_T=NaN (not a finite"},
-        {"inf", 0, "Error! R_T=inf (not a finite"},
-        {"-inf", 0, "Error! R_T=-inf (not a finite"},
-        {"infinity", 0, "Error! R_T=infinity (not a finite"},
-        {"1e39", 0, "Error! R_T=1e39 (not a finite"},
+        {"nan", 1, "Error! R_T=nan (xml/Refresh.xml row 1: not a finite number, read as 1)"},
+        {"NaN", 1, "Error! R_T=NaN (xml/Refresh.xml row 1: not a finite"},
+        {"inf", 1, "Error! R_T=inf (xml/Refresh.xml row 1: not a finite"},
+        {"-inf", 1, "Error! R_T=-inf (xml/Refresh.xml row 1: not a finite"},
+        {"infinity", 1, "Error! R_T=infinity (xml/Refresh.xml row 1: not a finite"},
+        {"1e39", 1, "Error! R_T=1e39 (xml/Refresh.xml row 1: not a finite"},
         {" 2.5 ", 2.5f, ""},
         {"1e-3", 0.001f, ""},
     };
@@ -236,12 +242,156 @@ TEST_F(DataTables, NonFiniteAndOutOfRangeValuesAreBadValues) {
         ASSERT_EQ(d->refreshes.size(), 1u) << c.value;
         EXPECT_FLOAT_EQ(d->refreshes[0].R_T, c.read) << c.value;
         EXPECT_EQ(d->refreshes[0].R_EN1, 2147483647) << c.value;
-        EXPECT_EQ(loggedSince("Error! R_EN1=99999999999 (out of range, read as 2147483647)"), 1u);
+        EXPECT_EQ(loggedSince("Error! R_EN1=99999999999 (xml/Refresh.xml row 1: out of range, read as 2147483647)"), 1u);
         EXPECT_EQ(loggedSince("Error! R_T="), *c.line ? 1u : 0u) << c.value;
         if (*c.line) {
             EXPECT_EQ(loggedSince(c.line), 1u) << c.value;
         }
     }
+}
+
+// Every value that means nothing for its field, in each table: logged with file, row and
+// field, and read as the field's default. Rows are numbered in the file, whatever map they
+// belong to.
+TEST_F(DataTables, ValuesOutsideTheirSenseReadAsTheirDefault) {
+    struct Case {
+        const char* file;
+        const char* rows;  // the file's rows; the one under test is the last
+        const char* key;
+        const char* value;
+        const char* why;
+        std::function<double(GameData&)> read;
+        double def;
+    };
+    const Case cases[] = {
+        {"Enemy", "", "E_TY", "4", "outside 1 ... 3", [](GameData& d) { return d.enemies[0].E_TY; }, 1},
+        {"Enemy", "", "E_HU", "-1", "below 0", [](GameData& d) { return d.enemies[0].E_HU; }, 1},
+        {"Enemy", "", "E_HP", "0", "not above 0", [](GameData& d) { return d.enemies[0].E_HP; }, 50},
+        {"Enemy", "", "E_SP", "0", "not above 0", [](GameData& d) { return d.enemies[0].E_SP; }, 1},
+        {"Enemy", "", "E_SP", "-2.5", "not above 0", [](GameData& d) { return d.enemies[0].E_SP; }, 1},
+        {"Enemy", "", "E_MO", "-50", "below 0", [](GameData& d) { return d.enemies[0].E_MO; }, 50},
+        {"Enemy", "", "E_CL1", "6", "outside 1 ... 5", [](GameData& d) { return d.enemies[0].E_CL1; }, 1},
+        {"Enemy", "", "E_CL3", "0", "outside 1 ... 5", [](GameData& d) { return d.enemies[0].E_CL3; }, 1},
+        {"Enemy", "", "E_PR1", "1.5", "outside 0 ... 1", [](GameData& d) { return d.enemies[0].E_PR1; }, 0},
+        {"Tower", "", "T_OG", "-300", "below 0", [](GameData& d) { return d.towers[0].cost[0]; }, 100},
+        {"Tower", "", "T_IG", "-1", "below 0", [](GameData& d) { return d.towers[0].refund[0]; }, 80},
+        {"Tower", "", "T_SP", "0", "not above 0", [](GameData& d) { return d.towers[0].speed[0]; }, 1},
+        {"Tower", "", "T_RA", "-1.5", "below 0", [](GameData& d) { return d.towers[0].range[0]; }, 1},
+        {"Tower", "", "T_AP", "-10", "below 0", [](GameData& d) { return d.towers[0].attack[0]; }, 100},
+        {"Level", "", "L_M", "-450", "below 0", [](GameData& d) { return d.levels[0].L_M; }, 450},
+        {"Level", "", "L_T3", "-1", "below 0", [](GameData& d) { return d.levels[0].L_T3; }, 0},
+        {"Level", "", "L_T", "-60", "below 0", [](GameData& d) { return d.levels[0].L_T; }, 0},
+        {"Refresh", "<RefreshDate R_MID=\"2\"/>", "R_T", "0", "not above 0", [](GameData& d) { return d.refreshes[0].R_T; }, 1},
+        {"Refresh", "<RefreshDate R_MID=\"2\"/>", "R_HP", "0", "not above 0", [](GameData& d) { return d.refreshes[0].R_HP; }, 1},
+        {"Refresh", "<RefreshDate R_MID=\"2\"/>", "R_EN2", "-3", "below 0", [](GameData& d) { return d.refreshes[0].R_EN2; }, 0},
+        {"Refresh", "<RefreshDate R_MID=\"2\"/>", "R_EID1", "-1", "below 0", [](GameData& d) { return d.refreshes[0].R_EID1; }, 0},
+        {"Attacking", "", "A_CY", "9", "outside 1 ... 8", [](GameData& d) { return d.attackings[0].A_CY; }, 1},
+        {"Attacking", "", "A_CX", "0", "outside 1 ... 14", [](GameData& d) { return d.attackings[0].A_CX; }, 1},
+        {"Attacking", "", "A_TY", "11", "outside 0 ... 10", [](GameData& d) { return d.attackings[0].A_TY; }, 1},
+        {"Attacking", "", "A_LE", "4", "outside 0 ... 3", [](GameData& d) { return d.attackings[0].A_LE; }, 0},
+        {"People", "", "P_CO2", "-7", "below 0", [](GameData& d) { return d.peoples[0].P_CO2; }, 0},
+        {"People", "", "P_TCO", "-1", "below 0", [](GameData& d) { return d.peoples[0].P_TCO; }, 3},
+    };
+    struct TableFile {
+        const char* name;
+        const char* row;
+        const char* fixed;  // keys every row of the test has
+    };
+    const TableFile files[] = {
+        {"Enemy", "EnemyDate", "E_ID=\"1\""},      {"Tower", "TowerDate", "T_ID=\"1\" T_LV=\"1\""},
+        {"Level", "LevelDate", "L_MID=\"1\""},     {"Refresh", "RefreshDate", "R_MID=\"1\""},
+        {"Attacking", "AttackingData", "A_MID=\"1\""}, {"People", "PeopleData", "P_MID=\"1\""},
+    };
+    for (const Case& c : cases) {
+        const TableFile* f = nullptr;
+        for (const TableFile& t : files)
+            if (std::string(t.name) == c.file) f = &t;
+        ASSERT_TRUE(f);
+        const std::string path = std::string("xml/") + c.file + ".xml";
+        writeResource(path, std::string("<R>") + c.rows + "<" + f->row + " " + f->fixed + " " + c.key + "=\"" + c.value +
+                                "\"/></R>");
+        GameData::reset();
+        markLog();
+        GameData* d = GameData::sharedDate();
+        d->curTheme = 1;
+        d->curLevel = 1;
+        d->initLevel();
+        d->initAttacking();
+        const int row = *c.rows ? 2 : 1;
+        EXPECT_DOUBLE_EQ(c.read(*d), c.def) << c.key << "=" << c.value;
+        char line[256];
+        std::snprintf(line, sizeof line, "Error! %s=%s (%s row %d: %s, read as %g)", c.key, c.value, path.c_str(), row,
+                      c.why, c.def);
+        EXPECT_EQ(loggedSince(line), 1u) << line;
+        writeResource(path, readText(fixturePath(path)));
+    }
+}
+
+TEST_F(DataTables, AMapNameWithAFolderInItReadsAsTheDefault) {
+    for (const char* name : {"../x.tmx", "tmx/map2.tmx", "a\\b.tmx", "", ".."}) {
+        writeResource("xml/Level.xml", std::string("<R><LevelDate L_MID=\"1\" L_NA=\"") + name + "\"/></R>");
+        GameData::reset();
+        markLog();
+        GameData* d = GameData::sharedDate();
+        ASSERT_EQ(d->levels.size(), 1u);
+        EXPECT_EQ(d->levels[0].L_NA, "map1.tmx") << name;
+        EXPECT_EQ(loggedSince(std::string("Error! L_NA=") + name + " (xml/Level.xml row 1: not a plain file name, read as map1.tmx)"),
+                  1u)
+            << name;
+    }
+}
+
+// A level is its L_MID's, not its position's: with rows missing, the others still play
+// their own maps, and a map without a row has none (the battle refuses it, with a line).
+TEST_F(DataTables, LevelRowsAreFoundByTheirMapId) {
+    writeResource("xml/Level.xml", R"(<R>
+        <LevelDate L_MID="11" L_NA="map11.tmx"/>
+        <LevelDate L_MID="2" L_NA="map2.tmx"/>
+        <LevelDate L_MID="2" L_NA="other.tmx"/>
+        <LevelDate L_MID="99" L_NA="map99.tmx"/>
+        <LevelDate L_MID="0" L_NA="map0.tmx"/>
+        <LevelDate L_NA="map1.tmx" L_M="123"/>
+        </R>)");
+    GameData::reset();
+    markLog();
+    GameData* d = GameData::sharedDate();
+    EXPECT_EQ(d->levels.size(), 6u);
+    struct Case {
+        int theme, level;
+        const char* map;  // null: no row
+    };
+    const Case cases[] = {{1, 1, "map1.tmx"}, {1, 2, "map2.tmx"}, {2, 1, "map11.tmx"}, {1, 3, nullptr}, {5, 1, nullptr}};
+    for (const Case& c : cases) {
+        d->curTheme = c.theme;
+        d->curLevel = c.level;
+        const LevelInfo* row = d->currentLevelRow();
+        if (!c.map) {
+            EXPECT_EQ(row, nullptr) << d->mapId();
+            continue;
+        }
+        ASSERT_NE(row, nullptr) << d->mapId();
+        EXPECT_EQ(row->L_NA, c.map) << d->mapId();
+    }
+    EXPECT_EQ(loggedSince("Error! L_MID=2 (xml/Level.xml row 3: map 2 has an earlier row; this one is not used)"), 1u);
+    EXPECT_EQ(loggedSince("Error! L_MID=99 (xml/Level.xml row 4: no such map, 1 ... 41; the row is left out)"), 1u);
+    EXPECT_EQ(loggedSince("Error! L_MID=0 (xml/Level.xml row 5: no such map"), 1u);
+}
+
+// Wave and attack rows of a map id that does not exist are left out, not given to the
+// default's map.
+TEST_F(DataTables, RowsOfNoMapAreLeftOut) {
+    writeResource("xml/Refresh.xml", R"(<R><RefreshDate R_MID="1" R_EID1="1"/><RefreshDate R_MID="-4" R_EID1="2"/>
+        <RefreshDate R_MID="42" R_EID1="3"/><RefreshDate R_MID="x" R_EID1="4"/></R>)");
+    GameData* d = GameData::sharedDate();
+    markLog();
+    d->curTheme = 1;
+    d->curLevel = 1;
+    d->initLevel();
+    ASSERT_EQ(d->refreshes.size(), 1u);
+    EXPECT_EQ(d->refreshes[0].R_EID1, 1);
+    EXPECT_EQ(loggedSince("Error! R_MID=-4 (xml/Refresh.xml row 2: no such map, 1 ... 41; the row is left out)"), 1u);
+    EXPECT_EQ(loggedSince("Error! R_MID=42 (xml/Refresh.xml row 3: no such map"), 1u);
+    EXPECT_EQ(loggedSince("Error! R_MID=x (xml/Refresh.xml row 4: not a number, read as 0)"), 1u);
 }
 
 // A table with a bad value in every one of its 20,000 rows says a few of them and a count.

@@ -291,8 +291,9 @@ TEST_F(ProgressStore, GoingToTheBackgroundPutsEverySaveOnDisk) {
 }
 
 // The store's file as an editor or a failing disk leaves it: a byte-order mark, CRLF line
-// ends, one value out of range and the last line cut short. Only the two damaged keys fall
-// back to their defaults; the other 153 keep the player's progress.
+// ends, one value out of range and the file cut short in its last value line (the end line
+// lost with it). Only the two damaged keys fall back to their defaults; the other 153 keep
+// the player's progress.
 TEST_F(ProgressStore, ADamagedLineCostsOnlyItsOwnKey) {
     GameData* d = GameData::sharedDate();
     d->maxLevel = 4;
@@ -305,6 +306,9 @@ TEST_F(ProgressStore, ADamagedLineCostsOnlyItsOwnKey) {
     d->saveData();
     ASSERT_TRUE(Settings::instance().sync());
     std::string text = readText((settings / "settings.txt").string());
+    const std::string endLine = "end 155\n";
+    ASSERT_EQ(text.substr(text.size() - endLine.size()), endLine);
+    text.resize(text.size() - endLine.size());
     const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
     ASSERT_EQ(last, "i starcount9 0\n") << "the keys are written sorted";
     text.replace(text.find("i maxLevel 4\n"), 13, "i maxLevel 99999999999\n");
@@ -326,6 +330,80 @@ TEST_F(ProgressStore, ADamagedLineCostsOnlyItsOwnKey) {
     EXPECT_FALSE(d->needNovice);
     EXPECT_EQ(d->failcount, 6);
     EXPECT_EQ(Settings::instance().keys().size(), 153u);
-    EXPECT_TRUE(logs->contains("damaged (2 bad lines)"));
+    EXPECT_TRUE(logs->contains("is cut short: no end line"));
+    EXPECT_TRUE(logs->contains("damaged (3 bad lines)"));
     EXPECT_EQ(readText((settings / "settings.txt.damaged").string()), damaged);
+}
+
+// A needNovice line that is missing, damaged or of the wrong type, while the rest of the
+// store holds progress: read as its default it would make the next Play a new game. It reads
+// as false, with a log line and the file kept aside; the progress stays.
+TEST_F(ProgressStore, ALostNeedNoviceNeverWipesTheProgressBesideIt) {
+    struct Case {
+        const char* line;  // in place of "b needNovice 0"; empty: no line
+        bool progress;     // the rest of the store holds progress
+        bool reads;
+        bool logged;
+        bool copied;  // settings.txt.damaged: by the store for a bad line, or by the game
+    };
+    const Case cases[] = {
+        {"", true, false, true, true},
+        {"b needNovice 7", true, false, true, true},
+        {"b needNovice", true, false, true, true},
+        {"s needNovice yes", true, false, true, true},
+        {"i needNovice 2", true, false, true, true},
+        {"b needNovice 1", true, true, false, false},  // a good line is the player's word
+        {"i needNovice 0", true, false, false, false},
+        {"", false, true, false, false},  // nothing to lose: the guided first play is offered
+        {"s needNovice yes", false, true, false, false},
+        {"b needNovice 7", false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.line) + (c.progress ? " with progress" : " without progress");
+        GameData* d = GameData::sharedDate();
+        d->resetProgress();
+        d->needNovice = true;
+        if (c.progress) {
+            d->maxLevel = 7;
+            d->maxTheme = 2;
+            d->Material[1] = 42;
+            d->starcount[3] = 3;
+        }
+        d->saveData();
+        ASSERT_TRUE(Settings::instance().sync());
+        Settings::reset();
+        // As a file of the format before the end line, so that only the one line is damage.
+        std::string text = readText((settings / "settings.txt").string());
+        text.replace(0, text.find('\n'), "towerdef-settings 1");
+        text.resize(text.rfind("end "));
+        const size_t at = text.find("b needNovice 1\n");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 15, *c.line ? std::string(c.line) + "\n" : std::string());
+        fs::remove_all(settings);
+        fs::create_directories(settings);
+        std::ofstream(settings / "settings.txt", std::ios::binary) << text;
+        Settings::instance().setDirectory(settings.string());
+        GameData::reset();
+        markLog();
+        d = GameData::sharedDate();
+        d->readData();
+        EXPECT_EQ(d->needNovice, c.reads) << name;
+        EXPECT_EQ(loggedSince("Error! needNovice is missing or not a truth value"), c.logged ? 1u : 0u) << name;
+        if (c.progress) {
+            EXPECT_EQ(d->maxLevel, 7) << name;
+            EXPECT_EQ(d->maxTheme, 2) << name;
+            EXPECT_EQ(d->Material[1], 42) << name;
+            EXPECT_EQ(d->starcount[3], 3) << name;
+        }
+        EXPECT_EQ(fs::exists(settings / "settings.txt.damaged"), c.copied) << name;
+        if (c.copied) {
+            EXPECT_EQ(readText((settings / "settings.txt.damaged").string()), text) << name;
+        }
+        EXPECT_FALSE(fs::exists(settings / "settings.txt.damaged.1")) << name << ": one copy";
+        Settings::reset();
+        fs::remove_all(settings);
+        fs::create_directories(settings);
+        Settings::instance().setDirectory(settings.string());
+        GameData::reset();
+    }
 }

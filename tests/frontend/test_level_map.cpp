@@ -147,8 +147,7 @@ TEST_F(LevelMap, FinishedCampaignCentresOnFourSixAndEveryFlagCanBePressed) {
     for (int& e : data->maxboos) e = 1;
     progress(5, 1);
     for (int t = 1; t <= 4; ++t) EXPECT_EQ(states(t), "PPPPPPPPPP") << t;
-    const float S = VisibleRect::screenScale();
-    const Vec2 fourSix = VisibleRect::center() + (CheckMapScene::flagOffset(4, 8) + Vec2(3, 37)) * S;
+    const Vec2 fourSix = CheckMapScene::flagPosition(VisibleRect::center(), 4, 8);
     const Vec2 centred = CheckMapScene::clampMapPosition(VisibleRect::center() + (VisibleRect::center() - fourSix));
     EXPECT_EQ(map()->mapPosition, centred);
     EXPECT_NE(centred, VisibleRect::center() + (VisibleRect::center() - fourSix));  // the bounds did act
@@ -170,22 +169,39 @@ TEST_F(LevelMap, APressReleasedOnAnotherFlagOrAfterADragStartsNothing) {
     EXPECT_FLOAT_EQ(flag(4)->scale(), 1.2f * S);  // the press look
     EXPECT_TRUE(map()->pressedFlags[3]);
     EXPECT_EQ(map()->flags[3].stars[1]->position(), first + Vec2(2, 60 + 11.6f) * S);
-    move(first + Vec2(200, -100));  // a held flag does not drag the map
+    move(first + Vec2(5, -4));  // a wobble keeps the press
     EXPECT_EQ(map()->mapPosition, map()->dragStartPosition);
-    up(second);
-    frames(2);
-    EXPECT_EQ(screen(), "CheckMapScene");
+    EXPECT_TRUE(map()->pressedFlags[3]);
+    // Moved on, the press is a drag of the map: the flag lets go and the map follows the
+    // whole way from where the touch began.
+    const Vec2 startedAt = map()->mapPosition;
+    move(first + Vec2(-60, 40));
+    const Vec2 dragged = CheckMapScene::clampMapPosition(startedAt + Vec2(-60, 40));
+    EXPECT_NEAR(map()->mapPosition.x, dragged.x, 1e-3f);
+    EXPECT_NEAR(map()->mapPosition.y, dragged.y, 1e-3f);
     EXPECT_FLOAT_EQ(flag(4)->scale(), S);
     EXPECT_FALSE(map()->pressedFlags[3]);
     EXPECT_EQ(CheckMapScene::buttonid, -1);
+    up(first + Vec2(-60, 40));
+    frames(2);
+    EXPECT_EQ(screen(), "CheckMapScene");
     EXPECT_EQ(effects(), std::vector<std::string>{"Music/click.mp3"});
-    // Stars and base are where they belong again.
-    EXPECT_EQ(map()->flags[3].stars[1]->position(), first + Vec2(2, 60) * S);
-    down(second);
-    EXPECT_EQ(map()->flags[6].base->position(), map()->mapPosition + (CheckMapScene::flagOffset(1, 7) + Vec2(11, -22 - 11)) * S);
-    up(first);
+    // Stars are where they belong again, and a press ended on another flag starts nothing.
+    const Vec2 moved = flagAt(4);
+    EXPECT_EQ(map()->flags[3].stars[1]->position(), moved + Vec2(2, 60) * S);
+    down(moved);
+    up(flagAt(7));
+    frames(2);
+    EXPECT_EQ(screen(), "CheckMapScene");
+    EXPECT_FALSE(map()->pressedFlags[3]);
+    // The current flag's base under its pole, dropping with the press.
+    const float M = CheckMapScene::placeScale();
+    const Vec2 place = map()->mapPosition + CheckMapScene::flagOffset(1, 7) * M;
+    down(flagAt(7));
+    EXPECT_EQ(map()->flags[6].base->position(), place + Vec2(-31, -22 - 11) * S);
+    up(flagAt(4));
     frames(1);
-    EXPECT_EQ(map()->flags[6].base->position(), map()->mapPosition + (CheckMapScene::flagOffset(1, 7) + Vec2(11, -22)) * S);
+    EXPECT_EQ(map()->flags[6].base->position(), place + Vec2(-31, -22) * S);
     EXPECT_EQ(screen(), "CheckMapScene");
 
     // A touch that starts on the map drags it; ending on a flag starts nothing.
@@ -215,7 +231,7 @@ TEST_F(LevelMap, DraggingStaysWithinTheBounds) {
         SCOPED_TRACE(frame.width);
         launch(frame);
         toLevelMap();
-        const float S = VisibleRect::screenScale();
+        const float S = VisibleRect::screenScale(), M = CheckMapScene::placeScale();
         const Vec2 c = VisibleRect::center();
         const Vec2 from(c.x, VisibleRect::top().y - 10);  // on the top frame: presses nothing
         struct Way {
@@ -223,23 +239,28 @@ TEST_F(LevelMap, DraggingStaysWithinTheBounds) {
             float x, y;  // NAN: not checked
         };
         const Way ways[] = {
-            {{5000, 5000}, 648 * S, 663 * S},
-            {{-5000, -5000}, 2 * c.x - 648 * S, 2 * c.y - 633 * S},
-            {{5000, -5000}, 648 * S, 2 * c.y - 633 * S},
+            {{5000, 5000}, 648 * M, 663 * M},
+            {{-5000, -5000}, 2 * c.x - 648 * M, 2 * c.y - 633 * M},
+            {{5000, -5000}, 648 * M, 2 * c.y - 633 * M},
         };
         for (const Way& w : ways) {
             drag(from, from + w.by, 6);
             EXPECT_FLOAT_EQ(map()->mapPosition.x, w.x);
             EXPECT_FLOAT_EQ(map()->mapPosition.y, w.y);
             EXPECT_EQ(map()->map->position(), map()->mapPosition);
-            EXPECT_EQ(flagAt(1), map()->mapPosition + (CheckMapScene::flagOffset(1, 1) + Vec2(3, 37)) * S);
-            EXPECT_EQ(map()->mapHintBubble->position(), map()->mapPosition + Vec2(-345, 396) * S);
+            EXPECT_EQ(flagAt(1), CheckMapScene::flagPosition(map()->mapPosition, 1, 1));
+            EXPECT_EQ(map()->mapHintBubble->position(),
+                      map()->mapPosition + CheckMapScene::flagOffset(1, 1) * M + Vec2(93, 127) * S);
+            // The map covers the screen wherever it stands.
+            const Rect shown = map()->map->boundingBox();
+            EXPECT_LE(shown.minX(), 0);
+            EXPECT_GE(shown.maxX(), VisibleRect::right().x);
         }
         // A drag picks up where the last one ended.
         const Vec2 before = map()->mapPosition;
         drag(from, from + Vec2(-30, 40), 3);
         EXPECT_EQ(map()->mapPosition, CheckMapScene::clampMapPosition(before + Vec2(-30, 40)));
-        EXPECT_FLOAT_EQ(map()->mapPosition.y, 2 * c.y - 633 * S + 40);
+        EXPECT_FLOAT_EQ(map()->mapPosition.y, 2 * c.y - 633 * M + 40);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "data/SceneBuilders.h"
 #include "director/Director.h"
 #include "resources/TextureCache.h"
+#include "scene/SpriteFinder.h"
+#include "widgets/VisibleRect.h"
 
 using namespace engine;
 
@@ -97,6 +99,76 @@ TEST_F(ScreenFlow, VisitingTheMapsScreensAgainLeavesNothingBehind) {
         EXPECT_EQ(Ref::liveObjects(), live);
         EXPECT_EQ(TextureCache::instance().keys(), textures);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The Back key where an Android player presses it: the level map goes back to the main
+// menu, the workshop, shop, achievements and help close as their close buttons do, and the
+// workshop's not-enough dialog closes first. The guided first play keeps its way.
+TEST_F(ScreenFlow, TheBackKeyLeavesEveryFrontEndScreenAsItsCloseButtonDoes) {
+    struct Case {
+        const char* what;
+        const char* opener;  // on the level map; none: the map itself
+        const char* after;
+    };
+    auto toMap = [&] {
+        if (screen() == "CheckMapScene") return;
+        toMainMenu();
+        toLevelMap();
+    };
+    const Case cases[] = {
+        {"the level map", nullptr, "MainScene"},
+        {"the workshop", "Check/Ch_factory.png", "CheckMapScene"},
+        {"the shop", "Check/Ch_shop.png", "CheckMapScene"},
+        {"the achievements", "Check/Ch_acha.png", "CheckMapScene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        toMap();
+        if (c.opener) tapOn(c.opener);
+        frames(2);
+        effects();
+        host->backKey();
+        ASSERT_TRUE(waitForScreen(c.after)) << "now " << screen();
+        EXPECT_EQ(effects().front(), "Music/click.mp3");
+    }
+    // Help, from the main menu (Back from the map leads there).
+    host->backKey();
+    toMainMenu();
+    tapOn("Main/Ma_info.png");
+    ASSERT_TRUE(waitForScreen("HelpScene"));
+    host->backKey();
+    EXPECT_TRUE(waitForScreen("MainScene"));
+
+    // The workshop's not-enough dialog: Back closes it and the workshop stays.
+    toMap();
+    for (int& m : data->Material) m = 0;
+    for (bool& t : data->isTower) t = false;
+    tapOn("Check/Ch_factory.png");
+    ASSERT_TRUE(waitForScreen("FactoryScene"));
+    const Vec2 c = VisibleRect::center();
+    drag(c + Vec2(200, 120), c + Vec2(-200, 120));  // on to the first tower page
+    frames(30);
+    tapOn("Check/Fa_zhizao.png");
+    ASSERT_TRUE(ScreenState::shared().confirmDialogOpen);
+    host->backKey();
+    frames(2);
+    EXPECT_FALSE(ScreenState::shared().confirmDialogOpen);
+    EXPECT_EQ(screen(), "FactoryScene");
+    EXPECT_TRUE(find("TS_framec.png").empty());
+    host->backKey();
+    EXPECT_TRUE(waitForScreen("CheckMapScene"));
+
+    // While the guide leads the first play to the workshop, the map keeps its screen.
+    data->needNovice = true;
+    Director::instance().replaceScene(SceneBuilders::build(Screen::levelMap).get());
+    frames(2);
+    host->backKey();
+    frames(30);
+    EXPECT_EQ(screen(), "CheckMapScene");
 }
 
 }  // namespace

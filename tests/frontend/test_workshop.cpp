@@ -134,13 +134,13 @@ TEST_F(Workshop, TheFirstTypeGrantsAchievementEightAndTheTenthAchievementNinetee
         EXPECT_EQ(data->isAchieve[8], tag == 1 ? 1 : 2) << tag;
         EXPECT_EQ(data->isAchieve[19], tag == 10 ? 1 : 0) << tag;
         if (tag == 1) {
-            frames(50);
-            EXPECT_EQ(find("Check/AC/Ac_d9.png").size(), 1u);
+            // After the make's own prompt: one prompt shows at a time.
+            EXPECT_TRUE(runUntil([&] { return find("Check/AC/Ac_d9.png").size() == 1; }, 10));
             data->isAchieve[8] = 2;  // claimed meanwhile: never reached again
         }
     }
-    frames(50);
-    EXPECT_EQ(find("Check/AC/Ac_d20.png").size(), 1u);
+    // Prompts show one at a time: the achievement's comes after the makes' prompts.
+    EXPECT_TRUE(runUntil([&] { return find("Check/AC/Ac_d20.png").size() == 1; }, 60));
     Settings::instance().reload();
     EXPECT_EQ(Settings::instance().getInt("isAchieve19", -1), 1);
 }

@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "AndroidHost.h"
+#include "ReplayFile.h"
+#include "Simulator.h"
+#include "StateDump.h"
+#include "app/Controller.h"
 #include "base/Log.h"
+#include "data/GameData.h"
 #include "director/Director.h"
 #include "director/ResetEngine.h"
 #include "input/Touch.h"
@@ -146,5 +151,88 @@ TEST_F(AndroidHostTest, TheEndIsAnsweredOnlyOnceTheLastSaveIsOnDisk) {
     std::ifstream in(fs::path(dir) / "settings.txt");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("i deadenemy 12\n"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// Every run on the device is recorded in the app's files folder: what the player did, the
+// store as it was, frames of real, uneven time. Played back by the simulator, the run comes
+// to the same state, frame for frame; the newest three runs are kept.
+TEST(AndroidHostRecording, ARunOnTheDeviceReplaysToTheSameState) {
+    namespace fs = std::filesystem;
+    std::string made = (fs::temp_directory_path() / "towerdef-jni-rec-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(made.data()));
+    const fs::path dir = made;
+    const std::string store = "towerdef-settings 2\nb needNovice 0\ni maxLevel 3\nend 2\n";
+    std::ofstream(dir / "settings.txt") << store;
+    struct Seen {
+        std::string scene;
+        unsigned long frames, steps;
+        int maxLevel;
+        float volume;
+    } device{}, replayed{};
+    std::string path;
+    for (int run = 1; run <= 4; ++run) {  // the last run is the one looked at
+        resetEngine();
+        Controller::resetGame();
+        {
+            AndroidHost host;
+            host.setResourceRoot(TOWERDEF_SOURCE_DIR "/Resources");
+            host.setWritableDir(dir.string());
+            if (run == 4) std::ofstream(dir / "settings.txt") << store;
+            host.rendererStarted(1280, 720);
+            path = host.recordingPath();
+            ASSERT_EQ(path, (dir / "replays" / "run-1.replay").string());
+            for (int frame = 0; frame < (run == 4 ? 420 : 5); ++frame) {
+                if (frame == 200) host.touchDown(7, 640, 300);   // somewhere on the main menu
+                if (frame == 202) host.touchDown(8, 10, 10);     // a second finger: not the game's
+                if (frame == 204) host.touchMove(7, 700, 310);
+                if (frame == 206) host.touchUp(7, 700, 310);
+                if (frame == 250) host.keyDown(AndroidHost::kKeyCodeBack);  // the exit dialog
+                if (frame == 300) host.keyDown(AndroidHost::kKeyCodeBack);
+                if (frame == 320) host.pause();
+                if (frame == 321) host.resume();
+                if (frame == 330) host.rendererStarted(1280, 720);  // a lost context
+                host.drawFrame();
+                std::this_thread::sleep_for(std::chrono::microseconds(4000 + (frame * 7919) % 14000));
+            }
+            device = {StateDump::sceneName(), Director::instance().frameCount(), Director::instance().stepCount(),
+                      GameData::sharedDate()->maxLevel, GameData::sharedDate()->MusicVolume};
+            Director::instance().end();
+            ASSERT_TRUE(host.hasEnded());
+        }
+    }
+    size_t kept = 0;
+    for (auto& e : fs::directory_iterator(dir / "replays")) kept += e.path().extension() == ".replay";
+    EXPECT_EQ(kept, 3u);
+
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    replay::Run recorded;
+    ASSERT_EQ(replay::parse(text, recorded), "");
+    EXPECT_EQ(recorded.width, 1280);
+    EXPECT_EQ(*recorded.store, store);
+    EXPECT_EQ(recorded.ending, replay::Run::Ending::ended);
+    EXPECT_EQ(recorded.frames, device.frames);
+    EXPECT_FALSE(recorded.steps.empty()) << "real time gave frames of other than one step";
+    std::vector<std::string> kinds;
+    for (const replay::TimedInput& t : recorded.inputs) kinds.push_back(replay::kindName(t.input.kind));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"down", "move", "up", "back", "back", "background", "foreground", "context"}));
+    EXPECT_EQ(recorded.inputs[0].input, (replay::Input{replay::InputKind::down, 640, 420})) << "flipped to the bottom-left";
+    EXPECT_GT(device.steps, device.frames / 2) << "the game ran";
+
+    {
+        std::ostringstream out;
+        Simulator sim(TOWERDEF_SOURCE_DIR "/Resources", out);
+        ASSERT_EQ(sim.replayFrom(path), "");
+        ASSERT_EQ(sim.execute("frames " + std::to_string(sim.replayFramesLeft())), "");
+        replayed = {StateDump::sceneName(), Director::instance().frameCount(), Director::instance().stepCount(),
+                    GameData::sharedDate()->maxLevel, GameData::sharedDate()->MusicVolume};
+    }
+    EXPECT_EQ(replayed.scene, device.scene);
+    EXPECT_EQ(replayed.frames, device.frames);
+    EXPECT_EQ(replayed.steps, device.steps);
+    EXPECT_EQ(replayed.maxLevel, 3);
+    EXPECT_EQ(replayed.maxLevel, device.maxLevel);
+    EXPECT_EQ(replayed.volume, device.volume);
     fs::remove_all(dir);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The device build (jni/Android.mk, read by GNU make with ndk-build's variables stubbed)
 compiles every source file of the engine and the game, the three GLES2 renderer files the
-device draws with and jni/'s own, and names no file that is not there.
+device draws with, the recorder of played runs (hosts/replay) and jni/'s own, and names no
+file that is not there.
 
 usage: check_android_mk.py MAKE SOURCE_DIR
 """
@@ -53,7 +54,7 @@ class AndroidMk(unittest.TestCase):
         listed = sources_of("towerdef")
         engine = {f for f in tree_sources("engine") if not f.startswith("engine/render/gles/")}
         jni = {f for f in tree_sources("jni") if os.path.dirname(f) == "jni"}
-        wanted = engine | tree_sources("Classes") | GLES | jni
+        wanted = engine | tree_sources("Classes") | GLES | jni | tree_sources("hosts/replay")
         self.assertEqual(sorted(wanted - listed), [], "sources the device build leaves out")
         self.assertEqual(sorted(listed - wanted), [], "sources the device build has no business with")
         self.assertTrue(all(os.path.isfile(os.path.join(ROOT, f)) for f in listed))

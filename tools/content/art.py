@@ -58,24 +58,32 @@ def contrast(a, b):
 
 
 class Canvas:
-    """A w x h picture drawn SS times larger. Coordinates are in final pixels (floats)."""
+    """A w x h picture drawn SS times larger. Coordinates are in final pixels (floats), or,
+    with a zoom, in units that many times smaller about the point `about` (what is drawn
+    grows about it; lines, blurs and letters grow alike)."""
 
-    def __init__(self, w, h, ss=None):
+    def __init__(self, w, h, ss=None, zoom=1.0, about=(0.0, 0.0)):
         if ss is None:  # large pictures need less: their edges are long and gentle
             ss = SS if max(w, h) <= 256 else 3 if max(w, h) <= 512 else 2
-        self.w, self.h, self.ss = w, h, ss
+        self.w, self.h = w, h
         self.img = Image.new("RGBA", (w * ss, h * ss), (0, 0, 0, 0))
+        self.ss = ss * zoom if zoom != 1 else ss  # drawing pixels per unit
+        self.ox, self.oy = about[0] * (1 - zoom) * ss, about[1] * (1 - zoom) * ss
 
     # ---- masks (L images at the drawing size)
     def _p(self, pts):
-        return [(x * self.ss, y * self.ss) for x, y in pts]
+        return [(x * self.ss + self.ox, y * self.ss + self.oy) for x, y in pts]
+
+    def _box(self, box):
+        x0, y0, x1, y1 = box
+        return (x0 * self.ss + self.ox, y0 * self.ss + self.oy, x1 * self.ss + self.ox, y1 * self.ss + self.oy)
 
     def blank(self):
         return Image.new("L", self.img.size, 0)
 
     def ellipse(self, box):
         m = self.blank()
-        x0, y0, x1, y1 = (v * self.ss for v in box)
+        x0, y0, x1, y1 = self._box(box)
         ImageDraw.Draw(m).ellipse((x0, y0, x1, y1), fill=255)
         return m
 
@@ -89,7 +97,7 @@ class Canvas:
 
     def rrect(self, box, radius):
         m = self.blank()
-        x0, y0, x1, y1 = (v * self.ss for v in box)
+        x0, y0, x1, y1 = self._box(box)
         ImageDraw.Draw(m).rounded_rectangle((x0, y0, x1, y1), radius=max(0, radius * self.ss), fill=255)
         return m
 
@@ -197,8 +205,15 @@ class Canvas:
 
     def text(self, text, box, rgb, stroke=None, stroke_rgb=INK, max_size=200, lines=None):
         """Text centred in box as large as fits (given line breaks with '|')."""
-        draw_text(self.img, text, tuple(v * self.ss for v in box), rgb, self.ss, stroke, stroke_rgb,
-                  max_size * self.ss, lines)
+        ink = draw_text(self.img, text, self._box(box), rgb, self.ss, stroke, stroke_rgb, max_size * self.ss, lines)
+        if ink:
+            px = self.img.size[0] / self.w  # the picture's pixels, not the drawing's units
+            AREAS.append(("text",) + tuple(v / px for v in ink))
+
+    def window(self, box):
+        """Names the open middle of a frame, where what it holds shows."""
+        px = self.img.size[0] / self.w
+        AREAS.append(("window",) + tuple(v / px for v in self._box(box)))
 
     def image(self, out=None):
         """The picture at its size, or at out = (w, h) when that divides the drawing size
@@ -253,6 +268,28 @@ def dilate(mask, px):
     return out
 
 
+# ---------------------------------------------------------------- areas
+
+# What the pictures drawn since the last take_areas() hold, as (kind, x0, y0, x1, y1) in
+# picture pixels from the top-left: "text" where letters are inked, "window" where a frame
+# is open. Every canvas of a picture has the picture's size, so the boxes add up as drawn.
+AREAS = []
+
+
+def take_areas(w, h):
+    """The areas recorded since the last call, cut to a w x h picture and turned to
+    whole-pixel (kind, x, y, width, height) boxes from the bottom-left, as the game's
+    coordinates run."""
+    out = []
+    for kind, x0, y0, x1, y1 in AREAS:
+        x0, y0 = max(0, math.floor(x0)), max(0, math.floor(y0))
+        x1, y1 = min(w, math.ceil(x1)), min(h, math.ceil(y1))
+        if x1 > x0 and y1 > y0:
+            out.append((kind, x0, h - y1, x1 - x0, y1 - y0))
+    AREAS.clear()
+    return out
+
+
 # ---------------------------------------------------------------- text
 
 def _fit(d, lines, bw, bh, max_size, stroke_k):
@@ -300,6 +337,7 @@ def draw_text(img, text, box, rgb, ss=1, stroke=None, stroke_rgb=INK, max_size=2
     sw = int(round(size * stroke))
     total = size * 1.16 * len(ls)
     y = y0 + (bh - total) / 2
+    ink = None  # the inked box of every line, edges included
     for t in ls:
         tw = d.textlength(t, font=f)
         x = x0 + (bw - tw) / 2
@@ -307,7 +345,11 @@ def draw_text(img, text, box, rgb, ss=1, stroke=None, stroke_rgb=INK, max_size=2
             d.text((x, y), t, font=f, fill=tuple(stroke_rgb[:3]) + (255,), stroke_width=sw,
                    stroke_fill=tuple(stroke_rgb[:3]) + (255,))
         d.text((x, y), t, font=f, fill=tuple(rgb[:3]) + (255,))
+        b = d.textbbox((x, y), t, font=f, stroke_width=sw)
+        if b[2] > b[0] and b[3] > b[1]:
+            ink = b if ink is None else (min(ink[0], b[0]), min(ink[1], b[1]), max(ink[2], b[2]), max(ink[3], b[3]))
         y += size * 1.16
+    return ink
 
 
 # ---------------------------------------------------------------- textures

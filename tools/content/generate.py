@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "Resources"))
 
+import art  # noqa: E402
 import manifest  # noqa: E402
 import maps as levelmaps  # noqa: E402
 import paint  # noqa: E402
@@ -42,10 +43,28 @@ def save_png(img, name):
 # ------------------------------------------------------------------ images and atlases
 
 def draw(entry):
+    """The picture, and what the manifest says of its areas: how much of it is opaque, where
+    anything is drawn (its box without the clear margin), where it holds text (with how much
+    of that box is opaque: letters on a ground of their own, or letters alone) and a frame's
+    open middle (art.take_areas)."""
+    import numpy as np
     name, w, h, home, look = entry
+    art.take_areas(w, h)
     img = paint.PAINTERS[look[0]](w, h, *look[1:])
     assert img.size == (w, h), (name, img.size)
-    return img
+    alpha = np.asarray(img)[..., 3]
+    opaque = alpha >= 250
+    areas = ["opaque %.2f" % opaque.mean()]
+    rows, cols = np.nonzero(alpha >= 32)  # fainter is a soft shadow's edge
+    if len(rows):
+        x0, x1, y0, y1 = cols.min(), cols.max() + 1, rows.min(), rows.max() + 1
+        areas.append("drawn %d %d %d %d" % (x0, h - y1, x1 - x0, y1 - y0))
+    for kind, x, y, bw, bh in art.take_areas(w, h):
+        box = "%s %d %d %d %d" % (kind, x, y, bw, bh)
+        if kind == "text":
+            box += " %.2f" % opaque[h - y - bh:h - y, x:x + bw].mean()
+        areas.append(box)
+    return img, ";".join(areas)
 
 
 def maxrects(sizes, order, width, limit):
@@ -197,14 +216,16 @@ def build_images():
     assert not missing, missing
     by_atlas = {a: [] for a in manifest.ATLASES}
     drawn = {}
+    areas = {}
     for e in entries:
         key = (e[0], e[1], e[2], repr(e[4]))
         if key not in drawn:
             drawn[key] = draw(e)
+        img, areas[e[0]] = drawn[key]
         if e[3] == FILE:
-            save_png(drawn[key], e[0])
+            save_png(img, e[0])
         else:
-            by_atlas[e[3]].append((e[0], drawn[key]))
+            by_atlas[e[3]].append((e[0], img))
     report = []
     for atlas, items in by_atlas.items():
         names = [n for n, _ in items]
@@ -226,9 +247,10 @@ def build_images():
             f.write(plist_text(frames, base + ".png", (W, H)))
         report.append("%-14s %4d x %-4d %3d frames" % (atlas, W, H, len(items)))
     with open(out_path("manifest.txt"), "w") as f:
-        f.write("# name\twidth\theight\thome (atlas, or 'file' for a standalone image)\tlook\n")
+        f.write("# name\twidth\theight\thome (atlas, or 'file' for a standalone image)\tlook\t"
+                "areas (opaque share; drawn, text, window: x y w h from the bottom-left; a text's opaque share)\n")
         for name, w, h, home, look in entries:
-            f.write("%s\t%d\t%d\t%s\t%s\n" % (name, w, h, home, describe(look)))
+            f.write("%s\t%d\t%d\t%s\t%s\t%s\n" % (name, w, h, home, describe(look), areas[name]))
         for atlas in manifest.ATLASES:
             f.write("%s.plist\t0\t0\tatlas\n" % atlas)
         for s in sorted(manifest.SOUNDS):

@@ -74,6 +74,10 @@ GUIDE = {1: "Welcome, commander! Let me show you around.",
          8: "Make this tower with your materials.",
          9: "Great! New towers can now be built in battle."}
 
+# What the workshop's stock page says above the five materials.
+MATERIALS_PAGE_TEXT = ["Enemies drop materials in battle.", "The shop hands out free packs.",
+                       "Swipe on to make towers with them."]
+
 # A little darker and a little smaller than the normal picture: the pressed look.
 PRESSED = "F"
 
@@ -159,7 +163,8 @@ def entries():
 
     # ---- level map: Check/Check1 (+ Ch_map image) ----
     C1 = "Check/Check1"
-    add("Check/Ch_map.png", 1300, 1330, FILE, ("worldmap",))
+    # 1300 x 1330 of the table's units, drawn 1.4 times larger (CheckMapScene's kZoom)
+    add("Check/Ch_map.png", 1820, 1862, FILE, ("worldmap", 1.4))
     add("Check/Ch_frameT.png", 1136, 94, C1, ("frame_band", (90, 60, 35), "top"))
     add("Check/Ch_frameB.png", 1136, 60, C1, ("frame_band", (90, 60, 35), "bottom"))
     button("Check/Ch_acha.png", 200, 200, C1, "Goals", (210, 170, 40))
@@ -177,7 +182,7 @@ def entries():
                                      (760, 300, (120, 170, 230)), (320, 920, (230, 120, 110))), 1):
         add("Check/Ch_bankuai%d.png" % t, w, h, C1, ("region", rgb, t))
     # achievements screen (only entered from the level map)
-    add("Check/chengjiu.png", 300, 80, C1, ("label", "Achievements", (250, 230, 120)))
+    add("Check/chengjiu.png", 300, 80, C1, ("ribbon", "Achievements", (200, 150, 40)))
     add("Check/Ac_diban.png", 892, 112, C1, ("panel", (70, 55, 40), None))
     add("Check/AC/Ac_tubiao.png", 90, 90, C1, ("iconframe", True))
     add("Check/AC/Ac_tubiaoNO.png", 90, 90, C1, ("iconframe", False))
@@ -188,7 +193,9 @@ def entries():
     add("Check/Ac_yilingqu.png", 150, 60, C1, ("button", "Claimed", (90, 90, 90), False))
     for k, text in enumerate(ACHIEVEMENTS, 1):
         add("Check/AC/Ac_%d.png" % k, 70, 70, C1, ("medal", k))
-        add("Check/AC/Ac_c%d.png" % k, 320, 90, C1, ("label", text, (245, 240, 220)))
+        # the row's "Reward" starts 284 right of this picture's left edge: the words keep to
+        # the first 270 of its 320
+        add("Check/AC/Ac_c%d.png" % k, 320, 90, C1, ("label", text, (245, 240, 220), 50))
         add("Check/AC/Ac_d%d.png" % k, 320, 70, FILE, ("badge", k, text))
 
     # ---- shared by the map-side screens and the battle: MapGame ----
@@ -201,7 +208,8 @@ def entries():
     # ---- workshop and shop: Check/Check2 ----
     C2 = "Check/Check2"
     add("Check/Fa_frame.png", 1000, 600, C2, ("window", (90, 65, 45)))
-    add("Check/Fa_frame2.png", 1040, 560, C2, ("panel", (50, 40, 30), None))
+    # the backdrop in the frame's open middle, no wider or taller than the frame around it
+    add("Check/Fa_frame2.png", 980, 548, C2, ("panel", (50, 40, 30), None))
     add("Check/Fa_title.png", 300, 80, C2, ("ribbon", "Workshop", (170, 90, 50)))
     add("Check/shop.png", 300, 80, C2, ("ribbon", "Shop", (60, 160, 90)))
     add("Check/Fa_zhuangL.png", 80, 300, C2, ("ornament", False))
@@ -209,7 +217,7 @@ def entries():
     button("Check/Fa_exit.png", 80, 80, C2, "X", (200, 50, 50))
     add("Check/Fa_yema.png", 24, 24, C2, ("dot", (120, 110, 100)))
     add("Check/Fa_yemaF.png", 24, 24, C2, ("dot", (250, 210, 60)))
-    add("Check/Fa_tubiao2.png", 720, 420, C2, ("page", "Materials"))
+    add("Check/Fa_tubiao2.png", 720, 420, C2, ("page", "Materials", MATERIALS_PAGE_TEXT))
     add("Check/Fa_tubiao.png", 720, 420, C2, ("page", None))
     button("Check/Fa_zhizao.png", 180, 70, C2, "Make", (60, 170, 70))
     add("Check/Fa_nobuild.png", 180, 70, C2, ("button", "Made", (110, 110, 110), False))
@@ -232,12 +240,14 @@ def entries():
     # ---- digit strips (loaded through the texture cache: image files) ----
     for name, w, h, rgb in (("Game/Ga_num.png", 200, 28, (255, 255, 255)),
                             ("Game/Ga_Upnum.png", 100, 16, (255, 240, 150)),
-                            ("Game/End_checknum.png", 240, 32, (250, 230, 120)),
                             ("Game/End_scorenum.png", 300, 36, (255, 255, 255)),
-                            ("Game/Ga_beginning_gknum.png", 300, 40, (250, 230, 120)),
-                            ("Check/Fa_num.png", 200, 30, (255, 255, 255)),
                             ("Check/Sh_num.png", 250, 40, (250, 230, 120))):
         add(name, w, h, FILE, ("strip", rgb))
+    # the workshop packs its digits 2 pixels closer on each side
+    add("Check/Fa_num.png", 200, 30, FILE, ("strip", (255, 255, 255), 3))
+    # the captions' digits stand 20 (result) or 70 (briefing) apart, beside narrow pictures
+    add("Game/End_checknum.png", 240, 32, FILE, ("strip", (250, 230, 120), 4))
+    add("Game/Ga_beginning_gknum.png", 300, 40, FILE, ("strip", (250, 230, 120), 5))
 
     # ---- battle, every level: Game/Game1 ----
     G = "Game/Game1"
@@ -264,10 +274,11 @@ def entries():
         add("Game/Ga_jianta%d.png" % i, 100, 100, G, ("flash", i, 4))
     add("Game/Ga_Meframe.png", 640, 146, G, ("panel", (90, 65, 45), None))
     add("Game/Ga_MeframeF.png", 640, 146, G, ("panel", (60, 43, 30), None))
+    # the pause menu's items share one letter size: the one at which "Workshop" fits
     for name, text in (("Game/Ga_resume.png", "Resume"), ("Game/Ga_again.png", "Again"),
                        ("Game/Ga_option.png", "Workshop"), ("Game/Ga_return.png", "Map")):
-        add(name, 300, 70, G, ("label", text, (250, 230, 120)))
-    add("Game/Ga_nopaota.png", 300, 70, FILE, ("label", "Workshop", (120, 110, 100)))
+        add(name, 300, 70, G, ("label", text, (250, 230, 120), 0, 48))
+    add("Game/Ga_nopaota.png", 300, 70, FILE, ("label", "Workshop", (120, 110, 100), 0, 48))
     add("Game/Ga_beginningframe.png", 420, 440, G, ("halfpanel",))
     add("Game/ying.png", 80, 80, G, ("standing_stone",))
     for i in range(1, 12):
@@ -276,9 +287,12 @@ def entries():
         add("Object/jizhong%d.png" % i, 60, 60, G, ("spark", i))
     # result layer
     add("Game/End_frame.png", 640, 620, G, ("endframe",))
+    add("Game/End_rowScore.png", 400, 40, G, ("endrow", "Score"))
+    add("Game/End_rowBest.png", 400, 40, G, ("endrow", "Best"))
     add("Game/End_guanqia.png", 90, 36, G, ("label", "Level", (250, 230, 120), 12))
-    add("Game/End_guanqiaT.png", 30, 36, G, ("label", "T", (250, 230, 120)))
-    add("Game/End_guanqiaB.png", 30, 36, G, ("label", "B", (250, 230, 120)))
+    # the caption's parts stand 20 apart: each keeps clear of the next
+    add("Game/End_guanqiaT.png", 30, 36, G, ("label", "T", (250, 230, 120), 6))
+    add("Game/End_guanqiaB.png", 30, 36, G, ("label", "B", (250, 230, 120), 6))
     add("Game/End_guanqiaH.png", 20, 36, G, ("label", "-", (250, 230, 120)))
     add("Game/End_win.png", 400, 100, G, ("banner", "Victory!", (60, 170, 70)))
     add("Game/End_lose.png", 400, 100, G, ("banner", "Defeat", (190, 60, 50)))
@@ -298,7 +312,7 @@ def entries():
     add("Game/Ga_cailiao.png", 150, 150, FILE, ("glow", (255, 220, 90)))
     for i, text in enumerate(BRIEFINGS, 1):
         add("Game/Ga_beginning%d.png" % i, 640, 90, FILE, ("label", text, (245, 240, 220)))
-    add("Game/Ga_beginning_gk.png", 100, 40, FILE, ("label", "Level", (250, 230, 120)))
+    add("Game/Ga_beginning_gk.png", 100, 40, FILE, ("label", "Level", (250, 230, 120), 14))
     add("Game/Ga_beginning_gkh.png", 30, 40, FILE, ("label", "-", (250, 230, 120)))
     add("Game/Ga_beginning_T.png", 40, 40, FILE, ("label", "T", (250, 230, 120)))
     add("Game/Ga_beginning_B.png", 40, 40, FILE, ("label", "B", (250, 230, 120)))
@@ -370,10 +384,10 @@ def entries():
                 add("Object/T%d/T%d_%d.png" % (t, t, level), 80, 80, home, ("tower", t, level, 0))
     add("Object/T1/TD.png", 80, 80, "Game/T1", ("towerbase",))
     for i in range(1, 5):
-        add("Object/B1/B1_%d.png" % i, 20, 60, "Game/T1", ("boltshot", i))
+        add("Object/B1/B1_%d.png" % i, 28, 84, "Game/T1", ("boltshot", i))  # the shots read on a phone
     for i in range(1, 22):
         if i <= 3:
-            add("Object/B2/B2_%d.png" % i, 16, 40, "Game/T2", ("missile", i))
+            add("Object/B2/B2_%d.png" % i, 22, 56, "Game/T2", ("missile", i))
         else:
             add("Object/B2/B2_%d.png" % i, 120, 120, "Game/T2", ("explosion", i - 3, 18))
     for i in range(1, 19):
@@ -383,10 +397,10 @@ def entries():
             add("Object/B4/B4_%d.png" % i, 80, 80, "Game/T4", ("coil", i - 4))
         else:
             add("Object/B4/B4_%d.png" % i, 70, 70, "Game/T4", ("shock", i - 8))
-    add("Object/B5/B5_1.png", 30, 30, FILE, ("orb", (60, 180, 70)))
+    add("Object/B5/B5_1.png", 40, 40, FILE, ("orb", (60, 180, 70)))
     for i in range(1, 25):
         if i == 1:
-            add("Object/B6/B6_1.png", 20, 20, "Game/T6", ("orb", (40, 200, 210)))
+            add("Object/B6/B6_1.png", 28, 28, "Game/T6", ("orb", (40, 200, 210)))
         else:
             add("Object/B6/B6_%d.png" % i, 140, 140, "Game/T6", ("ice", i - 1, 23))
     for i in range(1, 8):
@@ -395,7 +409,7 @@ def entries():
     for i in range(1, 13):
         add("Object/B10/B10_%d.png" % i, 208, 208, "Game/T10", ("wave", (200, 200, 215), i, 12))
     # the slow effect and tower 3's shot: Game/B3
-    add("Object/B3/B3_1.png", 20, 20, "Game/B3", ("orb", (60, 110, 230)))
+    add("Object/B3/B3_1.png", 28, 28, "Game/B3", ("orb", (60, 110, 230)))
     for i in range(2, 7):
         add("Object/B3/B3_%d.png" % i, 70, 70, "Game/B3", ("slowmark", i - 1))
 

@@ -44,11 +44,12 @@ def button(w, h, text, rgb, pressed, max_size=200):
     return c.image()
 
 
-def label(w, h, text, rgb, right_gap=0):
-    """Words as large as fit; right_gap keeps the right edge clear where the next picture
-    of a caption starts right after this one."""
+def label(w, h, text, rgb, right_gap=0, max_size=200):
+    """Words as large as fit (at most max_size: labels of one menu share a size); right_gap
+    keeps the right edge clear where the next picture of a caption starts right after this
+    one."""
     c = Canvas(w, h)
-    c.text(text, (0, 0, w - right_gap, h), rgb)
+    c.text(text, (0, 0, w - right_gap, h), rgb, max_size=max_size)
     return c.image()
 
 
@@ -99,6 +100,7 @@ def window(w, h, rgb):
     c.paint(art.subtract(art.dilate(hole, 2.0 * c.ss), hole), shade(rgb, 0.4))
     for x, y in ((rim / 2, rim / 2), (w - rim / 2, rim / 2), (rim / 2, h - rim / 2), (w - rim / 2, h - rim / 2)):
         c.lit(c.circle(x, y, 6), shade(rgb, 1.6), soft=0.45, gloss=0.8)
+    c.window((rim, rim, w - rim, h - rim))
     return c.image()
 
 
@@ -110,12 +112,13 @@ def bar(w, h, rgb):
     return c.image()
 
 
-def strip(w, h, rgb):
-    """Ten digit cells 0-9: bold numerals with a dark edge."""
+def strip(w, h, rgb, inset=0):
+    """Ten digit cells 0-9: bold numerals with a dark edge, `inset` pixels clear of each side
+    of a cell (where the game packs the cells that much closer)."""
     c = Canvas(w, h)
     cw = w / 10
     for k in range(10):
-        c.text(str(k), (k * cw, 0, (k + 1) * cw, h), rgb, stroke=0.12, max_size=h * 0.95)
+        c.text(str(k), (k * cw + inset, 0, (k + 1) * cw - inset, h), rgb, stroke=0.12, max_size=h * 0.95)
     return c.image()
 
 
@@ -244,7 +247,8 @@ def options_frame(w, h):
     for dy, text in ((-53, "Music"), (82, "Sound")):
         y = cy + dy
         c.part(c.rrect((cx - 160, y - 6, cx + 160, y + 6), 6), (30, 26, 42), line=1.0, soft=0.3)
-        c.text(text, (cx - 160, y - 48, cx + 160, y - 14), GOLD)
+        # above the knob (25 high over the track) wherever it stands
+        c.text(text, (cx - 160, y - 62, cx + 160, y - 28), GOLD)
     out = c.image()
     out.paste(img.crop((0, 0, w, 60)), (0, 0))
     return out
@@ -294,9 +298,11 @@ FLAG_OFFSETS = [
 ]  # level-map flag offsets (x, y up) from the map's centre, per theme, slots 1..10
 
 
-def worldmap(w, h):
+def worldmap(w, h, zoom):
     """The level map: a sea with four lands (meadow, desert, rock, snow) round the flags,
-    a clearing under each flag and a path from flag to flag."""
+    a clearing under each flag and a path from flag to flag. The flags' places stand `zoom`
+    times further apart than the table's units, as the game shows them (its flags keep their
+    size); the lands grow with them."""
     c = Canvas(w, h, 2)
     sea = c.rrect((0, 0, w, h), 0)
     c.gradient(sea, (60, 126, 180), (40, 96, 150))
@@ -306,10 +312,11 @@ def worldmap(w, h):
         c.paint(c.line([(x, y), (x + 14, y - 3), (x + 28, y)], 1.4), (140, 200, 230), 120)
     lands = ((92, 170, 82), (222, 196, 120), (150, 146, 140), (230, 236, 246))
     for t, (pts, rgb) in enumerate(zip(FLAG_OFFSETS, lands), 1):
-        xs = [w / 2 + x + 3 for x, _ in pts]
-        ys = [h / 2 - (y + 37) for _, y in pts]
-        blob = art.union(*[c.circle(x, y, 84) for x, y in zip(xs, ys)],
-                         *[c.circle((xs[i] + xs[i + 1]) / 2, (ys[i] + ys[i + 1]) / 2, 76) for i in range(len(xs) - 1)])
+        xs = [w / 2 + x * zoom + 3 for x, _ in pts]
+        ys = [h / 2 - (y * zoom + 37) for _, y in pts]
+        blob = art.union(*[c.circle(x, y, 84 * zoom) for x, y in zip(xs, ys)],
+                         *[c.circle((xs[i] + xs[i + 1]) / 2, (ys[i] + ys[i + 1]) / 2, 76 * zoom)
+                           for i in range(len(xs) - 1)])
         c.paint(art.dilate(blob, 14 * c.ss), (236, 220, 170))  # the beach
         c.lit(blob, rgb, soft=0.04, gloss=0.05, flat=True)
         for _ in range(14):  # a few trees, dunes, rocks or firs on the land
@@ -347,14 +354,15 @@ def frame_band(w, h, rgb, side):
 
 
 def flag(w, h, state):
-    """A level's flag: green done, gold open, grey locked."""
+    """A level's flag: green done, gold open, grey locked. The pole stands at the left edge,
+    clear of the label the game writes under the banner (from 16 pixels in)."""
     c = Canvas(w, h)
     rgb = {1: (80, 190, 80), 2: (236, 176, 40), 3: (140, 140, 140)}[state]
-    c.shadow((w * 0.1, h * 0.86, w * 0.45, h * 0.98), alpha=100, blur=2)
-    c.part(c.rrect((w * 0.18, h * 0.05, w * 0.26, h * 0.97), 2), (110, 80, 50), soft=0.3)
-    c.part(c.polygon([(w * 0.26, h * 0.09), (w * 0.62, h * 0.14), (w * 0.95, h * 0.22), (w * 0.6, h * 0.32),
-                      (w * 0.26, h * 0.46)]), rgb, soft=0.25, gloss=0.4)
-    c.part(c.circle(w * 0.22, h * 0.05, 4), GOLD, line=0.9, gloss=0.9)
+    c.shadow((w * 0.0, h * 0.86, w * 0.32, h * 0.98), alpha=100, blur=2)
+    c.part(c.rrect((w * 0.05, h * 0.05, w * 0.13, h * 0.97), 2), (110, 80, 50), soft=0.3)
+    c.part(c.polygon([(w * 0.13, h * 0.09), (w * 0.55, h * 0.14), (w * 0.95, h * 0.22), (w * 0.55, h * 0.32),
+                      (w * 0.13, h * 0.46)]), rgb, soft=0.25, gloss=0.4)
+    c.part(c.circle(w * 0.09, h * 0.05, 4), GOLD, line=0.9, gloss=0.9)
     c.outline(1.4)
     return c.image()
 
@@ -394,7 +402,8 @@ def region(w, h, rgb, t):
     m = c.rrect((3, 3, w - 4, h - 4), 40)
     c.paint(m, rgb, 60)
     c.paint(art.subtract(m, c.rrect((9, 9, w - 10, h - 10), 34)), rgb, 230)
-    c.text("Theme %d" % t, (10, 10, w - 10, 70), (255, 255, 255))
+    # in the top-left corner, clear of the hint bubble over the theme's first flag
+    c.text("Theme %d" % t, (12, 12, 190, 56), (255, 255, 255))
     return c.image()
 
 
@@ -549,8 +558,16 @@ def dot(w, h, rgb):
     return c.image()
 
 
-def page(w, h, title):
-    return panel(w, h, (120, 95, 70), title)
+def page(w, h, title, lines=()):
+    """A workshop page; the stock page tells in `lines` where materials come from, in the
+    space above the row of materials the game lays at 117 below the middle."""
+    img = panel(w, h, (120, 95, 70), title)
+    if lines:
+        c = Canvas(w, h)
+        for k, t in enumerate(lines):
+            c.text(t, (40, 90 + k * 44, w - 40, 128 + k * 44), (240, 230, 210), max_size=30)
+        img.alpha_composite(c.image())
+    return img
 
 
 def plate(w, h):
@@ -674,15 +691,23 @@ def halfpanel(w, h):
 
 
 def endframe(w, h):
+    """The result panel with the stars' plate; the score rows are pictures of their own
+    (endrow), which the guided first play's closing images do without."""
     img = panel(w, h, (84, 62, 46), None)
     c = Canvas(w, h)
-    # the score at 443 and the best score at 403 below the top, centred 95 right of middle
-    for y, text in ((403, "Best"), (443, "Score")):
-        c.paint(c.rrect((w / 2 - 10, y - 20, w / 2 + 200, y + 20), 10), (30, 22, 16), 240)
-        c.text(text, (w / 2 - 200, y - 20, w / 2 - 20, y + 20), GOLD)
     c.paint(c.rrect((w / 2 - 190, 250, w / 2 + 190, 345), 20), (40, 30, 22), 240)
     img.alpha_composite(c.image())
     return img
+
+
+def endrow(w, h, text):
+    """A score row of the result panel: its name, and the plate the number stands on. The
+    game centres the number 86 right of the row's middle: the plate and the name leave room
+    for the widest score (ten digits of 30)."""
+    c = Canvas(w, h)
+    c.paint(c.rrect((134, 0, w, h), 10), (30, 22, 16), 240)
+    c.text(text, (0, 0, 128, h), GOLD)
+    return c.image()
 
 
 # ---------------------------------------------------------------- guide

@@ -2,6 +2,7 @@
 # size), their buttons, the towers (a shape per type, growing with the level), shots and
 # effects, obstacles, the home, the start sign and the coins. Every painter takes (w, h,
 # *args) and returns an RGBA image of exactly w x h; manifest.py says which is used where.
+import functools
 import math
 import random
 
@@ -83,13 +84,14 @@ UNITS = {
 
 
 class Rig:
-    """A unit drawn on a canvas: u is one 64th of the picture, (cx, ground) its feet."""
+    """A unit drawn on a canvas: u is one 64th of the picture (times zoom, which grows the
+    unit about the picture's bottom middle), (cx, ground) its feet."""
 
-    def __init__(self, w, h, boss):
+    def __init__(self, w, h, boss, zoom=1.0):
         self.c = Canvas(w, h)
-        self.u = w / 64.0 * (0.95 if boss else 1.0)
+        self.u = w / 64.0 * (0.95 if boss else 1.0) * zoom
         self.cx = w / 2
-        self.ground = h - 6 * w / 64.0
+        self.ground = h - 6 * w / 64.0 * zoom
         self.boss = boss
 
     def P(self, x, y):
@@ -488,12 +490,30 @@ def vehicle(r, view, plan, col, col2, o):
         C(3, 0, 3.2, (150, 220, 250), soft=0.5, gloss=0.9)
 
 
-def unit(w, h, g, direction, frame, nframes):
+# The most a unit grows within its picture, so that it reads on a phone.
+UNIT_ZOOM = 1.3
+
+
+@functools.lru_cache(maxsize=None)
+def unit_zoom(w, h, g):
+    """How much unit g grows within its w x h picture: as much as its still frames leave a
+    pixel clear on every side, at most UNIT_ZOOM. The picture keeps its size, since a shot's
+    explosion hits what the unit's box meets."""
+    z = UNIT_ZOOM
+    for d in ("up", "down", "side"):
+        x0, y0, x1, _ = unit(w, h, g, d, 0, 1, 1.0).split()[3].point(lambda v: 255 if v > 8 else 0).getbbox()
+        cx = w / 2
+        z = min(z, (cx - 1) / max(1e-3, cx - x0), (w - 1 - cx) / max(1e-3, x1 - cx), (h - 1) / max(1e-3, h - y0))
+    return max(1.0, math.floor(z * 20) / 20)
+
+
+def unit(w, h, g, direction, frame, nframes, zoom=None):
     """Unit type g walking up (away), down (towards the player) or sideways (facing right,
-    or left for the types the game mirrors the other way)."""
+    or left for the types the game mirrors the other way); zoom None grows it as far as its
+    picture lets it (unit_zoom)."""
     plan, col, col2, o = UNITS[g]
     boss = g >= 25
-    r = Rig(w, h, boss)
+    r = Rig(w, h, boss, unit_zoom(w, h, g) if zoom is None else zoom)
     if boss:
         o = dict(o, size=o.get("size", 1.0) * 1.05)
     p = frame / max(1, nframes)
@@ -517,6 +537,8 @@ def unit(w, h, g, direction, frame, nframes):
     else:
         vehicle(r, direction, plan, col, col2, o)
     r.c.outline(1.5 if not boss else 1.9)
+    # A soft dark rim around the outline keeps pale units apart from pale roads (snow).
+    r.c.outline(2.6 if not boss else 3.2, alpha=110)
     img = r.c.image()
     if left:
         img = img.transpose(Image.FLIP_LEFT_RIGHT)
@@ -532,7 +554,7 @@ def unitbutton(w, h, g, enabled):
     c.paint(c.circle(w / 2, h / 2, w * 0.38), shade((58, 96, 150), 0.7) if enabled else (70, 70, 76))
     c.lit(c.circle(w / 2, h * 0.45, w * 0.30), (120, 170, 220) if enabled else (110, 110, 114), soft=0.5, gloss=0.1)
     img = c.image()
-    u = unit(int(w * 0.78), int(h * 0.78), g, "down", 0, 1)
+    u = unit(int(w * 0.78), int(h * 0.78), g, "down", 0, 1, 1.0)
     img.alpha_composite(u, (int(w * 0.11), int(h * 0.08)))
     return img if enabled else grey(img)
 
@@ -555,6 +577,17 @@ TOWERS = {
 STONE = ((150, 146, 140), (128, 126, 132), (120, 112, 104))  # plinth stone by level
 GOLD = (246, 200, 70)
 SCALE = (0.82, 0.92, 1.0)
+# A tower is drawn this much larger, by level, about a point near the foot of its cell, so
+# that it fills the cell on a phone (a level-3 tower already does); type 1's turret about
+# its middle, over a footing grown alike.
+CELL_ZOOM = (1.25, 1.12, 1.0)
+FOOT = (40, 76)
+
+
+def cell_canvas(w, t, level):
+    """The canvas a tower is drawn on: 80 units of the cell, zoomed for its level."""
+    about = (40, 80 * 0.52) if t == 1 else FOOT
+    return Canvas(80, 80, 4 * w // 80, zoom=CELL_ZOOM[level - 1], about=about)
 
 
 def shape_pts(kind, cx, cy, r, squash):
@@ -682,7 +715,7 @@ def tower(w, h, t, level, facing):
     """Tower type t at a level; facing 1..12 turns a turret's aim (1 right, then counter-
     clockwise, 4 up), 0 for the types without one. Type 1's frames hold only the turret:
     its footing is the separate base picture."""
-    c = Canvas(80, 80, 4 * w // 80)  # drawn in the units of the 80-pixel cell
+    c = cell_canvas(w, t, level)
     k = SCALE[level - 1]
     if t == 1:
         turret_head(c, t, level, facing, 40, 80 * 0.52)
@@ -698,7 +731,7 @@ def tower(w, h, t, level, facing):
 
 def towerloop(w, h, t, level, f):
     """Idle loop frames of types 6 and 9 (f = 1..9)."""
-    c = Canvas(80, 80, 4 * w // 80)
+    c = cell_canvas(w, t, level)
     top = plinth(c, t, level)
     TOWER_BODIES[t](c, level, 40, top, (f - 1) / 9.0)
     c.outline(1.6)
@@ -706,8 +739,8 @@ def towerloop(w, h, t, level, f):
 
 
 def towerbase(w, h):
-    """Type 1's footing under its turret frames."""
-    c = Canvas(80, 80, 4 * w // 80)
+    """Type 1's footing under its turret frames, grown as its level-1 turret is."""
+    c = Canvas(80, 80, 4 * w // 80, zoom=CELL_ZOOM[0], about=(40, 80 * 0.52))
     plinth(c, 1, 1, base=80 * 0.8)
     c.outline(1.6)
     return c.image((w, h))

@@ -14,6 +14,8 @@
 #include "data/GameData.h"
 #include "HeadlessHost.h"
 #include "JsonWriter.h"
+#include "LayoutCheck.h"
+#include "PictureAreas.h"
 #include "scene/Label.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFinder.h"
@@ -27,6 +29,8 @@
 #include "StateDump.h"
 #include "widgets/StepLayer.h"
 #include "TowerCommand.h"
+#include "HostInput.h"
+#include "RunRecorder.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -47,7 +51,7 @@ std::string makeTempDir() {
 // Value of one saved key as a hand edit would write it: the key's own type.
 std::string writeSavedKey(const GameData::SavedField& f, const std::string& key, const std::string& text) {
     engine::Settings& store = engine::Settings::instance();
-    if (f.bools) {
+    if (f.type == 'b') {
         static constexpr std::pair<const char*, bool> kWords[] = {
             {"true", true}, {"false", false}, {"1", true}, {"0", false}};
         for (auto [word, v] : kWords) {
@@ -57,7 +61,7 @@ std::string writeSavedKey(const GameData::SavedField& f, const std::string& key,
         }
         return key + " takes true or false, not \"" + text + "\"";
     }
-    if (f.floats) {
+    if (f.type == 'f') {
         auto v = parseNumber(text);
         if (!v) return key + " takes a number, not \"" + text + "\"";
         store.setFloat(key, float(*v));
@@ -95,6 +99,7 @@ const Simulator::Command Simulator::kCommands[] = {
     {"size", 2, false, &Simulator::cmdSize, "size W H"},
     {"settings", -1, false, &Simulator::cmdSettings, "settings DIR"},
     {"seed", 1, false, &Simulator::cmdSeed, "seed N"},
+    {"clock", 1, false, &Simulator::cmdClock, "clock game"},
     {"run", 1, true, &Simulator::cmdRun, "run SECONDS"},
     {"frames", 1, true, &Simulator::cmdFrames, "frames N"},
     {"down", 2, true, &Simulator::cmdDown, "down X Y"},
@@ -110,7 +115,26 @@ const Simulator::Command Simulator::kCommands[] = {
     {"find", 1, true, &Simulator::cmdFind, "find IMAGE"},
     {"tapon", 1, true, &Simulator::cmdTapon, "tapon IMAGE [N]", 1},
     {"tower", 4, true, &Simulator::cmdTower, "tower TYPE LEVEL COLUMN ROW"},
+    {"gold", 1, true, &Simulator::cmdGold, "gold N"},
+    {"layout", 0, true, &Simulator::cmdLayout, "layout [STATE]", 64},
+    {"stall", 1, true, &Simulator::cmdStall, "stall SECONDS"},
+    {"cancel", 0, true, &Simulator::cmdCancel, "cancel"},
+    {"background", 0, true, &Simulator::cmdBackground, "background"},
+    {"foreground", 0, true, &Simulator::cmdForeground, "foreground"},
+    {"context", 0, true, &Simulator::cmdContext, "context"},
 };
+
+namespace {
+
+// What may follow a replay: the replay is the player.
+bool looksOnly(const std::string& command) {
+    return command == "run" || command == "frames" || command == "dump" || command == "shot" || command == "find";
+}
+
+// What a recorded run cannot hold: the game's own calls, not a player's input.
+bool unrecordable(const std::string& command) { return command == "level" || command == "menu" || command == "tower"; }
+
+}  // namespace
 
 Simulator::Simulator(const std::string& resourceRoot, std::ostream& out)
     : out_(out), resourceRoot_(resourceRoot) {
@@ -124,6 +148,8 @@ Simulator::Simulator(const std::string& resourceRoot, std::ostream& out)
 }
 
 Simulator::~Simulator() {
+    if (recorder_) recorder_->end();
+    recorder_.reset();
     screenshot_.reset();
     app_.reset();
     host_.reset();
@@ -155,6 +181,12 @@ std::string Simulator::execute(std::string_view text) {
         const int given = int(line->args.size());
         bool argsOk = c.argc < 0 ? !line->rest.empty() : given >= c.argc && given <= c.argc + c.optionalArgs;
         if (!argsOk) return std::string("usage: ") + c.usage;
+        if (replay_ && !looksOnly(c.name))
+            return std::string(c.name) + " while a replay drives the game: only frames, run, dump, shot and find may follow";
+        if (!recordPath_.empty() && unrecordable(c.name))
+            return std::string(c.name) + " goes by the game's own calls, which a recorded run cannot hold";
+        if (recorder_ && line->command == "set")
+            return "set once the recording has begun: a recorded run holds the store only as it was at the start";
         if (c.startsGame) {
             std::string problem = launch();
             if (!problem.empty()) return problem;
@@ -179,6 +211,12 @@ std::string Simulator::launch() {
     if (app_) return {};
     std::string problem = ensureSettingsDir();
     if (!problem.empty()) return problem;
+    // A recorded run reads the clock of one: the seed (the clock at the start, `seed N` or the
+    // system's) plus the game seconds run.
+    if (!recordPath_.empty()) {
+        const int64_t seed = engine::wallClockNow();
+        engine::setWallClock([seed] { return replay::recordedClock(seed, Director::instance().stepCount()); });
+    }
     app_ = std::make_unique<AppDelegate>();
     if (!app_->applicationDidFinishLaunching()) return "the game did not start";
     return {};
@@ -187,9 +225,12 @@ std::string Simulator::launch() {
 // Background work (texture loads, a screen's worker) ends before the next frame, as on a
 // fast device, so that a script sees the same frames every run, on any machine.
 void Simulator::runFrames(unsigned n) {
+    if (replay_) return runReplayFrames(n);
+    startRecordingIfAsked();
     for (unsigned i = 0; i < n && !Director::instance().hasEnded(); ++i) {
         StepLayer::settle();
         host_->runFrames(1);
+        if (recorder_) recorder_->frameRan();
     }
 }
 
@@ -231,10 +272,32 @@ std::string Simulator::cmdSeed(const ScriptLine& line) {
     return {};
 }
 
+// The clock of a recorded run, so that a script plays as a recording of it does.
+std::string Simulator::cmdClock(const ScriptLine& line) {
+    if (app_) return "clock must come before the game starts";
+    if (line.args[0] != "game") return "clock takes \"game\": the seed plus the game seconds run";
+    const int64_t seed = engine::wallClockNow();
+    engine::setWallClock([seed] { return replay::recordedClock(seed, Director::instance().stepCount()); });
+    return {};
+}
+
 std::string Simulator::cmdRun(const ScriptLine& line) {
     auto s = parseNumber(line.args[0]);
     if (!s || *s < 0 || *s > kMaxSeconds) return "SECONDS must be a number from 0 to 86400";
     runFrames(unsigned(std::ceil(*s / host_->step() - 1e-6)));
+    return {};
+}
+
+// One frame of a device that stalled (or drew faster than 60 a second): the director runs
+// the whole steps that much real time makes, at most six.
+std::string Simulator::cmdStall(const ScriptLine& line) {
+    auto s = parseNumber(line.args[0]);
+    if (!s || *s < 0 || *s > 10) return "SECONDS must be a number from 0 to 10";
+    startRecordingIfAsked();
+    if (Director::instance().hasEnded()) return {};
+    StepLayer::settle();
+    host_->runFrame(*s);
+    if (recorder_) recorder_->frameRan();
     return {};
 }
 
@@ -253,31 +316,28 @@ std::string Simulator::atPoint(const ScriptLine& line, const std::function<void(
 }
 
 std::string Simulator::cmdDown(const ScriptLine& line) {
-    return atPoint(line, [&](Vec2 at) { host_->touchDown(at.x, at.y); });
+    return atPoint(line, [&](Vec2 at) { input({replay::InputKind::down, at.x, at.y}); });
 }
 
 std::string Simulator::cmdMove(const ScriptLine& line) {
-    return atPoint(line, [&](Vec2 at) { host_->touchMove(at.x, at.y); });
+    return atPoint(line, [&](Vec2 at) { input({replay::InputKind::move, at.x, at.y}); });
 }
 
 std::string Simulator::cmdUp(const ScriptLine& line) {
-    return atPoint(line, [&](Vec2 at) { host_->touchUp(at.x, at.y); });
+    return atPoint(line, [&](Vec2 at) { input({replay::InputKind::up, at.x, at.y}); });
 }
 
 void Simulator::tapAt(Vec2 at) {
-    host_->touchDown(at.x, at.y);
+    input({replay::InputKind::down, at.x, at.y});
     runFrames(1);
-    host_->touchUp(at.x, at.y);
+    input({replay::InputKind::up, at.x, at.y});
 }
 
 std::string Simulator::cmdTap(const ScriptLine& line) {
     return atPoint(line, [&](Vec2 at) { tapAt(at); });
 }
 
-std::string Simulator::cmdBack(const ScriptLine&) {
-    host_->backKey();
-    return {};
-}
+std::string Simulator::cmdBack(const ScriptLine&) { return input({replay::InputKind::back}); }
 
 std::string Simulator::cmdDump(const ScriptLine&) {
     out_ << StateDump::json(*host_, log_.take(), screenshot_ ? screenshot_->lastFrame() : nullptr) << "\n" << std::flush;
@@ -294,7 +354,9 @@ std::string Simulator::cmdShot(const ScriptLine& line) {
 
 std::string Simulator::cmdSet(const ScriptLine& line) {
     const std::string& key = line.args[0];
-    for (const GameData::SavedField& f : GameData::sharedDate()->savedFields()) {
+    // A recorded run makes no game data early (its tables' log lines come when the game reads
+    // them, as on a device and in the replay); other runs have always made it here.
+    for (const GameData::SavedField& f : recordPath_.empty() ? GameData::sharedDate()->savedFields() : GameData::savedKeys()) {
         for (int i = 0; i < f.count; ++i) {
             if (f.key(i) != key) continue;
             std::string problem = writeSavedKey(f, key, line.args[1]);
@@ -355,4 +417,18 @@ std::string Simulator::cmdTower(const ScriptLine& line) {
         v[i] = int(*n);
     }
     return TowerCommand::place(v[0], v[1], v[2], v[3]);
+}
+
+std::string Simulator::cmdLayout(const ScriptLine& line) {
+    if (!pictureAreas_) pictureAreas_ = std::make_unique<PictureAreas>(resourceRoot_);
+    out_ << LayoutCheck::json(Director::instance().runningScene(), Director::instance().frameSize(), *pictureAreas_,
+                              StateDump::sceneName(), line.rest)
+         << "\n" << std::flush;
+    return {};
+}
+
+std::string Simulator::cmdGold(const ScriptLine& line) {
+    auto n = parseInteger(line.args[0]);
+    if (!n || *n < 0 || *n > INT32_MAX) return "N must be a whole number from 0";
+    return TowerCommand::setGold(int(*n));
 }

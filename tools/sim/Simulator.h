@@ -15,10 +15,16 @@
 
 struct ScriptLine;
 class AppDelegate;
+class PictureAreas;
 class Screenshot;
 
 namespace engine {
 class HeadlessHost;
+}
+namespace replay {
+struct Input;
+struct Run;
+class RunRecorder;
 }
 
 class Simulator {
@@ -36,6 +42,20 @@ public:
     // Runs every line; stops at the first bad one with "NAME:LINE: message" on `err`.
     // Returns 0, or kScriptError.
     int runScript(std::istream& in, const std::string& name, std::ostream& err);
+
+    // Records the run into the replay file `path` from its first input or frame on (the
+    // progress store as it is then); before the game starts. Commands that reach into the
+    // game other than as a player does (level, menu, tower, set once recording) are refused.
+    std::string recordInto(const std::string& path);
+    // Starts the game of the replay file `path` (its size, seed and store, in a settings
+    // folder of the simulator's own) and takes every frame's input from it; only frames, run,
+    // dump, shot and find may follow. Empty when it went well, else one line on what is wrong.
+    std::string replayFrom(const std::string& path);
+    bool replaying() const { return replay_ != nullptr; }
+    // Frames of the replay still to run (0 once it is played to its end).
+    uint64_t replayFramesLeft() const;
+    // Where the recording goes (null while there is none).
+    const replay::RunRecorder* recorder() const { return recorder_.get(); }
 
     bool gameStarted() const { return app_ != nullptr; }
     // The game has ended the application; no further command runs.
@@ -56,6 +76,10 @@ private:
 
     std::string launch();
     void runFrames(unsigned n);
+    // One input of the player's: recorded, then handed to the game as every host does.
+    std::string input(const replay::Input& in);
+    void startRecordingIfAsked();
+    void runReplayFrames(unsigned n);
     std::string ensureSettingsDir();
     std::string readPoint(const ScriptLine& line, engine::Vec2& at) const;
     // Reads X Y and acts on the point when it is good.
@@ -65,8 +89,10 @@ private:
     std::string cmdSize(const ScriptLine& line);
     std::string cmdSettings(const ScriptLine& line);
     std::string cmdSeed(const ScriptLine& line);
+    std::string cmdClock(const ScriptLine& line);
     std::string cmdRun(const ScriptLine& line);
     std::string cmdFrames(const ScriptLine& line);
+    std::string cmdStall(const ScriptLine& line);
     std::string cmdDown(const ScriptLine& line);
     std::string cmdMove(const ScriptLine& line);
     std::string cmdUp(const ScriptLine& line);
@@ -80,6 +106,12 @@ private:
     std::string cmdFind(const ScriptLine& line);
     std::string cmdTapon(const ScriptLine& line);
     std::string cmdTower(const ScriptLine& line);
+    std::string cmdLayout(const ScriptLine& line);
+    std::string cmdGold(const ScriptLine& line);
+    std::string cmdCancel(const ScriptLine& line);
+    std::string cmdBackground(const ScriptLine& line);
+    std::string cmdForeground(const ScriptLine& line);
+    std::string cmdContext(const ScriptLine& line);
 
     engine::LogCapture log_;  // first in, last out: sees the host's and the game's last words
     std::ostream& out_;
@@ -89,4 +121,11 @@ private:
     std::unique_ptr<engine::HeadlessHost> host_;
     std::unique_ptr<AppDelegate> app_;
     std::unique_ptr<Screenshot> screenshot_;
+    std::unique_ptr<PictureAreas> pictureAreas_;  // read at the first `layout`
+    std::string recordPath_;
+    std::unique_ptr<replay::RunRecorder> recorder_;
+    std::unique_ptr<replay::Run> replay_;
+    uint64_t replayAt_ = 0;     // frames of the replay run
+    size_t replayInput_ = 0;    // its next input
+    bool replayDone_ = false;
 };

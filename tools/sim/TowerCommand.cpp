@@ -43,3 +43,12 @@ std::string TowerCommand::place(int type, int level, int column, int row) {
     while (tower->level < level) battle->upgradeTower(tower);
     return {};
 }
+
+std::string TowerCommand::setGold(int gold) {
+    GameScene* battle = BattleDump::runningBattle();
+    if (!battle) return "no battle is running";
+    if (battle->isAttackLevel()) return "attack levels have no gold";
+    if (battle->battleOver()) return "the battle is over";
+    battle->addGold(static_cast<long long>(gold) - battle->gold);
+    return {};
+}

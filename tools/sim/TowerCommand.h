@@ -11,4 +11,7 @@ class TowerCommand {
 public:
     // An empty string once the tower stands, else why it was refused.
     static std::string place(int type, int level, int column, int row);
+    // `gold N`, likewise for tests and checks only: the running defence or boss battle's
+    // gold becomes N, as if earned (the display follows). Empty, or why not.
+    static std::string setGold(int gold);
 };

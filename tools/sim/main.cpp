@@ -1,11 +1,14 @@
 // towerdef-sim: runs the game headless from a script file or standard input.
-//   towerdef-sim [--resources DIR] [SCRIPT | -]
+//   towerdef-sim [--resources DIR] [--record FILE | --replay FILE] [SCRIPT | -]
+// --record writes the run as a replay file; --replay plays one back (its script may only run
+// frames and look: frames, run, dump, shot, find), by default to its end and one dump.
 // The resource folder is --resources, else $TOWERDEF_RESOURCES, else the first "Resources"
 // folder found above the executable, else the source tree's. Exit code 0, or 2 when the
 // script (or the command line) is wrong.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "Simulator.h"
@@ -14,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kUsage = "usage: towerdef-sim [--resources DIR] [SCRIPT | -]\n";
+constexpr const char* kUsage = "usage: towerdef-sim [--resources DIR] [--record FILE | --replay FILE] [SCRIPT | -]\n";
 
 std::string resourcesNearExecutable() {
     std::error_code ec;
@@ -39,11 +42,15 @@ std::string findResources(const std::string& given) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string resources, script;
+    std::string resources, script, record, replayFile;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--resources" && i + 1 < argc) {
             resources = argv[++i];
+        } else if (arg == "--record" && i + 1 < argc && record.empty() && replayFile.empty()) {
+            record = argv[++i];
+        } else if (arg == "--replay" && i + 1 < argc && record.empty() && replayFile.empty()) {
+            replayFile = argv[++i];
         } else if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
             return 0;
@@ -72,7 +79,23 @@ int main(int argc, char** argv) {
             return Simulator::kScriptError;
         }
     }
-    std::istream& in = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
     Simulator sim(resources, std::cout);
+    if (!record.empty()) {
+        if (std::string problem = sim.recordInto(record); !problem.empty()) {
+            std::cerr << "towerdef-sim: " << problem << "\n";
+            return Simulator::kScriptError;
+        }
+    }
+    if (!replayFile.empty()) {
+        if (std::string problem = sim.replayFrom(replayFile); !problem.empty()) {
+            std::cerr << "towerdef-sim: " << problem << "\n";
+            return Simulator::kScriptError;
+        }
+        if (script.empty()) {  // to the end, and what it came to
+            std::istringstream toTheEnd("frames " + std::to_string(sim.replayFramesLeft()) + "\ndump\n");
+            return sim.runScript(toTheEnd, "<replay>", std::cerr);
+        }
+    }
+    std::istream& in = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
     return sim.runScript(in, file.is_open() ? script : "<stdin>", std::cerr);
 }
