@@ -1,6 +1,6 @@
 # The layout check over every screen and state (tests/layout/tour.py), one test per screen
 # shape, side by side: each fails on any finding of the simulator's `layout` command. All six
-# take 78 s on 2 cores (`taskset -c 0,1 ctest -L layout -j2`, 154 states each).
+# take 82 s on 2 cores (`taskset -c 0,1 ctest -L layout -j2`, 154 states each).
 if(TARGET towerdef-sim AND python3_USABLE)
   math(EXPR limit "600 * ${TOWERDEF_TIMEOUT_SCALE}")
   towerdef_runnable(sim towerdef-sim)

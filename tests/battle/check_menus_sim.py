@@ -44,7 +44,7 @@ def cell(column, row):
 
 PRELUDE = ["size %d %d" % (W, H), "seed 5", "set needNovice false", "set ObNovice true",
            "set boosNovice true", "set MaterialNovice true"] + \
-          ["set isTower%d true" % k for k in range(10)] + ["run 3", "level 1 1", "run 4", "tap 4 4", "run 0.5"]
+          ["set isTower%d true" % k for k in range(10)] + ["run 3", "level 1 2", "run 4", "tap 4 4", "run 0.5"]
 
 
 def run(lines):
@@ -85,7 +85,7 @@ class MenusInTheDump(unittest.TestCase):
     def test_build_menu_offer(self):
         menu = self.battle(1)["menus"]["towerMenu"]
         self.assertEqual((menu["column"], menu["row"]), self.spot)
-        level = level_row(1)
+        level = level_row(2)  # 1-2: the gun and the missile tower
         offered = [t for t in range(1, 11) if int(level.get("L_T%d" % t, "0")) != 0]
         self.assertEqual(sorted(s["type"] for s in menu["slots"]), sorted(offered))
         for slot in menu["slots"]:

@@ -35,8 +35,8 @@ TOWERS = {(int(r["T_ID"]), int(r["T_LV"])): r for r in table("Tower.xml")}
 
 # Hits per shot and effect factor of each type, as the playing bot reckons them
 # (tools/bot/TowerNotes.cpp): pulses hit many, frost and stoppers help the others.
-BELIEF = {1: (1.5, 1.0), 2: (2.5, 1.0), 3: (1.0, 1.6), 4: (1.0, 1.0), 5: (1.0, 1.0),
-          6: (1.0, 2.0), 7: (2.0, 1.0), 8: (9.0, 1.3), 9: (9.0, 1.0), 10: (9.0, 1.3)}
+BELIEF = {1: (1.5, 1.0), 2: (2.0, 1.0), 3: (1.0, 1.6), 4: (1.0, 1.0), 5: (1.0, 1.0),
+          6: (1.0, 2.0), 7: (2.0, 1.0), 8: (5.0, 1.3), 9: (5.0, 1.0), 10: (5.0, 1.3)}
 
 
 def cost(t, level):
@@ -671,32 +671,33 @@ def battle_recipe(name, theme, level, size, seed, loss, win, **kw):
 
 
 battle_recipe("theme1_defence", 1, 3, (1136, 800), 101, IDLE,
-              {"say": "frost (3) first, then the best buys of 2, 3 and 5 from the build menu, at normal\n"
-                      "speed; between waves an obstacle in reach is marked for the towers.",
-               "first": [3], "types": [2, 3, 5], "obstacles": True}, win_fast=False, advice=True)
+              {"say": "a missile tower (2) first, then the best buys of 2 and 5 from the build menu, at\n"
+                      "normal speed; between waves an obstacle in reach is marked for the towers.",
+               "first": [2], "types": [2, 5], "obstacles": True}, win_fast=False, advice=True)
 battle_recipe("theme1_boss", 1, 6, (1280, 720), 102, IDLE,
-              {"say": "lightning (4) first, then the best buys of 2 to 5 from the build menu.",
-               "first": [4], "types": [2, 3, 4, 5]})
+              {"say": "a gun (5) first, then the best buys of 2 and 5 from the build menu.",
+               "first": [5], "types": [2, 5]})
 battle_recipe("theme1_attack", 1, 5, (1136, 800), 103, TRICKLE, CROWD, loss_fast=False)
 battle_recipe("theme2_defence", 2, 7, (2340, 1080), 201,
-              {"say": "one stopper (6) by the `tower` command, far too little.", "types": [6], "via_menu": False},
-              {"say": "a stopper (6) first, then the best buys of 1 to 6 by the `tower` command; between\n"
-                      "waves an obstacle in reach is marked for the towers.",
-               "first": [6], "types": [1, 2, 3, 4, 5, 6], "via_menu": False, "obstacles": True})
+              {"say": "one frost tower (3) by the `tower` command, far too little.", "types": [3], "via_menu": False},
+              {"say": "frost (3), lightning (4) and a bolt (1) first, then the best buys of 1 to 5 by the\n"
+                      "`tower` command; between waves an obstacle in reach is marked for the towers.",
+               "first": [3, 4, 1], "types": [1, 2, 3, 4, 5], "via_menu": False, "obstacles": True})
 battle_recipe("theme2_boss", 2, 10, (1136, 800), 202, IDLE,
-              {"say": "the best buys of 1 to 5 from the build menu.", "types": [1, 2, 3, 4, 5]})
+              {"say": "a stopper (6) first, then the best buys of 1 to 6 from the build menu.",
+               "first": [6], "types": [1, 2, 3, 4, 5, 6]})
 battle_recipe("theme2_attack", 2, 9, (1136, 800), 203, TRICKLE, CROWD)
 battle_recipe("theme3_defence", 3, 1, (1136, 800), 301, IDLE,
-              {"say": "a ring (7) and a chill (8) first, then the best buys of 1 to 8.",
-               "first": [7, 8], "types": [1, 2, 3, 4, 5, 6, 7, 8]})
+              {"say": "the best buys of 1 to 6 from the build menu.", "types": [1, 2, 3, 4, 5, 6]})
 battle_recipe("theme3_boss", 3, 6, (2340, 1080), 302,
-              {"say": "one chill tower (8) from the build menu, far too little.", "types": [8]},
-              {"say": "the best buys of 1 to 8 from the build menu; obstacles in reach marked while no unit walks.",
-               "types": [1, 2, 3, 4, 5, 6, 7, 8], "obstacles": True})
+              {"say": "one ring (7) from the build menu, far too little.", "types": [7]},
+              {"say": "a ring (7) first, then the best buys of 1 to 7 from the build menu; obstacles in reach\n"
+                      "marked while no unit walks.",
+               "first": [7], "types": [1, 2, 3, 4, 5, 6, 7], "obstacles": True})
 battle_recipe("theme3_attack", 3, 5, (1280, 720), 303, TRICKLE, CROWD)
 battle_recipe("theme4_defence", 4, 3, (1136, 800), 401, IDLE,
-              {"say": "a storm (10) and a pulse (9) first, then the best buys of all ten by `tower`.",
-               "first": [10, 9], "types": ALL, "via_menu": False})
+              {"say": "a chill (8) and a pulse (9) first, then the best buys of 1 to 9 by `tower`.",
+               "first": [8, 9], "types": ALL[:9], "via_menu": False})
 battle_recipe("theme4_boss", 4, 10, (1136, 800), 402, IDLE,
               {"say": "a storm (10) first, then the best buys of all ten from the build menu.",
                "first": [10], "types": ALL})
@@ -928,10 +929,10 @@ to the map and the main menu, whose exit dialog is cancelled and then taken."""
 @recipe
 def battle_controls(name):
     a = Author((1136, 800), 31)
-    theme, level, types = 1, 4, [2, 3, 5]
+    theme, level, types = 1, 4, [2, 5]
     setup = progress(theme, level, types, hints=False)
     road = road_samples(setup + ["run 3", "level %d %d" % (theme, level), "run 3"], (a.w, a.h))
-    a.comment("Set-up: a returning player at 1-4 with tower types 2, 3 and 5 made.")
+    a.comment("Set-up: a returning player at 1-4 with tower types 2 and 5 made.")
     start_level(a, setup, theme, level)
     a.comment("The Back key before the start touch does nothing; the start touch starts the waves.")
     a.cmd("back")

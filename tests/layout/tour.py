@@ -283,7 +283,7 @@ def battle_states(t, theme, level):
         slots = people_buttons(sh, level_map)
         for k in range(150):
             t.tap(s, *slots[k % len(slots)])
-            s.append("run 3")
+            s.append("run 6")
         t.state(s, name + " lost with the workshop advice", "Game/End_lose.png", "TS_framec3.png")
         s += ["tapon TS_cancel.png", "frames 30"]
         t.state(s, name + " lost", "Game/End_lose.png")
@@ -348,10 +348,9 @@ def guided(t):
     s += ["tapon Novice/Ga_click.png", "frames 48"]
     t.state(s, "guided battle message", "Novice/No_girl3.png")
     # The rest as the golden run plays it: hints closed, drops picked up, the battle won.
-    s.append("run 16")
-    for x, y, after in ((527.43, 602.86, 4), (320.51, 360.95, 0), (527.43, 602.86, 41), (604.31, 360.95, 2)):
-        if (x, y, after) == (527.43, 602.86, 4):
-            t.state(s, "guided hint", "Novice/No_girlframe.png")
+    s.append("run 15")
+    t.state(s, "guided hint", "Novice/No_girlframe.png")
+    for x, y, after in ((527.43, 602.86, 0), (265.74, 360.95, 4), (527.43, 602.86, 32), (540.82, 360.95, 4)):
         t.tap(s, *sh.from_battle(x, y, other))
         s.append("frames 59")
         if after:

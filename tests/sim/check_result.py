@@ -17,6 +17,8 @@ GUIDED = "seed 11\n" + UNLOCK_ALL + "run 3\nlevel 5 1\nrun 3\n"
 # level-3 tower of type 2 on the spot at column 6, row 4.
 LEVEL = ("seed 7\n" + UNLOCK_ALL + "set needNovice 0\nset MaterialNovice 1\nset ObNovice 1\n"
          "set boosNovice 1\nrun 3\nlevel 1 1\nrun 3\ntap 1100 400\nrun 1\ntower 2 3 6 4\n")
+# That tower alone no longer holds 1-1: three guns beside it, each once the kills pay for it.
+WINNING = LEVEL + "run 40\ntower 5 1 3 4\nrun 30\ntower 5 1 10 4\nrun 30\ntower 5 1 9 2\n"
 
 
 def sim(script):
@@ -61,7 +63,7 @@ class Guide(unittest.TestCase):
 
 class Result(unittest.TestCase):
     def test_a_won_level_records_its_outcome(self):
-        r = sim(LEVEL + "run 200\ndump\n")
+        r = sim(WINNING + "run 200\ndump\n")
         self.assertEqual(r.returncode, 0, r.stderr)
         battle = battles(r)[0]
         result = battle["result"]

@@ -47,8 +47,9 @@ void Campaign::takeMeasures(const std::map<int, Measurer::Outcome>& measures) {
     for (LevelPlay& l : levels_) {
         auto it = measures.find((l.theme - 1) * 10 + l.level);
         if (it == measures.end()) continue;
-        l.difficulty = it->second.difficulty;
-        l.runs = it->second.runs;
+        l.plays = it->second.plays;
+        l.wonDoingNothing = it->second.wonDoingNothing;
+        if (!l.plays.empty() || l.wonDoingNothing) l.difficulty = l.wonDoingNothing ? 0 : portfolio::shareLost(l.plays);
         if (!it->second.failure.empty()) note(l.label + ": the measure failed: " + it->second.failure);
     }
 }
@@ -82,23 +83,27 @@ void Campaign::start() {
     if (!options_.shots.empty()) p_.shot(shotPath("main-menu"));
     routes_.play();
     ledger_.newGame();
+    dropsOnly_.newGame();
     routes_.waitForScene("GameScene", 30);
 }
 
 void Campaign::guidedFirstPlay() {
-    guided_ = battle(5, 1, 1.0, BattleBot::Plan::Win);
+    guided_ = battle(5, 1, strategies::own(1));
     if (!guided_.won) throw BotFailure("the guided first battle was lost");
     // Its result shows the guide's closing images; the next touch ends the guided play.
     p_.tap({float(p_.width()) / 2, float(p_.height()) / 2});
     ledger_.guidedEnd();
+    dropsOnly_.guidedEnd();
     routes_.toLevelMap();
     routes_.openWorkshop();
     ledger_.workshopOpened();
     if (!options_.shots.empty()) p_.shot(shotPath("workshop"));
     routes_.guidedWorkshop();
     ledger_.manufactured(5);
+    dropsOnly_.manufactured(5);
     ledger_.workshopGuideDone();
     useWorkshop();
+    dropsOnlyVisit();
     routes_.closeWorkshop();
     checkSaved("after the guided first play");
 }
@@ -123,12 +128,15 @@ Ledger::Result Campaign::readResult(int theme, int level, const BattleRecord& re
     return shown;
 }
 
-BattleRecord Campaign::battle(int theme, int level, double skill, BattleBot::Plan plan, const std::string& shot) {
-    BattleBot bot(p_, roads_, notes_, skill, plan);
+BattleRecord Campaign::battle(int theme, int level, const Play& play, const std::string& shot,
+                             const std::vector<int>& made) {
+    BattleBot bot(p_, roads_, notes_, play, made);
     if (!shot.empty()) bot.shootWhenBusy(shot);
     BattleRecord record = bot.play();
     Ledger::Result shown = readResult(theme, level, record);
+    lastShown_ = shown;
     ledger_.battle(theme, level, record, shown);
+    dropsOnly_.battle(theme, level, record, shown);
     const Json& result = resultOf(p_.look());
     if (theme <= 4) {
         if (result["unlocked"]["maxLevel"].integer() != ledger_.maxLevel() ||
@@ -141,9 +149,9 @@ BattleRecord Campaign::battle(int theme, int level, double skill, BattleBot::Pla
                  (ledger_.adviceDue() ? "was due and did not show" : "showed when it was not due"));
     }
     if (options_.verbose)
-        std::fprintf(stderr, "%-5s skill %.2f %-4s: %s, gold %d, home %d, time left %d, score %d, %d stars, %.0f s\n",
-                     theme <= 4 ? labelOf(theme, level).c_str() : "guide", skill,
-                     plan == BattleBot::Plan::Lose ? "lose" : "win", record.won ? "won" : "lost", record.gold,
+        std::fprintf(stderr, "%-5s %-22s: %s, gold %d, home %d, time left %d, score %d, %d stars, %.0f s\n",
+                     theme <= 4 ? labelOf(theme, level).c_str() : "guide", play.name().c_str(),
+                     record.won ? "won" : "lost", record.gold,
                      record.homeHp, record.timeLeft, shown.score, shown.stars, record.playTime);
     if (result["adviceShown"].boolean()) {
         // The advice to visit the workshop: taken when a tower type can be made, else declined.
@@ -160,16 +168,6 @@ BattleRecord Campaign::battle(int theme, int level, double skill, BattleBot::Pla
 
 // --- the measure of a level --------------------------------------------------------------------
 
-namespace {
-
-// The skill the measure steps down by, the skills it plays (1 down to 0.05), and the losses
-// in a row after which every lower skill counts as lost.
-constexpr double kStep = 0.05;
-constexpr int kSteps = 20;
-constexpr int kLossesToStop = 4;
-
-}  // namespace
-
 void Campaign::replay(int theme, int level) {
     if (resultOf(p_.look())["leftButton"].str() == "again") {
         routes_.leaveResult("again");
@@ -179,7 +177,8 @@ void Campaign::replay(int theme, int level) {
     }
 }
 
-std::vector<std::pair<double, bool>> Campaign::measureLevel(int theme, int level, const std::string& notes) {
+Campaign::Measure Campaign::measureLevel(int theme, int level, const std::string& notes, bool dropsOnly,
+                                         const std::vector<int>& made) {
     notes_.read(notes);
     routes_.toMainMenu();
     ledger_.resume(p_.last()["gameData"]);
@@ -187,9 +186,12 @@ std::vector<std::pair<double, bool>> Campaign::measureLevel(int theme, int level
     routes_.toLevelMap();
     routes_.startLevel(theme, level);
     ledger_.levelStarted();
-    std::vector<std::pair<double, bool>> tries;
-    const BattleRecord lost = battle(theme, level, 0, BattleBot::Plan::Lose);
-    if (lost.won) return {{0.0, true}};
+    Measure out;
+    const BattleRecord lost = battle(theme, level, strategies::nothing());
+    if (lost.won) {
+        out.wonDoingNothing = true;
+        return out;
+    }
     if (!lost.locked.empty()) {
         routes_.leaveResult("return");
         visitMap();
@@ -199,35 +201,34 @@ std::vector<std::pair<double, bool>> Campaign::measureLevel(int theme, int level
         routes_.leaveResult("again");
     }
     // A road not seen while doing nothing (one that only the last waves walk) takes a first
-    // win from a player too; only the battles after the first win count.
-    bool scouted = false;
-    for (int attempt = 0; attempt < 3 && !scouted; ++attempt) {
+    // win from a player too; the portfolio is played by one who has seen the level's roads.
+    for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt) replay(theme, level);
-        scouted = battle(theme, level, 1, BattleBot::Plan::Win).won;
+        if (battle(theme, level, strategies::own(1)).won) break;
     }
-    if (!scouted) return {{1.0, false}};
-    for (int step = 0, lossesInARow = 0; step < kSteps && lossesInARow < kLossesToStop; ++step) {
-        const double skill = 1 - kStep * step;
+    for (const Play& play : strategies::portfolio(kindOf(level), lost.offer, made, dropsOnly)) {
         replay(theme, level);
-        const bool won = battle(theme, level, skill, BattleBot::Plan::Win).won;
-        tries.push_back({skill, won});
-        lossesInARow = won ? 0 : lossesInARow + 1;
+        const BattleRecord r = battle(theme, level, play, {}, made);
+        PlayResult& result = out.plays.emplace_back();
+        result.strategy = play.strategy.name;
+        result.pace = play.pace.name;
+        result.set = play.dropsOnly ? "drops" : "offered";
+        result.won = r.won;
+        result.stars = lastShown_.stars;
+        result.score = lastShown_.score;
+        result.gold = r.gold;
+        result.homeHp = r.homeHp;
+        result.timeLeft = r.timeLeft;
+        result.waves = r.wavesReached;
+        result.playTime = r.playTime;
+        for (auto [type, lv] : r.towers) result.types.push_back(type);
+        std::sort(result.types.begin(), result.types.end());
+        result.types.erase(std::unique(result.types.begin(), result.types.end()), result.types.end());
     }
-    return tries;
-}
-
-double Campaign::difficultyOf(const std::vector<std::pair<double, bool>>& tries) {
-    if (tries.size() == 1 && tries[0].first == 0 && tries[0].second) return 0;
-    // The lowest win of the run down from skill 1; a single stray loss does not end the run,
-    // two in a row do, and a win below them is another way of playing, not more skill.
-    double lowest = 2;
-    int lossesInARow = 0;
-    for (auto [skill, won] : tries) {
-        lossesInARow = won ? 0 : lossesInARow + 1;
-        if (lossesInARow >= 2) break;
-        if (won) lowest = skill;
-    }
-    return lowest;
+    // The saved game after all those battles must still hold what the ledger made of them.
+    routes_.leaveResult("return");
+    visitMap();
+    return out;
 }
 
 // --- the levels ---------------------------------------------------------------------------------
@@ -278,7 +279,30 @@ void Campaign::unlock(const std::vector<int>& types) {
     routes_.closeWorkshop();
 }
 
+void Campaign::dropsOnlyVisit() {
+    auto claim = [&] {
+        bool allMade = true;
+        for (int type = 1; type <= 10; ++type) allMade = allMade && dropsOnly_.made(type);
+        for (int k : dropsOnly_.toClaim()) {
+            dropsOnly_.claimed(k);
+            if (allMade) rewardsAfterAllMade_[size_t(Ledger::kRewards[k][0] - 1)] += Ledger::kRewards[k][1];
+        }
+    };
+    claim();
+    for (int type : {5, 2, 3, 4, 1, 6, 7, 8, 9, 10})
+        if (dropsOnly_.canManufacture(type)) dropsOnly_.manufactured(type);
+    claim();  // all ten made is one too
+}
+
+std::array<int, 5> Campaign::dropsLeft() const {
+    std::array<int, 5> left{};
+    for (int kind = 1; kind <= 5; ++kind)
+        left[size_t(kind - 1)] = dropsOnly_.stock(kind) - rewardsAfterAllMade_[size_t(kind - 1)];
+    return left;
+}
+
 void Campaign::visitMap() {
+    dropsOnlyVisit();
     const std::vector<int> due = ledger_.toClaim();
     if (!due.empty()) {
         std::vector<int> claimed = routes_.claimAchievements();
@@ -307,16 +331,20 @@ void Campaign::playLevel(int theme, int level) {
     play.kind = kindOf(level);
     play.label = labelOf(theme, level);
     // Arriving by the result's "next" leaves the battle on screen already.
+    for (int type = 1; type <= 10; ++type)
+        if (dropsOnly_.made(type)) play.dropsMade.push_back(type);
+    for (int kind = 1; kind <= 5; ++kind) play.dropsStock[size_t(kind - 1)] = dropsOnly_.stock(kind);
     if (p_.look()["scene"].str() != "GameScene") {
         if (options_.measurer) {
             // The saved game as it stands before the level, for the measure beside the campaign.
             p_.frames(2);
-            options_.measurer->start(theme, level, p_.settingsDir(), p_.look()["gameData"], notes_.text());
+            options_.measurer->start(theme, level, p_.settingsDir(), p_.look()["gameData"], notes_.text(),
+                                     play.kind, play.dropsMade);
         }
         routes_.startLevel(theme, level);
         ledger_.levelStarted();
     }
-    play.lost = battle(theme, level, 0, BattleBot::Plan::Lose);
+    play.lost = battle(theme, level, strategies::nothing());
     if (play.lost.won) {
         note(play.label + " was won though the bot " + (play.kind == "attack" ? "sent too little" : "did nothing"));
     } else if (!play.lost.locked.empty()) {
@@ -331,10 +359,10 @@ void Campaign::playLevel(int theme, int level) {
     if (!play.lost.won) {
         // A busy moment of each theme's last defence level goes into the report.
         const std::string shot = level == 8 ? shotPath("battle-theme" + std::to_string(theme)) : std::string();
-        play.won = battle(theme, level, options_.skill, BattleBot::Plan::Win, shot);
+        play.won = battle(theme, level, strategies::own(options_.skill), shot);
         for (int retry = 0; !play.won.won && retry < 2; ++retry) {
             routes_.leaveResult("again");
-            play.won = battle(theme, level, options_.skill, BattleBot::Plan::Win);
+            play.won = battle(theme, level, strategies::own(options_.skill));
         }
     } else {
         play.won = play.lost;
@@ -342,7 +370,6 @@ void Campaign::playLevel(int theme, int level) {
     play.result = Ledger::expected(theme, level, play.won);
     if (!play.won.won) {
         // Only a defence level holds the way on; a side level not won is a problem of the run.
-        play.difficulty = 2;
         levels_.push_back(play);
         if (play.kind == "defence")
             throw BotFailure(play.label + " could not be won at skill " + std::to_string(options_.skill));

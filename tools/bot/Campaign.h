@@ -4,13 +4,16 @@
 // unlock, each lost once (nothing done, or too little sent) and won, with the workshop used
 // whenever a tower type can be made and achievements claimed once reached. A type a level
 // offers that is not made yet is made before the level is played to win, with what the
-// stock lacks taken from the shop, where the workshop's not-enough dialog leads. With a measurer
-// it hands it a copy of the saved game before each level, to find the level's difficulty
-// (the lowest skill that still wins it) beside the campaign. Every result
-// screen is held against the game's rules and the saved progress against the ledger; what
-// disagrees, and every log line that is not ordinary, is a problem of the run.
+// stock lacks taken from the shop, where the workshop's not-enough dialog leads. Beside it
+// the campaign keeps the book of a player who never opens the shop: the same drops and
+// achievements, and the types that stock alone makes, in the workshop's order. With a
+// measurer it hands it a copy of the saved game before each level, for the level's
+// portfolio of plays (Strategy.h) beside the campaign. Every result screen is held against
+// the game's rules and the saved progress against the ledger; what disagrees, and every log
+// line that is not ordinary, is a problem of the run.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "BattleBot.h"
 #include "Ledger.h"
 #include "Measurer.h"
+#include "Portfolio.h"
 #include "Player.h"
 #include "RoadMemory.h"
 #include "Routes.h"
@@ -29,8 +33,13 @@ struct LevelPlay {
     BattleRecord lost;  // the battle lost on purpose
     BattleRecord won;   // the battle won at the campaign's skill
     Ledger::Result result;
-    double difficulty = -1;  // lowest winning skill; -1 not measured, 2 not won even at skill 1
-    std::vector<std::vector<std::pair<double, bool>>> runs;  // each measuring run's battles: skill, outcome
+    // The measure: every play of the portfolio and the share of them lost (-1 not measured).
+    std::vector<PlayResult> plays;
+    double difficulty = -1;
+    bool wonDoingNothing = false;  // in the measure
+    // The player who never opens the shop, before the level: the types made and the stock.
+    std::vector<int> dropsMade;
+    std::array<int, 5> dropsStock{};
 };
 
 class Campaign {
@@ -53,28 +62,38 @@ public:
     // play, log lines that are not ordinary.
     std::vector<std::string> problems() const;
     const Ledger& ledger() const { return ledger_; }
+    // The book of the player who never opens the shop, and what its stock holds but what
+    // achievements paid once it had made every type (nothing is left to make with that).
+    const Ledger& dropsOnly() const { return dropsOnly_; }
+    std::array<int, 5> dropsLeft() const;
     // The measurer's outcomes, by level index, into the levels played.
     void takeMeasures(const std::map<int, Measurer::Outcome>& measures);
 
     // The measure of one level on a saved game taken over at the main menu, by a player who
     // knows the towers as `notes` says (TowerNotes::text): the level lost doing nothing (and
-    // the types it offers made, as the campaign does), won at skill 1 (a scouting win: at
-    // most three tries), then played at skill 1, 0.95 ... 0.05 until four losses in a row.
-    // The tries, in order; the difficulty is the lowest win before two losses in a row (2: not
-    // won at skill 1).
-    std::vector<std::pair<double, bool>> measureLevel(int theme, int level, const std::string& notes);
-    static double difficultyOf(const std::vector<std::pair<double, bool>>& tries);
+    // the types it offers made, as the campaign does), won by the bot's own play at full
+    // skill to learn its roads (a scouting win: at most three tries), then played once in
+    // every play of its portfolio with the tower set `dropsOnly` names (`made`: the types
+    // made from drops alone). Empty, with `wonDoingNothing`, when doing nothing wins.
+    struct Measure {
+        bool wonDoingNothing = false;
+        std::vector<PlayResult> plays;
+    };
+    Measure measureLevel(int theme, int level, const std::string& notes, bool dropsOnly, const std::vector<int>& made);
 
 private:
     void start();
     void guidedFirstPlay();
     void playLevel(int theme, int level);
     // One battle from its first frame to its result: played, read, booked; the result stays on screen.
-    BattleRecord battle(int theme, int level, double skill, BattleBot::Plan plan, const std::string& shot = {});
+    BattleRecord battle(int theme, int level, const Play& play, const std::string& shot = {},
+                        const std::vector<int>& made = {});
     Ledger::Result readResult(int theme, int level, const BattleRecord& record);
     // On the level map: the workshop when a type can be made, the achievements when one is reached.
     void visitMap();
     void useWorkshop();
+    // The player who never opens the shop claims what it reached and makes what its stock covers.
+    void dropsOnlyVisit();
     void unlock(const std::vector<int>& types);
     // The same level again from its result: its "again", or by the map.
     void replay(int theme, int level);
@@ -89,6 +108,9 @@ private:
     RoadMemory roads_;
     TowerNotes notes_;
     Ledger ledger_;
+    Ledger dropsOnly_;
+    std::array<int, 5> rewardsAfterAllMade_{};
+    Ledger::Result lastShown_;
     BattleRecord guided_;
     std::vector<LevelPlay> levels_;
     std::vector<std::string> problems_;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,8 +48,8 @@ std::map<std::string, double> readStore(const std::string& file) {
 
 }  // namespace
 
-Measurer::Measurer(const Player::Options& options, std::string workDir, int parallel, int runs)
-    : options_(options), workDir_(std::move(workDir)), parallel_(std::max(1, parallel)), runs_(std::max(1, runs)) {
+Measurer::Measurer(const Player::Options& options, std::string workDir, int parallel)
+    : options_(options), workDir_(std::move(workDir)), parallel_(std::max(1, parallel)) {
     fs::create_directories(workDir_);
 }
 
@@ -60,8 +61,8 @@ Measurer::~Measurer() {
     }
 }
 
-std::string Measurer::saveCopyFor(int index, int run) const {
-    return workDir_ + "/save-" + std::to_string(index) + "-" + std::to_string(run);
+std::string Measurer::saveCopyFor(int index, const std::string& set) const {
+    return workDir_ + "/save-" + std::to_string(index) + "-" + set;
 }
 
 bool Measurer::copySave(const std::string& from, const std::string& to, const std::map<std::string, double>& saved) const {
@@ -84,7 +85,7 @@ bool Measurer::copySave(const std::string& from, const std::string& to, const st
 }
 
 void Measurer::start(int theme, int level, const std::string& settingsDir, const Json& gameData,
-                     const std::string& notes) {
+                     const std::string& notes, const std::string& kind, const std::vector<int>& made) {
     const int index = (theme - 1) * 10 + level;
     const std::string expect = workDir_ + "/expect-" + std::to_string(index) + ".txt";
     const std::string notesFile = workDir_ + "/notes-" + std::to_string(index) + ".txt";
@@ -96,34 +97,50 @@ void Measurer::start(int theme, int level, const std::string& settingsDir, const
         std::ofstream out(expect);
         for (const auto& [key, value] : saved) out << key << ' ' << value << '\n';
     }
-    // Every run plays a copy of its own; the first is taken once the store shows the saved game.
-    const std::string first = saveCopyFor(index, 0);
-    if (!copySave(settingsDir, first, saved)) {
+    // Every process plays a copy of its own; the first is taken once the store shows the saved game.
+    std::vector<std::string> sets = {"offered"};
+    if (kind != "attack") sets.push_back("drops");
+    if (!copySave(settingsDir, saveCopyFor(index, sets[0]), saved)) {
         done_[index].failure = "the saved game on disk never showed what the campaign had saved";
         return;
     }
-    for (int run = 1; run < runs_; ++run) {
+    if (std::getenv("TOWERDEF_BOT_KEEP")) {
         std::error_code ec;
-        fs::copy(first, saveCopyFor(index, run), fs::copy_options::recursive, ec);
+        fs::copy(saveCopyFor(index, sets[0]), workDir_ + "/save-" + std::to_string(index) + "-before",
+                 fs::copy_options::recursive, ec);
+    }
+    for (size_t k = 1; k < sets.size(); ++k) {
+        std::error_code ec;
+        fs::copy(saveCopyFor(index, sets[0]), saveCopyFor(index, sets[k]), fs::copy_options::recursive, ec);
         if (ec) {
-            done_[index].failure = "the saved game could not be copied for a measuring run: " + ec.message();
+            done_[index].failure = "the saved game could not be copied for a measure: " + ec.message();
             return;
         }
     }
-    for (int run = 0; run < runs_; ++run) {
+    for (const std::string& set : sets) {
         reap(false);
         while (int(running_.size()) >= parallel_) reap(true);
-        spawn(index, run, theme, level, saveCopyFor(index, run), expect, notesFile);
+        spawn(index, theme, level, set, saveCopyFor(index, set), expect, notesFile, made);
     }
 }
 
-void Measurer::spawn(int index, int run, int theme, int level, const std::string& copy, const std::string& expect,
-                     const std::string& notesFile) {
-    const std::string output = workDir_ + "/measure-" + std::to_string(index) + "-" + std::to_string(run) + ".txt";
+namespace {
+
+std::string listOf(const std::vector<int>& types) {
+    const std::string list = portfolio::joined(types, ',');
+    return list.empty() ? "-" : list;
+}
+
+}  // namespace
+
+void Measurer::spawn(int index, int theme, int level, const std::string& set, const std::string& copy,
+                     const std::string& expect, const std::string& notesFile, const std::vector<int>& made) {
+    const std::string output = workDir_ + "/measure-" + std::to_string(index) + "-" + set + ".txt";
     std::vector<std::string> args = {"/proc/self/exe", "measure", std::to_string(theme), std::to_string(level),
-                                     "--settings", copy, "--expect", expect, "--notes", notesFile, "--resources", options_.resources,
+                                     "--settings", copy, "--expect", expect, "--notes", notesFile,
+                                     "--set", set, "--made", listOf(made), "--resources", options_.resources,
                                      "--size", std::to_string(options_.width) + "x" + std::to_string(options_.height),
-                                     "--seed", std::to_string(options_.seed + run)};
+                                     "--seed", std::to_string(options_.seed + (set == "drops" ? 1 : 0))};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -138,7 +155,7 @@ void Measurer::spawn(int index, int run, int theme, int level, const std::string
         done_[index].failure = "the measuring bot could not be started";
         return;
     }
-    running_.push_back({index, run, int(pid), output});
+    running_.push_back({index, set, int(pid), output});
 }
 
 void Measurer::reap(bool waitOldest) {
@@ -150,52 +167,44 @@ void Measurer::reap(bool waitOldest) {
             continue;
         }
         Outcome& out = done_[it->index];
-        std::vector<std::pair<double, bool>> tries;
-        double difficulty = -1;
+        bool ended = false;
         std::ifstream in(it->output);
         std::string line;
         while (std::getline(in, line)) {
             std::istringstream words(line);
             std::string word;
             words >> word;
-            if (word == "difficulty") words >> difficulty;
-            else if (word == "try") {
-                double skill = 0;
-                int won = 0;
-                words >> skill >> won;
-                tries.push_back({skill, won != 0});
+            if (word == "play") {
+                if (auto r = PlayResult::parse(line)) out.plays.push_back(*r);
+                else out.failure += (out.failure.empty() ? "" : "; ") + ("a play the report cannot read: " + line);
+            } else if (word == "won-doing-nothing") {
+                out.wonDoingNothing = true;
+            } else if (word == "end") {
+                ended = true;
             } else if (word == "towerdef-bot:" || word == "log:") {
                 if (!out.failure.empty()) out.failure += "; ";
                 out.failure += line.substr(line.find(' ') + 1);
             }
         }
-        if (difficulty < 0 && out.failure.empty()) out.failure = "the measuring bot ended without a difficulty";
-        if (difficulty >= 0) {
-            out.runs.push_back(std::move(tries));
-            out.difficulties.push_back(difficulty);
-        }
+        if (!ended && out.failure.empty()) out.failure = "the measuring bot (" + it->set + ") ended before its last play";
         std::error_code ec;
-        fs::remove_all(saveCopyFor(it->index, it->run), ec);
+        if (!std::getenv("TOWERDEF_BOT_KEEP")) fs::remove_all(saveCopyFor(it->index, it->set), ec);
         it = running_.erase(it);
     }
 }
 
-double Measurer::median(std::vector<double> values) {
-    if (values.empty()) return -1;
-    std::sort(values.begin(), values.end());
-    return values[(values.size() - 1) / 2];  // of an even count, the easier middle
-}
-
 std::map<int, Measurer::Outcome> Measurer::finish() {
     while (!running_.empty()) reap(true);
-    for (auto& [index, out] : done_) out.difficulty = median(out.difficulties);
+    // The two processes of a level end in either order: the plays with every offered type first.
+    for (auto& [index, out] : done_)
+        std::stable_partition(out.plays.begin(), out.plays.end(), [](const PlayResult& p) { return !p.dropsOnly(); });
     return done_;
 }
 
 // --- the measuring bot ------------------------------------------------------------------
 
 int Measurer::measure(const Player::Options& options, int theme, int level, const std::string& expectFile,
-                      const std::string& notesFile) {
+                      const std::string& notesFile, const std::string& set, const std::vector<int>& made) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // a measure ends with the campaign that started it
     Player player(options);
     Routes(player).toMainMenu();
@@ -211,9 +220,11 @@ int Measurer::measure(const Player::Options& options, int theme, int level, cons
     }
     std::ifstream notesIn(notesFile);
     Campaign campaign(player, Campaign::Options{});
-    const auto tries = campaign.measureLevel(theme, level, std::string(std::istreambuf_iterator<char>(notesIn), {}));
-    for (auto [skill, won] : tries) std::printf("try %.2f %d\n", skill, won ? 1 : 0);
-    std::printf("difficulty %.2f\n", Campaign::difficultyOf(tries));
+    const Campaign::Measure m = campaign.measureLevel(
+        theme, level, std::string(std::istreambuf_iterator<char>(notesIn), {}), set == "drops", made);
+    if (m.wonDoingNothing) std::printf("won-doing-nothing\n");
+    for (const PlayResult& r : m.plays) std::printf("%s\n", r.line().c_str());
     for (const std::string& p : campaign.problems()) std::printf("log: %s\n", p.c_str());
+    std::printf("end\n");
     return 0;
 }

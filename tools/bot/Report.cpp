@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
+#include "Balance.h"
 #include "Campaign.h"
 #include "Plot.h"
 
@@ -24,11 +27,21 @@ std::string fixed(double v, int digits) {
     return text;
 }
 
-std::string difficultyText(double d) { return d < 0 ? "–" : d > 1 ? "not won" : fixed(d, 2); }
+std::string shareText(double d) { return d < 0 ? "–" : fixed(d, 2); }
 
 char kindMark(const std::string& kind) { return kind == "boss" ? 'b' : kind == "attack" ? 'a' : 'd'; }
 
-// The difficulties of an earlier measure, one per level, from its TSV (empty when none).
+std::string typesText(const std::vector<int>& types) {
+    const std::string s = portfolio::joined(types, ' ');
+    return s.empty() ? "–" : s;
+}
+
+std::vector<int> sorted(std::vector<int> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// The share lost of an earlier measure, one per level, from its TSV (empty when none).
 std::vector<Plot::Mark> readBefore(const std::string& path) {
     std::vector<Plot::Mark> marks;
     std::ifstream in(path);
@@ -38,83 +51,162 @@ std::vector<Plot::Mark> readBefore(const std::string& path) {
         std::istringstream row(line);
         std::string index, label, kind, difficulty;
         if (!(row >> index >> label >> kind >> difficulty)) continue;
-        const double d = difficulty == "not-won" ? 2.0 : std::atof(difficulty.c_str());
-        marks.push_back({d, kindMark(kind)});
+        marks.push_back({difficulty == "–" || difficulty == "-" ? 0.0 : std::atof(difficulty.c_str()), kindMark(kind)});
     }
     return marks;
 }
 
-// The balance the difficulty curve must show, each with whether it holds and where not.
-struct Check {
-    std::string rule;
-    std::vector<std::string> breaks;
-};
+// An earlier measure's plays by level label, from its portfolio TSV (empty when none).
+std::map<std::string, std::vector<PlayResult>> readPlays(const std::string& path) {
+    std::map<std::string, std::vector<PlayResult>> plays;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        const size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+        if (tab2 == std::string::npos) continue;
+        std::string rest = line.substr(tab2 + 1);
+        std::replace(rest.begin(), rest.end(), '\t', ' ');
+        if (auto r = PlayResult::parse("play " + rest)) plays[line.substr(tab1 + 1, tab2 - tab1 - 1)].push_back(*r);
+    }
+    return plays;
+}
 
-std::vector<Check> balanceChecks(const std::vector<LevelPlay>& levels) {
-    constexpr double kSmallStep = 0.10;
-    auto d = [](const LevelPlay& l) { return l.difficulty > 1 ? 1.0 : l.difficulty; };
-    std::vector<Check> checks(5);
-    checks[0].rule = "difficulty never falls by more than " + fixed(kSmallStep, 2) + " from one level to the next";
-    checks[1].rule = "each theme is harder than the one before (mean difficulty)";
-    checks[2].rule = "boss levels are the peaks of their themes (no defence or attack level before them in the theme harder)";
-    checks[3].rule = "attack levels are as demanding as their neighbours (within " + fixed(kSmallStep, 2) + ")";
-    checks[4].rule = "every level is lost doing nothing and won at skill 1";
-    double sums[5] = {}, counts[5] = {};
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const LevelPlay& l = levels[i];
-        if (l.difficulty < 0) continue;
-        sums[l.theme] += d(l), counts[l.theme] += 1;
-        if (l.lost.won || !l.won.won) checks[4].breaks.push_back(l.label);
-        if (i > 0 && levels[i - 1].difficulty >= 0 && d(levels[i - 1]) - d(l) > kSmallStep + 1e-9)
-            checks[0].breaks.push_back(levels[i - 1].label + " " + fixed(d(levels[i - 1]), 2) + " to " + l.label + " " +
-                                       fixed(d(l), 2));
-        if (l.kind == "boss") {
-            for (size_t j = i - size_t(l.level - 1); j < i; ++j)
-                if (levels[j].kind != "boss" && d(levels[j]) > d(l) + 1e-9)
-                    checks[2].breaks.push_back(l.label + " below " + levels[j].label);
-        }
-        if (l.kind == "attack" && i > 0 && i + 1 < levels.size()) {
-            const double around = (d(levels[i - 1]) + d(levels[i + 1])) / 2;
-            if (std::abs(d(l) - around) > kSmallStep + 1e-9)
-                checks[3].breaks.push_back(l.label + " " + fixed(d(l), 2) + " beside " + fixed(around, 2));
+// The worth of every tower type per gold in every level, as tools/bot/best_buys.py reads
+// the tables.
+std::vector<TowerValue> towerValues(const std::string& resources, std::string& failure) {
+    std::vector<TowerValue> values;
+    const std::string command = std::string("/usr/bin/python3 ") + TOWERDEF_SOURCE_DIR + "/tools/bot/best_buys.py '" +
+                                resources + "' --values";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        failure = "tools/bot/best_buys.py could not be run";
+        return values;
+    }
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) {
+        TowerValue v;
+        char purpose[32] = {};
+        if (std::sscanf(line, "%d %d %31s %lf %lf", &v.mapId, &v.type, purpose, &v.value, &v.gun) == 5) {
+            v.purpose = purpose;
+            values.push_back(v);
         }
     }
-    for (int t = 2; t <= 4; ++t)
-        if (counts[t] && counts[t - 1] && sums[t] / counts[t] <= sums[t - 1] / counts[t - 1])
-            checks[1].breaks.push_back("theme " + std::to_string(t) + " " + fixed(sums[t] / counts[t], 2) + " after " +
-                                       fixed(sums[t - 1] / counts[t - 1], 2));
-    return checks;
+    if (pclose(pipe) != 0 || values.empty()) failure = "tools/bot/best_buys.py --values gave no table";
+    return values;
+}
+
+// One play in a cell: stars and home points (boss levels: seconds) left when won, "x" when lost.
+std::string playMark(const PlayResult* p, const std::string& kind) {
+    if (!p) return ".";
+    if (!p->won) return "x";
+    return std::to_string(p->stars) + ":" + std::to_string(kind == "boss" ? p->timeLeft : p->homeHp);
+}
+
+const PlayResult* find(const std::vector<PlayResult>& plays, const std::string& strategy, const std::string& pace,
+                       const std::string& set) {
+    for (const PlayResult& p : plays)
+        if (p.strategy == strategy && p.pace == pace && (set.empty() || p.set == set)) return &p;
+    return nullptr;
+}
+
+// The strategies of the plays, in the portfolio's order: the bot's own first, the one-type
+// ones by type in the middle.
+std::vector<std::string> strategyColumns(const std::vector<std::vector<PlayResult>>& all, bool attack) {
+    std::vector<std::string> order = attack ? std::vector<std::string>{"bot", "rush", "strongest", "trickle", "timed"}
+                                            : std::vector<std::string>{"bot", "cheapest"};
+    if (!attack) {
+        std::set<int> types;
+        for (const auto& plays : all)
+            for (const PlayResult& p : plays)
+                if (p.strategy.rfind("upgrade-", 0) == 0) types.insert(std::atoi(p.strategy.c_str() + 8));
+        for (int t : types) order.push_back("upgrade-" + std::to_string(t));
+        for (const char* s : {"in-turn", "control", "area"}) order.push_back(s);
+    }
+    return order;
+}
+
+struct Row {
+    std::string label, kind;
+    const std::vector<PlayResult>* plays;
+};
+
+void playsTable(std::ostream& md, const std::vector<Row>& rows, bool attack) {
+    std::vector<std::vector<PlayResult>> all;
+    for (const Row& r : rows)
+        if ((r.kind == "attack") == attack) all.push_back(*r.plays);
+    if (all.empty()) return;
+    const std::vector<std::string> columns = strategyColumns(all, attack);
+    md << "| level | lost |";
+    for (const std::string& c : columns) md << ' ' << c << " |";
+    md << "\n|---|---|";
+    for (size_t k = 0; k < columns.size(); ++k) md << "---|";
+    md << '\n';
+    for (const Row& r : rows) {
+        if ((r.kind == "attack") != attack) continue;
+        md << "| " << r.label << " | " << shareText(r.plays->empty() ? -1 : portfolio::shareLost(*r.plays)) << " |";
+        for (const std::string& c : columns) {
+            md << ' ';
+            if (attack) {
+                md << playMark(find(*r.plays, c, "full", ""), r.kind) << ' ' << playMark(find(*r.plays, c, "slow", ""), r.kind);
+            } else {
+                md << playMark(find(*r.plays, c, "full", "offered"), r.kind) << ' '
+                   << playMark(find(*r.plays, c, "full", "drops"), r.kind) << ' '
+                   << playMark(find(*r.plays, c, "slow", "offered"), r.kind) << ' '
+                   << playMark(find(*r.plays, c, "slow", "drops"), r.kind);
+            }
+            md << " |";
+        }
+        md << '\n';
+    }
+    md << '\n';
+}
+
+void writeChecks(std::ostream& md, const std::vector<Check>& checks) {
+    for (const Check& c : checks) {
+        md << "- " << (c.holds() ? "holds" : "does not hold");
+        if (c.holds() && c.margin < 1e8) md << " (least room " << fixed(c.margin, 2) << ", " << c.tightest << ")";
+        md << ": " << c.rule;
+        for (size_t k = 0; k < c.breaks.size(); ++k) md << (k ? ", " : " (") << c.breaks[k];
+        md << (c.breaks.empty() ? "" : ")") << ".\n";
+    }
 }
 
 }  // namespace
 
-void Report::write(const std::string& dir, const Campaign& campaign, double playSeconds, double wallSeconds) {
+std::vector<std::string> Report::write(const std::string& dir, const Campaign& campaign, double playSeconds, double wallSeconds,
+                   const std::string& resources) {
     namespace fs = std::filesystem;
     fs::create_directories(fs::path(dir) / "campaign");
-    const std::string tsv = dir + "/campaign/difficulty.tsv";
+    const std::vector<LevelPlay>& levels = campaign.levels();
     std::vector<Plot::Mark> now;
-    std::ofstream table(tsv);
-    table << "index\tlabel\tkind\tdifficulty\tstars\tscore\tgold\thome\ttimeLeft\tplaySeconds\ttries\n";
+    std::ofstream table(dir + "/campaign/difficulty.tsv");
+    std::ofstream plays(dir + "/campaign/portfolio.tsv");
+    table << "index\tlabel\tkind\tshareLost\tfullDropsWon\tslowLost\tstars\tscore\tgold\thome\ttimeLeft\tplaySeconds\n";
+    plays << "index\tlabel\tstrategy\tpace\tset\twon\tstars\tscore\tgold\thome\ttimeLeft\twaves\tplaySeconds\ttypes\n";
     int index = 0, battles = 1;  // the guided battle
-    size_t runs = 0;
-    for (const LevelPlay& l : campaign.levels()) {
+    for (const LevelPlay& l : levels) {
         ++index;
-        battles += 2;
-        for (const auto& run : l.runs) battles += int(run.size());
-        runs = std::max(runs, l.runs.size());
+        battles += 2 + int(l.plays.size());
         now.push_back({l.difficulty < 0 ? 0 : l.difficulty, kindMark(l.kind)});
-        table << index << '\t' << l.label << '\t' << l.kind << '\t'
-              << (l.difficulty > 1 ? "not-won" : fixed(l.difficulty, 3)) << '\t' << l.result.stars << '\t'
-              << l.result.score << '\t' << l.won.gold << '\t' << l.won.homeHp << '\t' << l.won.timeLeft << '\t'
-              << fixed(l.won.playTime, 1) << '\t';
-        for (size_t r = 0; r < l.runs.size(); ++r) {
-            if (r) table << "| ";
-            for (auto [skill, won] : l.runs[r]) table << fixed(skill, 2) << (won ? "+" : "-") << ' ';
+        table << index << '\t' << l.label << '\t' << l.kind << '\t' << shareText(l.difficulty) << '\t'
+              << shareText(balance::fullDropsWon(l)) << '\t' << shareText(balance::slowLost(l)) << '\t'
+              << l.result.stars << '\t' << l.result.score << '\t' << l.won.gold << '\t' << l.won.homeHp << '\t'
+              << l.won.timeLeft << '\t' << fixed(l.won.playTime, 1) << '\n';
+        for (const PlayResult& p : l.plays) {
+            std::string line = p.line().substr(5);  // without "play "
+            std::replace(line.begin(), line.end(), ' ', '\t');
+            plays << index << '\t' << l.label << '\t' << line << '\n';
         }
-        table << '\n';
     }
     const std::vector<Plot::Mark> before = readBefore(dir + "/campaign/difficulty-before.tsv");
     Plot::write(dir + "/campaign/difficulty.png", now, before);
+    std::string valueFailure;
+    const std::vector<TowerValue> values = towerValues(resources, valueFailure);
+    const std::array<int, 5> stockAtEnd = campaign.dropsLeft();
+    const std::vector<Check> checks = balance::checks(levels, values, stockAtEnd);
+    std::vector<std::string> problems = campaign.problems();
+    if (!valueFailure.empty()) problems.push_back(valueFailure);
 
     std::ofstream md(dir + "/campaign.md");
     md << "# The campaign, played by the bot\n\n"
@@ -122,50 +214,139 @@ void Report::write(const std::string& dir, const Campaign& campaign, double play
        << "from a fresh installation, touching only what a player sees — the logo, the main menu, the guided\n"
        << "first battle and the workshop's guided manufacture, then all 40 levels in the order they unlock, each\n"
        << "lost once (nothing built in defence and boss levels, units sent one at a time in attack levels) and\n"
-       << "won, with every tower type made in the workshop as soon as its material was in stock and every\n"
-       << "achievement claimed once reached.\n\n"
-       << "- " << battles << " battles, " << minutes(playSeconds) << " of play at the device (the bot plays at double "
-       << "speed), " << minutes(wallSeconds) << " of wall time on the machine that wrote this.\n"
-       << "- Problems seen: " << campaign.problems().size() << ".\n\n"
-       << "## Difficulty\n\n"
-       << "A level's difficulty is the lowest skill at which the bot still wins it. The bot plays the level at\n"
-       << "skill 1, 0.95, 0.90 ... down to 0.05 (or until four losses in a row), and the run's difficulty is\n"
-       << "the lowest skill it wins at on the way down before two losses in a row: a single stray loss is\n"
-       << "passed over, and wins below two losses (an attack level won by a trickle of units sent seconds\n"
-       << "apart) are listed but not counted. Each level is measured by " << runs << " such run" << (runs == 1 ? "" : "s")
-       << ", each with the\n"
-       << "game's random source seeded apart, on copies of the saved game as the campaign left it before the\n"
-       << "level; its difficulty is their median. At skill 0 the bot does nothing; every level is then lost.\n"
-       << "Skill is how much of the gold it has earned the bot is willing to spend (the rest it keeps back)\n"
-       << "and how quickly it reacts (4 s between two decisions at skill 0, 0.4 s at skill 1); in attack levels\n"
-       << "it is how quickly it sends its units. The table `campaign/difficulty.tsv` lists every run's tries.\n\n"
-       << "![difficulty through the campaign](campaign/difficulty.png)\n\n"
+       << "won, with every tower type made in the workshop as soon as its material was in stock (a type a level\n"
+       << "offers that is not made yet with what the stock lacked bought in the shop) and every achievement\n"
+       << "claimed once reached. Beside it, every level was played in a portfolio of strategies.\n\n"
+       << "- " << battles << " battles, " << minutes(playSeconds) << " of the campaign's play at the device (the bot "
+       << "plays at double speed), " << minutes(wallSeconds) << " of wall time on the machine that wrote this.\n"
+       << "- Problems seen: " << problems.size() << ".\n\n"
+       << "## Difficulty: the share of a portfolio of plays lost\n\n"
+       << "Each level is played from a copy of the saved game as the campaign left it before the level, by a\n"
+       << "player who has lost it once doing nothing and then won it once with the bot's own play (to learn\n"
+       << "its roads), in every play of its portfolio: each strategy at full skill (a decision every 0.4 s,\n"
+       << "spending all it earns) and at a slower, thriftier one (every 2 s, keeping a fifth of what it earns\n"
+       << "back), with two tower sets: every type the level offers, and only the types a player who never\n"
+       << "opens the shop has made by then from the campaign's own drops and achievements. Every strategy plays\n"
+       << "through the screen alone and builds on the free spot that covers most road for the type it builds.\n\n"
+       << "- Defence and boss levels: `bot` the bot's own (the best damage per gold over every spot, type and\n"
+       << "  upgrade, marking obstacles on better spots); `cheapest` the cheapest type whenever the gold allows,\n"
+       << "  then the cheapest upgrade; `upgrade-T` one type, each tower taken to level 3 before the next is\n"
+       << "  built (one such strategy for every type of the set); `in-turn` the set's types one after\n"
+       << "  the other; `control` a damage type, then a slowing or stopping type, and so on; `area` the best\n"
+       << "  area type. All but the bot's own upgrade by the best upgrade per gold (`cheapest`: the cheapest)\n"
+       << "  once no free spot covers any road.\n"
+       << "- Attack levels: `bot` the slowest type first, one unit a decision, so the wave arrives as one\n"
+       << "  crowd; `rush` one of every type at each decision; `strongest` the toughest type first; `trickle`\n"
+       << "  one unit every 2.5 s at least; `timed` three units at a time, the next three once the towers'\n"
+       << "  shots at them have landed, so they cross while the towers reload.\n\n"
+       << "A level's difficulty is the share of its plays it wins against the player: the share lost.\n\n"
+       << "![share of the portfolio lost through the campaign](campaign/difficulty.png)\n\n"
        << "Circles are defence levels, squares boss levels, triangles attack levels; the bands are the four\n"
        << "themes." << (before.empty() ? "" : " The grey dashed curve is the measure before the tables were tuned.")
-       << "\n\n";
-    md << "What the curve must show:\n\n";
-    for (const Check& c : balanceChecks(campaign.levels())) {
-        md << "- " << (c.breaks.empty() ? "holds: " : "does not hold: ") << c.rule;
-        for (size_t k = 0; k < c.breaks.size(); ++k) md << (k ? ", " : " (") << c.breaks[k];
-        md << (c.breaks.empty() ? "" : ")") << ".\n";
-    }
+       << " `campaign/portfolio.tsv` lists every play.\n\n";
+    md << "What the balance must show (with the least room where a rule holds):\n\n";
+    writeChecks(md, checks);
+
     md << "\n## Levels\n\n"
-       << "Stars, score, gold and home points left, boss time left and game time are those of the win at skill 1.\n\n"
-       << "| level | kind | difficulty |" << (before.empty() ? "" : " before tuning |")
-       << " stars | score | gold left | home left | time left | game time |\n"
-       << "|---|---|---|" << (before.empty() ? "" : "---|") << "---|---|---|---|---|---|\n";
+       << "Lost: the share of the portfolio lost; full won: the share of the full-skill strategies with the\n"
+       << "drops-only set that win (attack levels: of all full-skill strategies); slow lost: the share of the\n"
+       << "slower plays lost; best win: the winning play with the best score and the tower types standing at\n"
+       << "its end. Stars, score and time are those of the campaign's win.\n\n"
+       << "| level | kind | lost |" << (before.empty() ? "" : " before tuning |")
+       << " full won | slow lost | best win | its score | its towers | stars | score | game time |\n"
+       << "|---|---|---|" << (before.empty() ? "" : "---|") << "---|---|---|---|---|---|---|---|\n";
     size_t row = 0;
-    for (const LevelPlay& l : campaign.levels()) {
-        md << "| " << l.label << " | " << l.kind << " | " << difficultyText(l.difficulty) << " | ";
-        if (!before.empty()) md << (row < before.size() ? difficultyText(before[row].value) : "–") << " | ";
+    for (const LevelPlay& l : levels) {
+        md << "| " << l.label << " | " << l.kind << " | " << shareText(l.difficulty) << " | ";
+        if (!before.empty()) md << (row < before.size() ? shareText(before[row].value) : "–") << " | ";
         ++row;
-        md << l.result.stars
-           << " | " << l.result.score << " | " << l.won.gold << " | "
-           << (l.kind == "boss" ? std::string("–") : std::to_string(l.won.homeHp)) << " | "
-           << (l.kind == "boss" ? std::to_string(l.won.timeLeft) + " s" : std::string("–")) << " | "
-           << fixed(l.won.playTime, 0) << " s |\n";
+        const PlayResult* best = portfolio::bestWin(l.plays);
+        md << shareText(balance::fullDropsWon(l)) << " | " << shareText(balance::slowLost(l)) << " | "
+           << (best ? best->strategy + " " + best->pace + " " + best->set : "–") << " | "
+           << (best ? std::to_string(best->score) : "–") << " | "
+           << (best && l.kind != "attack" ? typesText(best->types) : "–") << " | " << l.result.stars << " | "
+           << l.result.score << " | " << fixed(l.won.playTime, 0) << " s |\n";
     }
-    md << "\n## Moments\n\n"
+
+    std::vector<Row> rows;
+    for (const LevelPlay& l : levels) rows.push_back({l.label, l.kind, &l.plays});
+    md << "\n## Plays by strategy\n\n"
+       << "Each cell holds the strategy's plays: in defence and boss levels at full skill with every offered\n"
+       << "type, at full skill with the drops-only set, then the slower play with each set; in attack levels\n"
+       << "at full skill, then slower. A win shows its stars and the home points left (boss levels: the\n"
+       << "seconds left; attack levels: the attacked base's points left), `x` a loss, `.` no such play (the\n"
+       << "set lacks the strategy's type).\n\n";
+    playsTable(md, rows, false);
+    playsTable(md, rows, true);
+
+    md << "## Tower worth per gold\n\n"
+       << "Each tower type at level 3 against the level's own enemies, per gold of all it costs to get\n"
+       << "there, at what it is for, as a multiple of what type 5 does per gold at the same: crowds (the\n"
+       << "damage of a shot that lands on every unit in its reach, a line or a blast), range (the damage one\n"
+       << "unit takes crossing its reach), slowing and stopping (its own damage and what it adds to a level-3\n"
+       << "type 5 beside it by keeping units in its reach longer). The last column is type 5's damage per\n"
+       << "second per 100 gold. `tools/bot/best_buys.py` works it from the game's tables.\n\n";
+    {
+        std::map<int, std::map<int, TowerValue>> byLevel;
+        for (const TowerValue& v : values) byLevel[v.mapId][v.type] = v;
+        md << "| level |";
+        for (int t = 1; t <= 10; ++t) md << ' ' << t << " |";
+        md << " type 5 per 100 gold |\n|---|";
+        for (int t = 0; t <= 10; ++t) md << "---|";
+        md << '\n';
+        for (const LevelPlay& l : levels) {
+            auto it = byLevel.find((l.theme - 1) * 10 + l.level);
+            if (it == byLevel.end()) continue;
+            md << "| " << l.label << " |";
+            double gun = 0;
+            for (int t = 1; t <= 10; ++t) {
+                auto v = it->second.find(t);
+                if (v == it->second.end()) md << " |";
+                else md << ' ' << (t == 5 ? std::string("1") : fixed(v->second.ratio(), 2)) << ' '
+                        << (t == 5 ? "" : v->second.purpose == "stopping" ? "t" : v->second.purpose.substr(0, 1)) << " |";
+                if (v != it->second.end()) gun = v->second.gun;
+            }
+            md << ' ' << fixed(gun * 100, 1) << " |\n";
+        }
+        md << "\nd damage, c crowds, r range, s slowing, t stopping.\n\n";
+    }
+
+    md << "## Materials from drops alone\n\n"
+       << "The player who never opens the shop: the types it has made before each level (it claims every\n"
+       << "achievement it reaches and makes every type its stock covers, in the workshop's order), what the\n"
+       << "level offers, and its stock of the five materials before the level.\n\n"
+       << "| level | made | offered | stock 1 | 2 | 3 | 4 | 5 |\n|---|---|---|---|---|---|---|---|\n";
+    for (const LevelPlay& l : levels) {
+        md << "| " << l.label << " | " << typesText(l.dropsMade) << " | "
+           << (l.kind == "attack" ? "–" : typesText(sorted(l.lost.offer))) << " |";
+        for (int s : l.dropsStock) md << ' ' << s << " |";
+        md << '\n';
+    }
+    md << "| end | ";
+    std::vector<int> madeAtEnd;
+    for (int t = 1; t <= 10; ++t)
+        if (campaign.dropsOnly().made(t)) madeAtEnd.push_back(t);
+    md << typesText(madeAtEnd) << " | |";
+    for (int k = 1; k <= 5; ++k) md << ' ' << campaign.dropsOnly().stock(k) << " |";
+    md << "\n| left unused | | |";
+    for (int s : stockAtEnd) md << ' ' << s << " |";
+    md << "\n\nLeft unused: the stock at the end but what achievements paid once every type was made.\n\n";
+
+    const auto beforePlays = readPlays(dir + "/campaign/portfolio-before.tsv");
+    if (!beforePlays.empty()) {
+        std::vector<Row> beforeRows;
+        std::vector<std::string> kinds;
+        for (const LevelPlay& l : levels) {
+            auto it = beforePlays.find(l.label);
+            if (it != beforePlays.end()) beforeRows.push_back({l.label, l.kind, &it->second});
+        }
+        md << "## Plays by strategy before the tuning\n\n"
+           << "The same table as measured before the tables were tuned (`campaign/portfolio-before.tsv`).\n\n";
+        playsTable(md, beforeRows, false);
+        playsTable(md, beforeRows, true);
+    }
+
+    md << "## Moments\n\n"
        << "Screenshots the simulator took during the campaign (1136 × 800).\n\n";
     const std::pair<const char*, const char*> shots[] = {
         {"main-menu", "The main menu on a fresh installation"},
@@ -180,9 +361,12 @@ void Report::write(const std::string& dir, const Campaign& campaign, double play
     for (auto [name, caption] : shots)
         if (fs::exists(fs::path(dir) / "campaign" / (std::string(name) + ".png")))
             md << "### " << caption << "\n\n![" << caption << "](campaign/" << name << ".png)\n\n";
-    const std::vector<std::string> problems = campaign.problems();
     if (!problems.empty()) {
         md << "## Problems\n\n";
         for (const std::string& p : problems) md << "- " << p << "\n";
     }
+    std::vector<std::string> broken;
+    for (const Check& c : checks)
+        if (!c.holds()) broken.push_back(c.rule);
+    return broken;
 }

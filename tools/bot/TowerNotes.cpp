@@ -7,10 +7,11 @@ namespace {
 
 // By type 1..10: Bolt (pierces a line), Missile (explodes on a crowd), Frost (slows), Spark,
 // Gun, Stopper (stops), Ring (one area hit), Chill (pulses that slow), Pulse, Storm (pulses
-// that slow).
+// that slow). A pulse shot hits about six times, but only a few units stand in its reach at
+// once: a tower that counts on a crowd is lost to the first few tough units.
 constexpr TowerNotes::Belief kBeliefs[10] = {
-    {1.1f, 1.5f, 1.0f}, {1.8f, 2.5f, 1.0f}, {0.9f, 1.0f, 1.6f}, {1.2f, 1.0f, 1.0f}, {0.6f, 1.0f, 1.0f},
-    {2.1f, 1.0f, 2.0f}, {1.1f, 2.0f, 1.0f}, {1.5f, 9.0f, 1.3f}, {1.4f, 9.0f, 1.0f}, {1.6f, 9.0f, 1.3f},
+    {1.1f, 1.5f, 1.0f}, {1.8f, 2.0f, 1.0f}, {0.9f, 1.0f, 1.6f}, {1.2f, 1.0f, 1.0f}, {0.6f, 1.0f, 1.0f},
+    {2.1f, 1.0f, 2.0f}, {1.1f, 2.0f, 1.0f}, {1.5f, 5.0f, 1.3f}, {1.4f, 5.0f, 1.0f}, {1.6f, 5.0f, 1.3f},
 };
 
 // Unseen: a hit grows by this much a level, the range by this many cells.

@@ -1,16 +1,18 @@
 // towerdef-bot: plays the real game as a person would, through the simulator.
 //
-//   towerdef-bot campaign [--last N] [--skill X] [--measure] [--shots DIR] [--verbose]
+//   towerdef-bot campaign [--last N] [--skill X] [--shots DIR] [--verbose]
 //       the whole game from a fresh installation (every level lost once and won), checked
 //       against the game's rules and the saved progress; exit code 1 on any problem
-//   towerdef-bot report [--out DIR] [--jobs N] [--runs N]
-//       the campaign with every level's difficulty measured beside it (the median of --runs
-//       measuring runs, 3 by default; --jobs of them at once, 4 by default), written up as
-//       DIR/campaign.md with its plot and screenshots (DIR: docs)
-//   towerdef-bot measure THEME LEVEL --settings DIR [--expect FILE] [--notes FILE]
-//       the measure of one level on a saved game (what `report` runs beside the campaign)
-//   towerdef-bot play THEME LEVEL [--skill X] [--lose]
-//       one level of the saved game in --settings, started from the level map
+//   towerdef-bot report [--out DIR] [--jobs N]
+//       the campaign with every level's portfolio of plays measured beside it (--jobs
+//       processes at once, 4 by default), written up as DIR/campaign.md with its plot and
+//       screenshots (DIR: docs); exit code 1 also when a balance rule does not hold
+//   towerdef-bot measure THEME LEVEL --settings DIR [--expect FILE] [--notes FILE] [--set offered|drops] [--made LIST]
+//       the portfolio of one level on a saved game (what `report` runs beside the campaign)
+//   towerdef-bot play THEME LEVEL [--skill X] [--lose] [--strategy NAME [--pace full|slow] [--made LIST]]
+//       one level of the saved game in --settings, started from the level map: the bot's own
+//       play at a skill, doing nothing, or one strategy of the portfolio (with --made, only
+//       those types)
 //
 // Common options: --resources DIR, --settings DIR (the progress store; default a fresh one),
 // --size WxH, --seed N, --trace (every touch on standard error).
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BattleBot.h"
 #include "Campaign.h"
@@ -31,16 +34,37 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: towerdef-bot campaign|report|play THEME LEVEL|measure THEME LEVEL [--last N] [--skill X]\n"
-    "       [--shots DIR] [--out DIR] [--jobs N] [--runs N] [--expect FILE] [--notes FILE] [--lose] [--resources DIR]\n"
-    "       [--settings DIR] [--size WxH] [--seed N] [--verbose] [--trace]\n";
+    "       [--shots DIR] [--out DIR] [--jobs N] [--expect FILE] [--notes FILE] [--set offered|drops] [--made LIST]\n"
+    "       [--lose] [--strategy NAME] [--pace full|slow] [--resources DIR] [--settings DIR] [--size WxH] [--seed N]\n"
+    "       [--verbose] [--trace]\n";
 
 struct Args {
     Player::Options player;
     Campaign::Options campaign;
-    std::string command, out = "docs", expect, notes;
-    int theme = 0, level = 0, jobs = 4, runs = 3;
+    std::string command, out = "docs", expect, notes, set = "offered", strategy, pace = "full";
+    std::vector<int> made;
+    bool madeGiven = false;
+    int theme = 0, level = 0, jobs = 4;
     bool lose = false;
 };
+
+// "2,5,3" (or "-" for none) into types 1..10; false on anything else.
+bool typeList(const char* text, std::vector<int>& out) {
+    out.clear();
+    const std::string s = text;
+    if (s == "-") return true;
+    size_t at = 0;
+    while (at <= s.size()) {
+        const size_t end = std::min(s.find(',', at), s.size());
+        const std::string item = s.substr(at, end - at);
+        if (item.empty() || item.size() > 2 || item.find_first_not_of("0123456789") != std::string::npos) return false;
+        const int t = std::atoi(item.c_str());
+        if (t < 1 || t > 10) return false;
+        out.push_back(t);
+        at = end + 1;
+    }
+    return true;
+}
 
 bool parse(int argc, char** argv, Args& a) {
     a.player.resources = TOWERDEF_RESOURCES_DIR;
@@ -54,7 +78,10 @@ bool parse(int argc, char** argv, Args& a) {
         else if (arg == "--expect" && (v = next())) a.expect = v;
         else if (arg == "--notes" && (v = next())) a.notes = v;
         else if (arg == "--jobs" && (v = next())) a.jobs = std::atoi(v);
-        else if (arg == "--runs" && (v = next())) a.runs = std::atoi(v);
+        else if (arg == "--set" && (v = next()) && (std::string(v) == "offered" || std::string(v) == "drops")) a.set = v;
+        else if (arg == "--made" && (v = next()) && typeList(v, a.made)) a.madeGiven = true;
+        else if (arg == "--strategy" && (v = next())) a.strategy = v;
+        else if (arg == "--pace" && (v = next())) a.pace = v;
         else if (arg == "--verbose") a.campaign.verbose = true;
         else if (arg == "--trace") a.player.trace = true;
         else if (arg == "--lose") a.lose = true;
@@ -68,7 +95,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if (arg == "--size" && (v = next()) && std::sscanf(v, "%dx%d", &a.player.width, &a.player.height) == 2) continue;
         else return false;
     }
-    return !a.command.empty() && a.runs >= 1 && a.jobs >= 1 && a.campaign.lastLevel >= 1 && a.campaign.lastLevel <= 40 &&
+    return !a.command.empty() && a.jobs >= 1 && a.campaign.lastLevel >= 1 && a.campaign.lastLevel <= 40 &&
            ((a.command != "play" && a.command != "measure") ||
             (a.theme >= 1 && a.theme <= 4 && a.level >= 1 && a.level <= 10));
 }
@@ -82,11 +109,24 @@ int playOne(const Args& a) {
     routes.play();
     routes.toLevelMap();
     routes.startLevel(a.theme, a.level);
-    BattleBot bot(player, roads, notes, a.campaign.skill, a.lose ? BattleBot::Plan::Lose : BattleBot::Plan::Win);
+    Play play = a.lose ? strategies::nothing() : strategies::own(a.campaign.skill);
+    if (!a.strategy.empty()) {
+        auto named = strategies::named(a.strategy, a.pace, a.level == 5 || a.level == 9);
+        if (!named) throw BotFailure("no strategy " + a.strategy + " at pace " + a.pace + " for this level");
+        play = *named;
+        play.dropsOnly = a.madeGiven;
+    }
+    BattleBot bot(player, roads, notes, play, a.made);
     const BattleRecord r = bot.play();
-    std::printf("map %d %s at skill %.2f: %s, gold %d, home %d, time left %d, built %d, upgraded %d, kills %d, %.1f s\n",
-                r.mapId, r.kind.c_str(), a.campaign.skill, r.won ? "won" : "lost", r.gold, r.homeHp, r.timeLeft,
-                r.built, r.upgraded, r.kills, r.playTime);
+    std::string types;
+    for (auto [type, lv] : r.towers) {
+        types += ' ';
+        types += std::to_string(type) + ":" + std::to_string(lv);
+    }
+    std::printf("map %d %s, %s: %s, gold %d, home %d, time left %d, waves %d, built %d, upgraded %d, kills %d, %.1f s,"
+                " towers%s\n",
+                r.mapId, r.kind.c_str(), play.name().c_str(), r.won ? "won" : "lost", r.gold, r.homeHp, r.timeLeft,
+                r.wavesReached, r.built, r.upgraded, r.kills, r.playTime, types.c_str());
     for (const std::string& line : player.problems()) std::printf("log: %s\n", line.c_str());
     return player.problems().empty() ? 0 : 1;
 }
@@ -98,7 +138,7 @@ int playCampaign(Args& a) {
         const char* tmp = std::getenv("TMPDIR");
         std::string work = std::string(tmp && *tmp ? tmp : "/tmp") + "/towerdef-bot-XXXXXX";
         if (!mkdtemp(work.data())) throw BotFailure("cannot make a folder for the measures");
-        measurer = std::make_unique<Measurer>(a.player, work, a.jobs, a.runs);
+        measurer = std::make_unique<Measurer>(a.player, work, a.jobs);
         a.campaign.measurer = measurer.get();
     }
     if (!a.campaign.shots.empty()) std::filesystem::create_directories(a.campaign.shots);
@@ -116,19 +156,24 @@ int playCampaign(Args& a) {
     if (measurer) {
         campaign.takeMeasures(measurer->finish());
         std::error_code ec;
-        std::filesystem::remove_all(measurer->workDir(), ec);
+        // TOWERDEF_BOT_KEEP keeps the measures' saves, notes and outputs, to play one again.
+        if (!std::getenv("TOWERDEF_BOT_KEEP")) std::filesystem::remove_all(measurer->workDir(), ec);
+        else std::fprintf(stderr, "the measures are kept in %s\n", measurer->workDir().c_str());
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     const std::vector<std::string> problems = campaign.problems();
     std::printf("campaign: %zu levels, %.0f s of play (%.1f h), %.0f s of wall time, %zu problems\n",
                 campaign.levels().size(), player.playTime(), player.playTime() / 3600, wall, problems.size());
     for (const std::string& p : problems) std::printf("problem: %s\n", p.c_str());
-    if (a.command == "report") Report::write(a.out, campaign, player.playTime(), wall);
+    std::vector<std::string> broken;
+    if (a.command == "report") broken = Report::write(a.out, campaign, player.playTime(), wall, a.player.resources);
+    for (const std::string& rule : broken) std::printf("does not hold: %s\n", rule.c_str());
+    if (a.command == "report" && broken.empty()) std::printf("every balance rule holds\n");
     if (!stopped.empty()) {
         std::fprintf(stderr, "towerdef-bot: %s\n", stopped.c_str());
         return 1;
     }
-    return problems.empty() ? 0 : 1;
+    return problems.empty() && broken.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -140,7 +185,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        if (a.command == "measure") return Measurer::measure(a.player, a.theme, a.level, a.expect, a.notes);
+        if (a.command == "measure")
+            return Measurer::measure(a.player, a.theme, a.level, a.expect, a.notes, a.set, a.made);
         return a.command == "play" ? playOne(a) : playCampaign(a);
     } catch (const BotFailure& f) {
         std::fprintf(stderr, "towerdef-bot: %s\n", f.what());
