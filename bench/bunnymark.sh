@@ -6,6 +6,8 @@
 # SFML's batched path is run twice: with its default nearest filtering and with the
 # bilinear filtering our renderer always uses (the same picture as ours).
 #
+# BEFORE=<another build's bunnymark_ours> adds that build as "before", in the same rounds.
+#
 # Installs nothing: it needs the release build (made here if missing), Xvfb and libsfml-dev.
 #   ROUNDS=5 SECONDS_PER_RUN=3 bench/bunnymark.sh
 set -euo pipefail
@@ -37,6 +39,8 @@ run() {  # name, command...
   local name=$1; shift
   local line
   line=$("$@" 2>/dev/null | grep '^bunnymark ' || true)
+  # Another build of ours reports under our names.
+  [[ $name == before-* ]] && line=${line/bunnymark ours-/bunnymark before-}
   [ -n "$line" ] || { echo "bunnymark: $name did not report" >&2; return; }
   echo "$line"
   echo "$line" >>"$results"
@@ -49,6 +53,10 @@ for round in $(seq "$ROUNDS"); do
     run ours-offscreen env -u DISPLAY -u WAYLAND_DISPLAY "$OURS" --mode offscreen "${common[@]}"
     run sfml-sprite env DISPLAY=":$display" "$SFML" --mode sprite "${common[@]}"
     run ours-window env DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$OURS" --mode window "${common[@]}"
+    if [ -n "${BEFORE:-}" ]; then
+      run before-offscreen env -u DISPLAY -u WAYLAND_DISPLAY "$BEFORE" --mode offscreen "${common[@]}"
+      run before-window env DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$BEFORE" --mode window "${common[@]}"
+    fi
     run sfml-batched env DISPLAY=":$display" "$SFML" --mode batched "${common[@]}"
     run sfml-batched-linear env DISPLAY=":$display" "$SFML" --mode batched-linear "${common[@]}"
   done
@@ -64,15 +72,17 @@ for line in open(sys.argv[1]):
     if m:
         runs.setdefault((m[1], int(m[2])), []).append(float(m[3]))
 med = {k: statistics.median(v) for k, v in runs.items()}
-names = ["ours-window", "ours-offscreen", "sfml-sprite", "sfml-batched", "sfml-batched-linear"]
+names = ["ours-window", "ours-offscreen", "before-window", "before-offscreen", "sfml-sprite", "sfml-batched",
+         "sfml-batched-linear"]
+names = [n for n in names if any(k[0] == n for k in med)]
 counts = sorted({n for _, n in med})
 print("median fps (runs)      " + "".join(f"{'N=' + str(n):>16}" for n in counts))
 for name in names:
     cells = "".join(f"{med.get((name, n), float('nan')):>10.1f} ({len(runs.get((name, n), []))})  " for n in counts)
     print(f"{name:<22} {cells}")
 print()
-for ours in ["ours-window", "ours-offscreen"]:
-    for peer in ["sfml-sprite", "sfml-batched", "sfml-batched-linear"]:
+for ours in [n for n in names if not n.startswith("sfml")]:
+    for peer in ["sfml-sprite", "sfml-batched", "sfml-batched-linear"] + (["before" + ours[4:]] if ours.startswith("ours") and "before" + ours[4:] in names else []):
         cells = "".join(f"{med.get((ours, n), float('nan')) / med.get((peer, n), float('nan')):>16.2f}" for n in counts)
         print(f"{ours + ' / ' + peer:<40}{cells}")
 PY

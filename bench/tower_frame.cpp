@@ -15,10 +15,14 @@
 //                                uploadFrame_ms), then kWarmupFrames more go untimed, then
 //                                the timed steady frames. Run with LP_NUM_THREADS=0 on Mesa's
 //                                software GL so that all drawing is on the timed thread
-//   BM_TowerDraw/UNITS/GL        the scene walk alone (the visit, the sprites' quads and the
-//                                renderer's drawQuad), null renderer (GL = 0) or the GL
-//                                renderer's batching without its draw calls (GL = 1): for
-//                                instructions per drawn quad under callgrind
+//   BM_TowerDraw/UNITS/GL/AGAIN  the frame's drawing walk alone (the visit, the sprites' quads
+//                                and the renderer's hand-off; the game's steps run untimed,
+//                                without drawing, so the walk finds what a frame's own does),
+//                                null renderer (GL = 0) or the GL renderer's batching without
+//                                its draw calls (GL = 1); AGAIN = 1 walks the frame a second
+//                                time instead, with nothing left to settle or work out anew:
+//                                for instructions per drawn quad under callgrind
+//                                (bench/quadcost.py)
 //
 // Counters: shots, deaths and spawns per frame, quads and draw calls of the last frame,
 // allocations (operator new) per frame, all frames and the frames in which nothing was made
@@ -29,8 +33,8 @@
 //       ./build/release/bench/bench_towers --benchmark_filter=BM_TowerFrame/300
 //   (the instructions of exactly 200 frames)
 //   TOWERDEF_BENCH_FRAMES=200 valgrind --tool=callgrind --toggle-collect='*TowerBattle::draw*'
-//       ./build/release/bench/bench_towers --benchmark_filter='BM_TowerDraw/300/0'
-//   (the walk of 200 frames: divide by 200 and by the quads counter)
+//       ./build/release/bench/bench_towers --benchmark_filter='BM_TowerDraw/300/0/0'
+//   (the walks of 200 frames: divide by the quadsDrawn counter, or run bench/quadcost.py)
 //   TOWERDEF_BENCH_ALLOC_SITES=1 ./build/release/bench/bench_towers --benchmark_filter=BM_TowerFrame/300
 //   (where the timed frames allocate; =N counts from the Nth frame on, past a battle's firsts)
 #include <benchmark/benchmark.h>
@@ -238,9 +242,11 @@ public:
         topUp();
     }
 
-    // The running scene drawn once more, its frame begun and ended by the caller. Not
-    // inlined, for callgrind --toggle-collect='*TowerBattle::draw*'.
-    [[gnu::noinline]] void draw(Renderer& renderer) {
+    // The running scene drawn, its frame begun and ended by the caller. Not inlined, for
+    // callgrind --toggle-collect='*TowerBattle::draw*'.
+    [[gnu::noinline]] void draw(Renderer& renderer) { walk(renderer); }
+    // The same, uncounted.
+    void walk(Renderer& renderer) {
         if (Scene* scene = Director::instance().runningScene())
             scene->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
     }
@@ -368,9 +374,10 @@ void BM_TowerFrameGL(benchmark::State& state) {
     Director::instance().setRenderer(&host.renderer());
 }
 
-// Args: units, and 0 for the null renderer or 1 for the GL renderer (its batching; the draw
-// calls go out when the frame ends, outside the walk). The game steps with the null renderer
-// between walks, untimed.
+// Args: units, 0 for the null renderer or 1 for the GL renderer (its batching; the draw calls
+// go out when the frame ends, outside the walk), and 0 for the frame's own walk or 1 for the
+// same frame walked again after it (nothing left to settle or work out anew: the walk alone).
+// The game steps between walks, untimed.
 void BM_TowerDraw(benchmark::State& state) {
     LogCapture quiet;
     std::unique_ptr<OffscreenGL> gl;
@@ -383,26 +390,44 @@ void BM_TowerDraw(benchmark::State& state) {
     std::string why;
     if (!b.open(host, why)) return state.SkipWithError(why.c_str());
     Renderer& renderer = gl ? static_cast<Renderer&>(gl->renderer()) : host.renderer();
-    const Size frame = Director::instance().frameSize();
-    auto drawOnce = [&] {
-        renderer.beginFrame(frame, {0, 0, 0, 255});
-        b.draw(renderer);
-        renderer.endFrame();
-    };
-    drawOnce();  // uploads
+    Director& director = Director::instance();
+    const Size frame = director.frameSize();
+    director.setRenderer(&renderer);
+    b.frame();  // a whole frame through it: the GL renderer uploads every texture
+    // From here on the frames only step, and the walk timed is the one that draws each, as
+    // the frame's own would: it finds the transforms moved, the lists changed and the
+    // pictures swapped since the last frame drawn.
+    director.setRenderer(nullptr);
+    const bool again = state.range(2) != 0;
+    const unsigned long uploadsBefore = gl ? gl->renderer().textureUploads() : 0;
+    double quads = 0;
     for (auto _ : state) {
         state.PauseTiming();
         b.frame();
+        if (again) {
+            renderer.beginFrame(frame, {0, 0, 0, 255});
+            b.walk(renderer);
+            renderer.endFrame();
+        }
         state.ResumeTiming();
-        drawOnce();
+        renderer.beginFrame(frame, {0, 0, 0, 255});
+        b.draw(renderer);
+        renderer.endFrame();
+        quads += renderer.lastFrameStats().quads;
         if (gl) {
             state.PauseTiming();
             glFinish();
             state.ResumeTiming();
         }
     }
+    director.setRenderer(&host.renderer());
     state.counters["quads"] = double(renderer.lastFrameStats().quads);
     state.counters["drawCalls"] = double(renderer.lastFrameStats().drawCalls);
+    // Of all the walks timed, as callgrind counts them: for instructions per quad
+    // (bench/quadcost.py).
+    state.counters["quadsDrawn"] = quads;
+    // Pictures first seen (or changed) after the first frame, uploaded inside the walks.
+    if (gl) state.counters["uploads"] = double(gl->renderer().textureUploads() - uploadsBefore);
 }
 
 // TOWERDEF_BENCH_FRAMES=N runs exactly N timed frames, once: for instruction counts.
@@ -422,5 +447,5 @@ BENCHMARK(BM_TowerFrameGL)
     ->ArgsProduct({{50, 300, 1000}, {1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Apply(fixedFramesOrASecond);
-BENCHMARK(BM_TowerDraw)->ArgsProduct({{300, 1000}, {0, 1}})->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
+BENCHMARK(BM_TowerDraw)->ArgsProduct({{300, 1000}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond)->Apply(fixedFrames);
 BENCHMARK_MAIN();

@@ -14,6 +14,8 @@ class NullRenderer : public Renderer {
 public:
     void beginFrame(Size frameSize, Color4B clear) override;
     void drawQuad(const Texture2D* texture, const QuadVertex corners[4]) override;
+    void drawRect(const Texture2D* texture, float x0, float y0, float x1, float y1, const Vec2 uv[4],
+                  Color4B color) override;
     void endFrame() override;
     void pushClip(const Rect& screenRect) override;
     void popClip() override;
@@ -25,8 +27,17 @@ public:
     int lastFrameQuadsClippedAway() const { return lastClippedAway_; }
 
 private:
-    const Texture2D* lastTexture_ = nullptr;
-    bool anyQuad_ = false;
+    void count(const Texture2D* texture);
+
+    // The texture of the last quad; before the first, and after a clip change, one no quad
+    // has (colour quads have none).
+    const Texture2D* lastTexture_ = noTexture();
+    static const Texture2D* noTexture() { return reinterpret_cast<const Texture2D*>(&kNoTexture); }
+    static constexpr char kNoTexture = 0;
+    // A rectangle needs no corners laid out only here, in this very type outside every clip:
+    // a subclass may look at every quad's corners (tests do), and a clip needs them.
+    bool countsOnly_ = false;
+    bool exact_ = false;
     std::vector<Rect> clips_;  // innermost last, already intersected
     int clippedAway_ = 0, lastClippedAway_ = 0;
 };

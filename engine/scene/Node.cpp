@@ -2,10 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
+#include <typeinfo>
 
 #include "base/Log.h"
 #include "base/Prefetch.h"
+#include "scene/ColorLayer.h"
 #include "scene/EngineContext.h"
+#include "scene/Label.h"
+#include "scene/Layer.h"
+#include "scene/MenuItem.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/TableViewCell.h"
+#include "scene/TmxMap.h"
 #include "schedule/Action.h"
 #include "schedule/ActionManager.h"
 #include "schedule/Scheduler.h"
@@ -16,11 +27,6 @@ namespace {
 
 Scheduler& scheduler() { return EngineContext::current().scheduler(); }
 ActionManager& actions() { return EngineContext::current().actionManager(); }
-
-Color3B mulColor(Color3B a, Color3B b) {
-    if (b == Color3B::white()) return a;
-    return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b)};
-}
 
 }  // namespace
 
@@ -42,11 +48,7 @@ RefPtr<Node> Node::create() {
 
 // --- tree ---------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
-
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : -1); }
-
-void Node::addChild(Node* child, int zOrder, int tag) {
+void Node::attachChild(Node* child, int zOrder, int tag) {
     if (!child) {
         log("Node::addChild: null child ignored");
         return;
@@ -85,12 +87,13 @@ void Node::unlinkChild(Node* child) {
     RefPtr<Node>& slot = k.slots[child->slot_];
     if (k.walks) k.leaving.push_back(std::move(slot));
     slot.reset();
-    addHole();
+    addHole(child->slot_);
 }
 
 // Enough holes are worth a pass of their own, for a list that is never drawn.
-void Node::addHole() {
+void Node::addHole(uint32_t at) {
     Kids& k = *children_;
+    if (k.holes == 0 || at < k.firstHole) k.firstHole = at;
     ++k.holes;
     if (k.holes > 32 && k.holes * 2 > k.slots.size()) settleChildren();
 }
@@ -164,9 +167,10 @@ void Node::moveChildToEnd(Node* child) {
         return;
     }
     RefPtr<Node> keep = std::move(k.slots[child->slot_]);
+    const uint32_t left = child->slot_;
     child->slot_ = uint32_t(k.slots.size());
     k.slots.push_back(std::move(keep));
-    addHole();
+    addHole(left);
 }
 
 // A frame of a battle adds and re-sorts a few children of a layer of thousands: the
@@ -177,15 +181,18 @@ void Node::settleChildren() const {
     if (!children_) return;
     Kids& k = *children_;
     if (k.walks || (k.holes == 0 && !k.unsorted)) return;
-    const size_t sorted = k.unsorted ? k.sortedCount : k.slots.size();
-    size_t kept = 0, settled = 0, firstChange = k.slots.size();
-    for (size_t i = 0; i < k.slots.size(); ++i) {
+    const size_t size = k.slots.size();
+    const size_t sorted = k.unsorted ? k.sortedCount : size;
+    // Slots before the first hole stay where they are; with no hole, all of them.
+    const size_t from = k.holes ? std::min<size_t>(k.firstHole, size) : size;
+    size_t kept = from, settled = std::min(sorted, from), firstChange = size;
+    for (size_t i = from; i < size; ++i) {
         if (i == sorted) settled = kept;
         if (!k.slots[i]) {
             firstChange = std::min(firstChange, kept);
             continue;
         }
-        if (kept != i) k.slots[kept] = std::move(k.slots[i]);
+        if (kept != i) k.slots[kept].swap(k.slots[i]);  // into a hole or a slot moved from
         ++kept;
     }
     if (sorted >= k.slots.size()) settled = kept;
@@ -212,8 +219,9 @@ size_t Node::mergeArrivals(Slots& slots, size_t first) {
         const size_t at = size_t(std::upper_bound(slots.begin(), slots.begin() + long(settled), z,
                                                   [](int depth, const RefPtr<Node>& c) { return depth < c->zOrder_; }) -
                                  slots.begin());
-        while (settled > at) slots[--to] = std::move(slots[--settled]);
-        slots[--to] = std::move(arrivals[j]);
+        // Every slot written is empty: an arrival's, or one moved from already.
+        while (settled > at) slots[--to].swap(slots[--settled]);
+        slots[--to].swap(arrivals[j]);
     }
     arrivals.clear();
     return to;
@@ -269,16 +277,26 @@ Node* Node::ChildView::operator[](size_t i) const {
 
 // --- transform ----------------------------------------------------------------------
 
+// Most nodes never turn: the scale alone, pivoting on the anchor (the same figures as the
+// turned form with a cosine of 1). Inline, for the drawing walk.
+inline const AffineTransform& Node::placeUnturned() const {
+    const Vec2 anchorPx{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    const Vec2 pos = anchorCounts_ ? position_ : position_ + anchorPx;
+    toParent_ = {scaleX_, 0, 0, scaleY_, pos.x - scaleX_ * anchorPx.x, pos.y - scaleY_ * anchorPx.y};
+    dirty_ = false;
+    turned_ = false;
+    return toParent_;
+}
+
+inline const AffineTransform& Node::localTransform() const {
+    if (!dirty_) return toParent_;
+    return rotation_ == 0 ? placeUnturned() : computeNodeToParent();
+}
+
 const AffineTransform& Node::computeNodeToParent() const {
+    if (rotation_ == 0) return placeUnturned();
     Vec2 anchorPx{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     Vec2 pos = anchorCounts_ ? position_ : position_ + anchorPx;
-    if (rotation_ == 0) {
-        // Most nodes never turn: the scale alone, pivoting on the anchor (the same figures
-        // as the turned form with a cosine of 1).
-        toParent_ = {scaleX_, 0, 0, scaleY_, pos.x - scaleX_ * anchorPx.x, pos.y - scaleY_ * anchorPx.y};
-        dirty_ = false;
-        return toParent_;
-    }
     if (rotation_ != trigFor_) {
         float r = degToRad(rotation_);
         cos_ = std::cos(r);
@@ -293,6 +311,7 @@ const AffineTransform& Node::computeNodeToParent() const {
     t.ty = pos.y - pivot.y;
     toParent_ = t;
     dirty_ = false;
+    turned_ = true;
     return toParent_;
 }
 
@@ -395,46 +414,201 @@ void Node::resumeSchedulerAndActions() { scheduler().resumeTarget(this); }
 
 // --- drawing ------------------------------------------------------------------------
 
+namespace {
+
+// Stamps of the transforms the walks worked out, one apiece (Shown::stamp). Only the main
+// thread draws.
+uint64_t walkStamps = 0;
+
+bool sameFigures(const AffineTransform& a, const AffineTransform& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A quad's corners' colour when either tint is not opaque white.
+[[gnu::noinline]] Color4B quadColour(uint32_t own, uint32_t parent) {
+    return colorOfTint(premultipliedTint(mulTint(own, parent)));
+}
+
+// Engine types whose visit is Node's: the walk draws them inline. Only the exact type counts,
+// so a subclass of any of them gets its own visit called, overridden or not.
+template <class T>
+constexpr bool keepsNodeVisit = std::is_same_v<decltype(&T::visit), decltype(&Node::visit)>;
+template <class T>
+constexpr bool keepsNodeDraw = std::is_same_v<decltype(&T::draw), decltype(&Node::draw)>;
+template <class T>
+constexpr bool keepsSpriteDraw = std::is_same_v<decltype(&T::draw), decltype(&Sprite::draw)>;
+static_assert(keepsNodeVisit<Node> && keepsNodeVisit<Scene> && keepsNodeVisit<Layer> &&
+              keepsNodeVisit<TableViewCell> && keepsNodeVisit<TmxMap> && keepsNodeVisit<ColorLayer> &&
+              keepsNodeVisit<Sprite> && keepsNodeVisit<Label> && keepsNodeVisit<MenuItem>);
+static_assert(keepsNodeDraw<Node> && keepsNodeDraw<Scene> && keepsNodeDraw<Layer> &&
+              keepsNodeDraw<TableViewCell> && keepsNodeDraw<TmxMap>);
+static_assert(keepsSpriteDraw<Label> && keepsSpriteDraw<MenuItem>);
+
+// Bytes a walk's mask sets in the tint handed to children that take no opacity, or no colour.
+const uint32_t kAlphaOfTint = tintOf(Color4B{0, 0, 0, 255});
+const uint32_t kColorOfTint = tintOf(Color4B{255, 255, 255, 0});
+
+}  // namespace
+
+namespace {
+
+struct TypeDrawing {
+    const std::type_info* type;
+    uint8_t drawing;
+};
+
+// The types addChild was given, as their members say they draw (Node::drawingOfType). Only
+// the main thread builds the scene.
+std::vector<TypeDrawing>& notedTypes() {
+    static std::vector<TypeDrawing> types;
+    return types;
+}
+
+}  // namespace
+
+void Node::noteDrawing(const std::type_info& type, uint8_t drawing) {
+    for (const TypeDrawing& t : notedTypes())
+        if (t.type == &type) return;
+    notedTypes().push_back({&type, drawing});
+}
+
+// By the node's own type: what it is, not what it was added as, so that a subclass is never
+// taken for the type it derives from. The type_info objects themselves are compared: a type
+// seen through another library's copy would only take the called path.
+uint8_t Node::drawingOf(const Node& node) {
+    const std::type_info* t = &typeid(node);
+    if (t == &typeid(Sprite) || t == &typeid(Label) || t == &typeid(MenuItem)) return kDrawSprite;
+    if (t == &typeid(Node) || t == &typeid(Scene) || t == &typeid(Layer) || t == &typeid(TableViewCell) ||
+        t == &typeid(TmxMap))
+        return kDrawNothing;
+    if (t == &typeid(ColorLayer)) return kDrawOwnDraw;
+    for (const TypeDrawing& noted : notedTypes())
+        if (noted.type == t) return noted.drawing;
+    return kDrawOwnVisit;
+}
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                  Color3B parentColor) {
     if (!visible_) return;
-    AffineTransform toWorld = parentToWorld.concat(nodeToParentTransform());
-    uint8_t shownOpacity = mul8(opacity_, parentOpacity);
-    Color3B shownColor = mulColor(color_, parentColor);
-    if (!children_) draw(renderer, toWorld, shownOpacity, shownColor);
-    else visitWithChildren(renderer, toWorld, shownOpacity, shownColor);
+    // Reached through a type's own visit, or from outside a walk: this type's kind of draw.
+    // Inside a walk the lists above hold this node; from outside, nothing else may.
+    const RefPtr<Node> hold(referenceCount() > 0 ? this : nullptr);
+    if (drawing_ == kDrawUnknown) drawing_ = drawingOf(*this);
+    const Shown parent{parentToWorld, tintOf(parentColor, parentOpacity), parentToWorld.b == 0 && parentToWorld.c == 0};
+    visitAsNode(renderer, parent);
 }
 
-// Apart from visit(), so that the leaves, most of a frame's nodes, run a short function.
-void Node::visitWithChildren(Renderer& renderer, const AffineTransform& toWorld, uint8_t shownOpacity,
-                             Color3B shownColor) {
-    uint8_t kidsOpacity = cascadeOpacity_ ? shownOpacity : 255;
-    Color3B kidsColor = cascadeColor_ ? shownColor : Color3B::white();
-    // Walked like any list: it holds still while the children draw. It has holes only when
-    // this draw runs inside another walk of it.
-    // A hidden child draws nothing of its subtree (every visit keeps to that), so the walk
-    // passes it by without a call: a battle hides most of its effects most of the time.
-    ChildView walk(*this);
-    const size_t n = walk.end_;
-    size_t i = 0;
-    for (; i < n; ++i) {
-        Node* c = children_->slots[i].get();
-        if (!c) continue;
-        if (c->zOrder_ >= 0) break;
-        if (c->visible_) visitChild(c, i, n, renderer, toWorld, kidsOpacity, kidsColor);
+// The parent's transform after this node's. Unturned, the terms of b and c are zeros and are
+// left out: the same figures, bar the sign of a zero.
+inline void Node::placeIn(const Shown& parent, Shown& self) const {
+    const AffineTransform& p = parent.toWorld;
+    const AffineTransform& l = localTransform();
+    if (turned_) {
+        self.toWorld = p.concat(l);
+        self.unturned = false;
+    } else if (parent.unturned) {
+        self.toWorld = {p.a * l.a, 0, 0, p.d * l.d, p.a * l.tx + p.tx, p.d * l.ty + p.ty};
+        self.unturned = true;
+    } else {
+        self.toWorld = {p.a * l.a, p.b * l.a, p.c * l.d, p.d * l.d, p.a * l.tx + p.c * l.ty + p.tx,
+                        p.b * l.tx + p.d * l.ty + p.ty};
+        self.unturned = false;
     }
-    draw(renderer, toWorld, shownOpacity, shownColor);
-    for (; i < n; ++i) {
-        Node* c = children_->slots[i].get();
-        if (c && c->visible_) visitChild(c, i, n, renderer, toWorld, kidsOpacity, kidsColor);
+    self.tint = mulTint(tintOf(look_), parent.tint);
+}
+
+inline void Node::drawAs(Renderer& renderer, const AffineTransform& toWorld, bool unturned, uint32_t tint) {
+    if (drawing_ == kDrawSprite) {
+        static_cast<Sprite*>(this)->handQuad(renderer, toWorld, unturned, tint);
+    } else if (drawing_ != kDrawNothing) {
+        const Color4B c = colorOfTint(tint);
+        draw(renderer, toWorld, c.a, {c.r, c.g, c.b});
     }
 }
 
-void Node::visitChild(Node* child, size_t i, size_t n, Renderer& renderer, const AffineTransform& toWorld,
-                      uint8_t opacity, Color3B color) {
-    // Siblings lie scattered in memory; ask for the ones a few steps ahead early.
-    if (i + 4 < n) prefetchBytes(children_->slots[i + 4].get(), sizeof(Node) + 64);
-    child->visit(renderer, toWorld, opacity, color);
+// A visible child, of any kind: its own visit (known now), or Node's.
+void Node::visitChild(Node* child, Renderer& renderer, const Shown& kids) {
+    if (child->drawing_ == kDrawUnknown) child->drawing_ = drawingOf(*child);
+    if (child->drawing_ != kDrawOwnVisit) return child->visitAsNode(renderer, kids);
+    const Color4B t = colorOfTint(kids.tint);
+    child->visit(renderer, kids.toWorld, t.a, {t.r, t.g, t.b});
+}
+
+void Node::visitAsNode(Renderer& renderer, const Shown& parent) {
+    Kids* k = children_.get();
+    if (!k || k->slots.empty()) {
+        Shown self;
+        placeIn(parent, self);
+        return drawAs(renderer, self.toWorld, self.unturned, self.tint);
+    }
+    // A parent's transform to the screen is worked out again only when it moved or what it
+    // is drawn under is not what it was: most parents stand still.
+    if (moved_ || parent.stamp != k->worldUnder || (!parent.stamp && !sameFigures(parent.toWorld, k->outside))) {
+        placeIn(parent, k->world);
+        k->world.stamp = ++walkStamps;
+        k->worldUnder = parent.stamp;
+        if (!parent.stamp) k->outside = parent.toWorld;
+        moved_ = false;
+    }
+    Shown kids = k->world;  // its own copy: a child's own visit may draw this node again
+    kids.tint = mulTint(tintOf(look_), parent.tint);
+    const uint32_t tint = kids.tint;
+    if (!cascadeOpacity_ || !cascadeColor_)
+        kids.tint |= (cascadeOpacity_ ? 0 : kAlphaOfTint) | (cascadeColor_ ? 0 : kColorOfTint);
+    // Walked like any list (ChildView): it holds still while the children draw, whatever
+    // their own visits do, and has holes only when this draw runs inside another walk of it.
+    if (k->holes || k->unsorted) settleChildren();
+    struct Walk {
+        const Node& node;
+        Kids& kids;
+        Walk(const Node& n, Kids& k) : node(n), kids(k) { ++kids.walks; }
+        ~Walk() {
+            if (kids.walks > 1 || (kids.leaving.empty() && kids.moving.empty())) --kids.walks;
+            else node.endWalk();
+        }
+    } walk(*this, *k);
+    const Slots& slots = k->slots;
+    const size_t n = slots.size();
+    // This node draws after its children below depth 0, before the first of the others
+    // (past the end: nothing to draw).
+    size_t own = drawing_ == kDrawNothing ? n + 1 : 0;
+    while (own < n && (!slots[own] || slots[own]->zOrder_ < 0)) ++own;
+    for (size_t i = 0; i < n; ++i) {
+        if (i == own) drawAs(renderer, kids.toWorld, kids.unturned, tint);
+        Node* c = slots[i].get();
+        // A hidden child draws nothing of its subtree (every visit keeps to that), so the
+        // walk passes it by without a call: a battle hides most of its effects most of the time.
+        if (!c || !c->visible_) continue;
+        // Siblings lie scattered in memory; ask for the ones a few steps ahead early.
+        if (i + 4 < n) prefetchBytes(slots[i + 4].get(), sizeof(Node) + 64);
+        // Most of a frame's nodes are sprites without children, and most turn nowhere: drawn
+        // here, without a call.
+        if (c->drawing_ != kDrawSprite || (c->children_ && !c->children_->slots.empty())) {
+            if (c->drawing_ > kDrawOwnVisit) c->visitAsNode(renderer, kids);
+            else visitChild(c, renderer, kids);
+            continue;
+        }
+        Sprite* s = static_cast<Sprite*>(c);
+        // What may call out first, so that no figures wait across the calls: the colour, the
+        // quad (placed anew when its picture changed), the transform (when it turns).
+        const uint32_t own = tintOf(c->look_);
+        const Color4B colour = (own & kids.tint) == kWhiteTint ? colorOfTint(kWhiteTint) : quadColour(own, kids.tint);
+        const Texture2D* tex = s->quadTexture();
+        if (!tex) continue;
+        const AffineTransform& l = c->localTransform();
+        if (!kids.unturned || c->turned_) {
+            Shown shown;
+            c->placeIn(kids, shown);
+            s->handQuad(renderer, shown.toWorld, shown.unturned, shown.tint);
+            continue;
+        }
+        // Sprite::handQuad's figures for a transform that only scales and moves.
+        const AffineTransform& p = kids.toWorld;
+        const float a = p.a * l.a, d = p.d * l.d, tx = p.a * l.tx + p.tx, ty = p.d * l.ty + p.ty;
+        const float x0 = a * s->quadX_ + tx, y0 = d * s->quadY_ + ty;
+        renderer.drawRect(tex, x0, y0, x0 + a * s->quadW_, y0 + d * s->quadH_, s->quadUv_, colour);
+    }
+    if (own == n) drawAs(renderer, kids.toWorld, kids.unturned, tint);
 }
 
 void Node::draw(Renderer&, const AffineTransform&, uint8_t, Color3B) {}

@@ -12,11 +12,14 @@
 // the list is compacted and sorted once, when it is next drawn or walked.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "base/Color.h"
@@ -38,10 +41,19 @@ public:
     virtual bool init() { return true; }
 
     // --- tree -----------------------------------------------------------------------
-    // Adding a node that already has a parent logs and does nothing.
-    void addChild(Node* child);
-    void addChild(Node* child, int zOrder);
-    void addChild(Node* child, int zOrder, int tag);
+    // Adding a node that already has a parent logs and does nothing. The child's type as
+    // the caller names it tells the drawing walk whether nodes of that type keep Node's
+    // visit and draw (see drawingOf).
+    template <class T>
+    void addChild(T* child) { addChild(child, child ? static_cast<Node*>(child)->zOrder_ : 0); }
+    template <class T>
+    void addChild(T* child, int zOrder) { addChild(child, zOrder, child ? static_cast<Node*>(child)->tag_ : -1); }
+    template <class T>
+    void addChild(T* child, int zOrder, int tag) {
+        noteDrawing<T>();
+        attachChild(child, zOrder, tag);
+    }
+    void addChild(std::nullptr_t, int = 0, int = -1) { attachChild(nullptr, 0, -1); }
     // Removing a node that is not a child (or twice) is harmless.
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
@@ -63,26 +75,26 @@ public:
 
     // --- transform ------------------------------------------------------------------
     Vec2 position() const { return position_; }
-    void setPosition(Vec2 p) { position_ = p; dirty_ = true; }
+    void setPosition(Vec2 p) { position_ = p; dirty_ = moved_ = true; }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     Vec2 anchorPoint() const { return anchor_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; dirty_ = true; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; dirty_ = moved_ = true; }
     // When false (the default for layers and scenes) the anchor does not shift the node:
     // position names its bottom-left corner. Scale and rotation still pivot on the anchor.
     bool anchorCountsForPosition() const { return anchorCounts_; }
-    void setAnchorCountsForPosition(bool on) { anchorCounts_ = on; dirty_ = true; }
+    void setAnchorCountsForPosition(bool on) { anchorCounts_ = on; dirty_ = moved_ = true; }
     Size contentSize() const { return contentSize_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; dirty_ = true; }
+    virtual void setContentSize(Size s) { contentSize_ = s; dirty_ = moved_ = true; }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     // The uniform scale; scaleX when the two differ.
     float scale() const { return scaleX_; }
     void setScale(float s) { setScale(s, s); }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; dirty_ = true; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; dirty_ = moved_ = true; }
     void setScaleX(float s) { setScale(s, scaleY_); }
     void setScaleY(float s) { setScale(scaleX_, s); }
     float rotation() const { return rotation_; }
-    void setRotation(float degreesClockwise) { rotation_ = degreesClockwise; dirty_ = true; }
+    void setRotation(float degreesClockwise) { rotation_ = degreesClockwise; dirty_ = moved_ = true; }
 
     // Node space to parent space (cached until a transform property changes).
     const AffineTransform& nodeToParentTransform() const {
@@ -108,10 +120,10 @@ public:
     // --- look -----------------------------------------------------------------------
     bool isVisible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
-    uint8_t opacity() const { return opacity_; }
-    void setOpacity(uint8_t o) { opacity_ = o; }
-    Color3B color() const { return color_; }
-    void setColor(Color3B c) { color_ = c; }
+    uint8_t opacity() const { return look_.a; }
+    void setOpacity(uint8_t o) { look_.a = o; }
+    Color3B color() const { return {look_.r, look_.g, look_.b}; }
+    void setColor(Color3B c) { look_ = {c.r, c.g, c.b, look_.a}; }
     // Opacity and colour multiply into the children's (on by default).
     bool cascadesOpacity() const { return cascadeOpacity_; }
     void setCascadesOpacity(bool on) { cascadeOpacity_ = on; }
@@ -177,19 +189,34 @@ private:
     // Slots before `sortedCount` are in order (holes aside) while `unsorted`: only the
     // arrivals after them need placing, each after the settled children of its depth.
     using Slots = PoolVector<RefPtr<Node>>;
+    // What a walk hands a node's children, and a node draws itself with.
+    struct Shown {
+        AffineTransform toWorld;
+        uint32_t tint;   // colour and opacity (tintOf), opaque white mostly
+        bool unturned;   // toWorld neither turns nor shears (b and c are 0)
+        // Which working-out of toWorld this is (none: 0): the same number, the same figures.
+        uint64_t stamp = 0;
+    };
     struct Kids : PoolAllocated {
         Slots slots;
         Slots leaving;
         Slots moving;
         uint32_t holes = 0;
+        uint32_t firstHole = 0;  // the lowest slot that is a hole, while there are holes
         uint32_t walks = 0;
         uint32_t sortedCount = 0;
         bool unsorted = false;
+        // The node's own transform to the screen, kept for its children from walk to walk,
+        // and the stamp of the one it was worked out under (0: given from outside a walk,
+        // as `outside`).
+        Shown world;
+        uint64_t worldUnder = 0;
+        AffineTransform outside;
     };
     const AffineTransform& computeNodeToParent() const;
     void appendChild(Node* child);
     void unlinkChild(Node* child);
-    void addHole();
+    void addHole(uint32_t at);
     void detachChild(Node* child, bool cleanup);
     void moveChildToEnd(Node* child);
     // Compacts and sorts the list unless a walk holds it still.
@@ -198,34 +225,75 @@ private:
     // the first slot that changed.
     static size_t mergeArrivals(Slots& slots, size_t first);
     void endWalk() const;
-    [[gnu::noinline]] void visitWithChildren(Renderer& renderer, const AffineTransform& toWorld,
-                                             uint8_t shownOpacity, Color3B shownColor);
-    // Child `i` of the `n` being walked.
-    void visitChild(Node* child, size_t i, size_t n, Renderer& renderer, const AffineTransform& toWorld,
-                    uint8_t opacity, Color3B color);
+
+    // How the drawing walk draws a node, learnt from its type when first drawn: the
+    // engine's own types, and those addChild was given, are known to keep Node's visit or
+    // not (and Node's draw, or a sprite's), and the walk runs Node's visit for those that
+    // keep it inline, without a call. Any other type gets its own visit called: a subclass
+    // of a known one (a window that clips, say) included, whatever it overrides.
+    enum : uint8_t {
+        kDrawUnknown,   // not drawn yet
+        kDrawOwnVisit,  // its own visit (and through it, its own draw)
+        kDrawNothing,   // Node's visit; its draw is Node's, which draws nothing
+        kDrawOwnDraw,   // Node's visit, its own draw
+        kDrawSprite,    // Node's visit, a sprite's quad
+    };
+    static uint8_t drawingOf(const Node& node);
+    // What the type's own members say, at compile time: a type that declares a visit of its
+    // own (or between it and Node), or several, draws by its own visit.
+    template <class T>
+    static constexpr uint8_t drawingOfType() {
+        if constexpr (!requires { &T::visit; }) {
+            return kDrawOwnVisit;
+        } else if constexpr (!std::is_same_v<decltype(&T::visit), decltype(&Node::visit)>) {
+            return kDrawOwnVisit;
+        } else if constexpr (requires { &T::draw; }) {
+            return std::is_same_v<decltype(&T::draw), decltype(&Node::draw)> ? kDrawNothing : kDrawOwnDraw;
+        } else {
+            return kDrawOwnDraw;
+        }
+    }
+    // Once per type named to addChild: drawingOf finds it among the types it knows.
+    template <class T>
+    static void noteDrawing() {
+        static const bool noted = (noteDrawing(typeid(T), drawingOfType<T>()), true);
+        (void)noted;
+    }
+    static void noteDrawing(const std::type_info& type, uint8_t drawing);
+    void attachChild(Node* child, int zOrder, int tag);
+    // Node's visit of a visible node whose kind is known.
+    void visitAsNode(Renderer& renderer, const Shown& parent);
+    void placeIn(const Shown& parent, Shown& self) const;
+    void drawAs(Renderer& renderer, const AffineTransform& toWorld, bool unturned, uint32_t tint);
+    static void visitChild(Node* child, Renderer& renderer, const Shown& kids);
+    const AffineTransform& localTransform() const;
+    const AffineTransform& placeUnturned() const;
 
     // Children live behind a pointer: most nodes are leaves, and a sprite that fits two
     // cache lines keeps a frame of thousands of them inside the cache. The fields come in
     // the order the visit reads them.
     Kids& kids();  // made on first use
 
-    uint8_t opacity_ = 255;
+    // Colour and opacity in one word, as the walk reads them (tintOf).
+    Color4B look_;
     bool visible_ : 1 = true;
     mutable bool dirty_ : 1 = true;
+    mutable bool turned_ : 1 = false;  // toParent_ turns (rotation), b and c not 0
+    bool moved_ : 1 = true;            // the transform changed since a walk last placed it
     bool running_ : 1 = false;
     bool anchorCounts_ : 1 = true;
     bool cascadeOpacity_ : 1 = true;
     bool cascadeColor_ : 1 = true;
+    uint8_t drawing_ = kDrawUnknown;
 
 protected:
     // A sprite's mirroring; kept here, where it fills what would be padding.
-    bool flipX_ = false, flipY_ = false;
+    bool flipX_ : 1 = false, flipY_ : 1 = false;
 
 private:
     Vec2 position_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
-    Color3B color_;
     Vec2 anchor_;
     Size contentSize_;
     mutable AffineTransform toParent_;

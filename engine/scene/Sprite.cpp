@@ -109,12 +109,15 @@ void Sprite::setContentSize(Size s) {
 }
 
 void Sprite::placeQuad() {
+    quadFor_ = frame_.get();
+    quadTex_ = nullptr;  // until there is something to draw
+    if (!frame_) return;
     const SpriteFrame& f = *frame_;
     const Texture2D* tex = f.texture();
-    quadFor_ = frame_.get();
     quadTexWidth_ = tex ? tex->width() : 0;
     quadTexHeight_ = tex ? tex->height() : 0;
     if (quadTexWidth_ <= 0 || quadTexHeight_ <= 0) return;
+    quadTex_ = tex;
     // The trimmed picture sits in the original's box, shifted by the frame's offset;
     // mirroring flips both the picture and its place in the box.
     Size box = contentSize(), pic = f.rect().size;
@@ -134,19 +137,24 @@ void Sprite::placeQuad() {
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity, Color3B color) {
-    const SpriteFrame* f = frame_.get();
-    if (!f) return;
-    const Texture2D* tex = f->texture();
-    // A frame re-cut in place (setTextureRect) clears quadFor_ itself.
-    if (f != quadFor_ || !tex || tex->width() != quadTexWidth_ || tex->height() != quadTexHeight_) placeQuad();
-    if (quadTexWidth_ <= 0 || quadTexHeight_ <= 0) return;
+    handQuad(renderer, toWorld, toWorld.b == 0 && toWorld.c == 0, tintOf(color, opacity));
+}
+
+void Sprite::handQuad(Renderer& renderer, const AffineTransform& toWorld, bool unturned, uint32_t tint) {
+    const Texture2D* tex = quadTexture();
+    if (!tex) return;
+    const Color4B c = colorOfTint(premultipliedTint(tint));
+    if (unturned) {
+        // Edges along the axes: the corners without the terms that are zero (the same
+        // figures, bar the sign of a zero), as the scene walk draws them.
+        const float x0 = toWorld.a * quadX_ + toWorld.tx, y0 = toWorld.d * quadY_ + toWorld.ty;
+        return renderer.drawRect(tex, x0, y0, x0 + toWorld.a * quadW_, y0 + toWorld.d * quadH_, quadUv_, c);
+    }
     // The other corners are the first plus the picture's mapped edges.
     const float x0 = toWorld.a * quadX_ + toWorld.c * quadY_ + toWorld.tx;
     const float y0 = toWorld.b * quadX_ + toWorld.d * quadY_ + toWorld.ty;
     const float exX = toWorld.a * quadW_, exY = toWorld.b * quadW_;
     const float eyX = toWorld.c * quadH_, eyY = toWorld.d * quadH_;
-    const Color4B c = (opacity == 255 && color == Color3B::white()) ? Color4B{255, 255, 255, 255}
-                                                                   : premultiplied(color, opacity);
     const QuadVertex q[4] = {
         {x0, y0, quadUv_[0].x, quadUv_[0].y, c},
         {x0 + exX, y0 + exY, quadUv_[1].x, quadUv_[1].y, c},

@@ -5,11 +5,13 @@
 // placeholder (magenta checks) and a log line; sprites are never null for bad data.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "scene/Node.h"
+#include "render/Renderer.h"
 #include "render/SpriteFrame.h"
+#include "scene/Node.h"
 
 namespace engine {
 
@@ -65,12 +67,28 @@ private:
     // content size or the texture's size change rather than every frame: its corner, its
     // edges and the texture coordinates of its corners, flips applied.
     void placeQuad();
+    // The texture to draw the quad from, placed anew first if anything changed; null when
+    // there is nothing to draw.
+    const Texture2D* quadTexture();
+    // What draw() does; `unturned`: toWorld neither turns nor shears; `tint` as tintOf.
+    void handQuad(Renderer& renderer, const AffineTransform& toWorld, bool unturned, uint32_t tint);
+    // The scene walk draws sprites itself, without a call (Node::visitAsNode).
+    friend class Node;
 
     RefPtr<SpriteFrame> frame_;
     const SpriteFrame* quadFor_ = nullptr;  // null: placeQuad() first
+    const Texture2D* quadTex_ = nullptr;    // the frame's texture, null when it draws nothing
     int quadTexWidth_ = 0, quadTexHeight_ = 0;
     float quadX_ = 0, quadY_ = 0, quadW_ = 0, quadH_ = 0;
     Vec2 quadUv_[4];
 };
+
+inline const Texture2D* Sprite::quadTexture() {
+    const Texture2D* tex = quadTex_;
+    // A frame re-cut in place (setTextureRect) clears quadFor_ itself.
+    if (frame_.get() == quadFor_ && tex && tex->width() == quadTexWidth_ && tex->height() == quadTexHeight_) return tex;
+    placeQuad();
+    return quadTex_;
+}
 
 }  // namespace engine

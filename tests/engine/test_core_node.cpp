@@ -1,4 +1,6 @@
 // The node tree: depth order, transforms and space conversion, cascading look, removal.
+#include <functional>
+
 #include "core_test_util.h"
 #include "actions/Actions.h"
 #include "base/Log.h"
@@ -142,6 +144,71 @@ TEST_F(NodeTest, WorldAndNodeSpaceConvertBothWaysThroughParents) {
     }
     layer->setPosition(0, 0);  // a change of the parent shows at once
     EXPECT_NEAR(n->convertToWorldSpace({20, 20}).x, 568, 1e-3f);
+}
+
+// The walk keeps a parent's transform to the screen from frame to frame: whatever moves,
+// at whatever depth, the quads must land where the node's own world transform says.
+TEST_F(NodeTest, DrawnQuadsFollowEveryMoveAboveThemFromFrameToFrame) {
+    RecordingRenderer r;
+    Director::instance().setRenderer(&r);
+    RefPtr<Texture2D> tex = solidTexture(8, 4);
+    RefPtr<Node> layer = Node::create(), mid = Node::create(), other = Node::create();
+    RefPtr<Sprite> holder = Sprite::createWithTexture(tex.get()), leaf = Sprite::createWithTexture(tex.get());
+    scene()->addChild(layer.get());
+    scene()->addChild(other.get());
+    other->setPosition(300, 20);
+    layer->addChild(mid.get());
+    mid->addChild(holder.get());
+    holder->addChild(leaf.get());
+    holder->setPosition(40, 30);
+    leaf->setPosition(5, 6);
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"first frame", [] {}},
+        {"nothing moved", [] {}},
+        {"the top moved", [&] { layer->setPosition(100, 50); }},
+        {"the middle scaled", [&] { mid->setScale(2, 0.5f); }},
+        {"the middle turned", [&] { mid->setRotation(30); }},
+        {"the middle straight again", [&] { mid->setRotation(0); }},
+        {"the holder moved", [&] { holder->setPosition(-7, 9); }},
+        {"the holder's anchor", [&] { holder->setAnchorPoint({0, 1}); }},
+        {"the holder elsewhere", [&] {
+             RefPtr<Node> keep = holder;
+             holder->removeFromParent();
+             other->addChild(holder.get());
+         }},
+        {"the new parent moved", [&] { other->setPosition(10, 400); }},
+        {"moved back where it was", [&] { other->setPosition(300, 20); }},
+        {"the leaf moved", [&] { leaf->setPosition(1, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        host().runFrames(1);
+        ASSERT_EQ(r.quads.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            const Sprite* s = i == 0 ? holder.get() : leaf.get();
+            const Vec2 corner = s->convertToWorldSpace({0, 0});
+            EXPECT_NEAR(r.quads[i].v[0].x, corner.x, 1e-3f) << i;
+            EXPECT_NEAR(r.quads[i].v[0].y, corner.y, 1e-3f) << i;
+        }
+    }
+    // Drawn from outside a walk, under a transform of the caller's.
+    for (float x : {0.0f, 50.0f, 50.0f}) {
+        SCOPED_TRACE(x);
+        r.beginFrame({1136, 800}, {0, 0, 0, 255});
+        holder->visit(r, AffineTransform{1, 0, 0, 1, x, 0}, 255, {255, 255, 255});
+        r.endFrame();
+        ASSERT_EQ(r.quads.size(), 2u);
+        const Vec2 local = leaf->nodeToParentTransform().apply({0, 0});
+        const Vec2 own = holder->nodeToParentTransform().apply(local);
+        EXPECT_NEAR(r.quads[1].v[0].x, own.x + x, 1e-3f);
+        EXPECT_NEAR(r.quads[1].v[0].y, own.y, 1e-3f);
+    }
+    Director::instance().setRenderer(&host().renderer());
 }
 
 TEST_F(NodeTest, OpacityAndColourCascadeIntoWhatIsDrawn) {

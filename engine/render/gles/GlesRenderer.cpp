@@ -119,18 +119,18 @@ void GlesRenderer::beginFrame(Size frameSize, Color4B clear) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlesRenderer::drawQuad(const Texture2D* texture, const QuadVertex corners[4]) {
-    const TexturePlace* place;
-    if (!texture) {
-        place = &textures_->white(open_ ? batches_[open_ - 1].name : 0);
-    } else if (texture == lastTexture_ && texture->generation() == lastGeneration_) {
-        place = lastPlace_;
-    } else {
-        place = &textures_->place(texture);
+const TexturePlace& GlesRenderer::placeOf(const Texture2D* texture) {
+    if (!texture) return textures_->white(open_ ? batches_[open_ - 1].name : 0);
+    if (texture != lastTexture_ || texture->generation() != lastGeneration_) {
+        lastPlace_ = &textures_->place(texture);
         lastTexture_ = texture;
         lastGeneration_ = texture->generation();
-        lastPlace_ = place;
     }
+    return *lastPlace_;
+}
+
+void GlesRenderer::drawQuad(const Texture2D* texture, const QuadVertex corners[4]) {
+    const TexturePlace* place = &placeOf(texture);
     float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
     for (int i = 1; i < 4; ++i) {
         x0 = std::min(x0, corners[i].x);
@@ -149,6 +149,24 @@ void GlesRenderer::drawQuad(const Texture2D* texture, const QuadVertex corners[4
         v.v = place->v0 + v.v * place->dv;
         batch.vertices.push_back(v);
     }
+    ++current_.quads;
+}
+
+// drawQuad of the rectangle's corners, laid out straight into the batch: most of a battle's
+// quads come this way.
+void GlesRenderer::drawRect(const Texture2D* texture, float x0, float y0, float x1, float y1, const Vec2 uv[4],
+                            Color4B color) {
+    const TexturePlace& place = placeOf(texture);
+    Batch& batch = batchFor(place.name, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+    batch.textured |= texture != nullptr;
+    batch.translucent |= !place.opaque || color.a != 255;
+    batch.tinted |= !(color == kOpaqueWhite);
+    std::vector<QuadVertex>& out = batch.vertices;
+    const float u0 = place.u0, du = place.du, v0 = place.v0, dv = place.dv;
+    out.push_back({x0, y0, u0 + uv[0].x * du, v0 + uv[0].y * dv, color});
+    out.push_back({x1, y0, u0 + uv[1].x * du, v0 + uv[1].y * dv, color});
+    out.push_back({x0, y1, u0 + uv[2].x * du, v0 + uv[2].y * dv, color});
+    out.push_back({x1, y1, u0 + uv[3].x * du, v0 + uv[3].y * dv, color});
     ++current_.quads;
 }
 

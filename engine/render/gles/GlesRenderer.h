@@ -44,6 +44,8 @@ public:
 
     void beginFrame(Size frameSize, Color4B clear) override;
     void drawQuad(const Texture2D* texture, const QuadVertex corners[4]) override;
+    void drawRect(const Texture2D* texture, float x0, float y0, float x1, float y1, const Vec2 uv[4],
+                  Color4B color) override;
     void endFrame() override;
     void reloadState() override;
     void pushClip(const Rect& screenRect) override;
@@ -76,6 +78,7 @@ private:
 
     void createBuffers();
     void setFrameState();
+    const TexturePlace& placeOf(const Texture2D* texture);
     Batch& batchFor(uint32_t name, float x0, float y0, float x1, float y1);
     void flush();
     void drawBatch(const Batch& batch);

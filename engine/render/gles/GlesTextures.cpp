@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "base/Log.h"
 
@@ -136,16 +137,23 @@ GlesTextures::~GlesTextures() {
 int GlesTextures::capacity() const { return std::min(pageSize_, limit_); }
 
 const TexturePlace& GlesTextures::place(const Texture2D* texture) {
-    auto [it, added] = entries_.try_emplace(texture);
-    Entry& entry = it->second;
-    if (added) entry.texture = const_cast<Texture2D*>(texture);
-    if (added || entry.generation != texture->generation()) {
-        upload(*texture, entry);
-        entry.generation = texture->generation();
+    Entry*& recent = recent_[recentSlot(texture)];
+    Entry* entry = recent;
+    bool added = false;
+    if (!entry || entry->texture.get() != texture) {
+        auto [it, isNew] = entries_.try_emplace(texture);
+        entry = &it->second;
+        added = isNew;
+        if (added) entry->texture = const_cast<Texture2D*>(texture);
+        recent = entry;
     }
-    entry.drawnAt = frame_;
-    if (entry.page) lastPage_ = entry.page;
-    return entry.place;
+    if (added || entry->generation != texture->generation()) {
+        upload(*texture, *entry);
+        entry->generation = texture->generation();
+    }
+    entry->drawnAt = frame_;
+    if (entry->page) lastPage_ = entry->page;
+    return entry->place;
 }
 
 const TexturePlace& GlesTextures::white(uint32_t near) const {
@@ -408,6 +416,7 @@ void GlesTextures::dropOwnTexture(Entry& entry) {
 }
 
 void GlesTextures::sweep() {
+    std::fill(std::begin(recent_), std::end(recent_), nullptr);
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.texture->referenceCount() > 1 && frame_ - it->second.drawnAt <= kIdleFrames) {
             ++it;
@@ -420,6 +429,7 @@ void GlesTextures::sweep() {
 }
 
 void GlesTextures::forgetAll() {
+    std::fill(std::begin(recent_), std::end(recent_), nullptr);
     entries_.clear();
     pages_.clear();
     lastPage_ = nullptr;

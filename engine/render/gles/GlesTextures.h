@@ -114,6 +114,14 @@ private:
     int pageSize_;
     int limit_ = 0;  // GL_MAX_TEXTURE_SIZE, read on first use
     std::unordered_map<const Texture2D*, Entry> entries_;
+    // Entries asked for lately, by texture address: the quads of a battle take turns among
+    // a few dozen textures, and most find theirs here without the map's look-up. Cleared
+    // whenever entries go.
+    static constexpr size_t kRecent = 64;
+    static size_t recentSlot(const Texture2D* t) {
+        return size_t((uint64_t(reinterpret_cast<uintptr_t>(t)) * 0x9E3779B97F4A7C15ull) >> 58);
+    }
+    Entry* recent_[kRecent] = {};
     std::vector<std::unique_ptr<Page>> pages_;
     const Page* lastPage_ = nullptr;
     unsigned long uploads_ = 0;
