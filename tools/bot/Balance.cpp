@@ -18,7 +18,7 @@ bool measured(const LevelPlay& l) { return l.difficulty >= 0; }
 // Keeps the least room seen where the rule holds, and notes a break where it does not.
 void weigh(Check& c, double margin, const std::string& where, const std::string& broken) {
     if (margin < -1e-9) c.breaks.push_back(broken);
-    else if (margin < c.margin) c.margin = margin, c.tightest = where;
+    else if (margin < c.margin) c.margin = std::max(margin, 0.0), c.tightest = where;  // no -0.00 from rounding
 }
 
 template <typename Keep>
