@@ -85,7 +85,10 @@ void Node::appendChild(Node* child) {
 void Node::unlinkChild(Node* child) {
     Kids& k = *children_;
     RefPtr<Node>& slot = k.slots[child->slot_];
-    if (k.walks) k.leaving.push_back(std::move(slot));
+    if (k.walks) {
+        k.leaving.push_back(std::move(slot));
+        k.waiting = true;
+    }
     slot.reset();
     addHole(child->slot_);
 }
@@ -151,8 +154,12 @@ void Node::setZOrder(int z) {
     zOrder_ = z;
     if (!parent_) return;
     Kids& k = *parent_->children_;
-    if (k.walks) k.moving.emplace_back(this);
-    else parent_->moveChildToEnd(this);
+    if (k.walks) {
+        k.moving.emplace_back(this);
+        k.waiting = true;
+    } else {
+        parent_->moveChildToEnd(this);
+    }
 }
 
 // A child whose depth changed arrives anew: after the others of its depth once sorted.
@@ -231,7 +238,8 @@ size_t Node::mergeArrivals(Slots& slots, size_t first) {
 // may run their destructors, which may change this list again; they find it settled.
 void Node::endWalk() const {
     Kids& k = *children_;
-    if (--k.walks > 0 || (k.leaving.empty() && k.moving.empty())) return;
+    if (--k.walks > 0 || !k.waiting) return;
+    k.waiting = false;
     Slots moved, left;
     moved.swap(k.moving);
     left.swap(k.leaving);
@@ -257,7 +265,7 @@ Node::ChildView::ChildView(const Node& node)
 
 Node::ChildView::~ChildView() {
     if (!kids_) return;
-    if (kids_->walks > 1 || (kids_->leaving.empty() && kids_->moving.empty())) --kids_->walks;
+    if (kids_->walks > 1 || !kids_->waiting) --kids_->walks;
     else node_.endWalk();
 }
 
@@ -563,7 +571,7 @@ void Node::visitAsNode(Renderer& renderer, const Shown& parent) {
         Kids& kids;
         Walk(const Node& n, Kids& k) : node(n), kids(k) { ++kids.walks; }
         ~Walk() {
-            if (kids.walks > 1 || (kids.leaving.empty() && kids.moving.empty())) --kids.walks;
+            if (kids.walks > 1 || !kids.waiting) --kids.walks;
             else node.endWalk();
         }
     } walk(*this, *k);

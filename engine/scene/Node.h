@@ -206,6 +206,9 @@ private:
         uint32_t walks = 0;
         uint32_t sortedCount = 0;
         bool unsorted = false;
+        // Something waits in `leaving` or `moving` for the last walk to end: one flag for
+        // every parent's walk to test, not two lists.
+        bool waiting = false;
         // The node's own transform to the screen, kept for its children from walk to walk,
         // and the stamp of the one it was worked out under (0: given from outside a walk,
         // as `outside`).

@@ -6,6 +6,7 @@
 #include "input/Touch.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
+#include "scene/Sprite.h"
 
 namespace coretest {
 namespace {
@@ -138,6 +139,47 @@ TEST_F(RemovalTest, ChildrenRemovedDuringAWalkAreFreedWhenItEnds) {
         EXPECT_EQ(kids.size(), 0u);
     }
     EXPECT_EQ(Ref::liveObjects(), live - 4);
+}
+
+// The drawing walk holds its list as any walk does: a removal and a new depth made while a
+// frame draws take effect when that walk ends, and the next frame draws the list they left.
+TEST_F(RemovalTest, ChangesMadeWhileAFrameDrawsTakeEffectWhenItsWalkEnds) {
+    struct Meddler : Node {
+        std::function<void()> onDraw;
+        void draw(Renderer&, const AffineTransform&, uint8_t, Color3B) override {
+            if (auto f = std::exchange(onDraw, nullptr)) f();
+        }
+    };
+    RecordingRenderer r;
+    Director::instance().setRenderer(&r);
+    RefPtr<Texture2D> ta = solidTexture(2, 2), tb = solidTexture(2, 2), tc = solidTexture(2, 2);
+    RefPtr<Sprite> a = Sprite::createWithTexture(ta.get()), b = Sprite::createWithTexture(tb.get()),
+                   c = Sprite::createWithTexture(tc.get());
+    auto* meddler = new Meddler();
+    meddler->init();
+    scene()->addChild(meddler, 0);
+    scene()->addChild(a.get(), 1);
+    scene()->addChild(b.get(), 2);
+    scene()->addChild(c.get(), 3);
+    auto drawn = [&] {
+        std::vector<const Texture2D*> t;
+        for (const auto& q : r.quads) t.push_back(q.texture);
+        return t;
+    };
+    // One change a frame: each alone must be let through when the walk ends.
+    meddler->onDraw = [&] { a->setZOrder(5); };
+    host().runFrames(1);
+    EXPECT_EQ(drawn(), (std::vector<const Texture2D*>{ta.get(), tb.get(), tc.get()})) << "the old order";
+    host().runFrames(1);
+    EXPECT_EQ(drawn(), (std::vector<const Texture2D*>{tb.get(), tc.get(), ta.get()})) << "the new depth";
+    meddler->onDraw = [&] { b->removeFromParent(); };
+    host().runFrames(1);
+    EXPECT_EQ(drawn(), (std::vector<const Texture2D*>{tc.get(), ta.get()})) << "the one gone, passed by";
+    EXPECT_EQ(b->parent(), nullptr);
+    EXPECT_EQ(b->referenceCount(), 1) << "freed by the list when the walk ended";
+    host().runFrames(1);
+    EXPECT_EQ(drawn(), (std::vector<const Texture2D*>{tc.get(), ta.get()}));
+    Director::instance().setRenderer(&host().renderer());
 }
 
 TEST_F(RemovalTest, NestedWalksAndWalksOfOtherNodesKeepTheirOrder) {

@@ -141,14 +141,15 @@ void GlesRenderer::drawQuad(const Texture2D* texture, const QuadVertex corners[4
     Batch& batch = batchFor(place->name, x0, y0, x1, y1);
     batch.textured |= texture != nullptr;
     batch.translucent |= !place->opaque;
+    QuadVertex q[4];
     for (int i = 0; i < 4; ++i) {
-        QuadVertex v = corners[i];
+        QuadVertex& v = q[i] = corners[i];
         batch.tinted |= !(v.color == kOpaqueWhite);
         batch.translucent |= v.color.a != 255;
         v.u = place->u0 + v.u * place->du;
         v.v = place->v0 + v.v * place->dv;
-        batch.vertices.push_back(v);
     }
+    batch.vertices.insert(batch.vertices.end(), q, q + 4);
     ++current_.quads;
 }
 
@@ -161,12 +162,15 @@ void GlesRenderer::drawRect(const Texture2D* texture, float x0, float y0, float 
     batch.textured |= texture != nullptr;
     batch.translucent |= !place.opaque || color.a != 255;
     batch.tinted |= !(color == kOpaqueWhite);
-    std::vector<QuadVertex>& out = batch.vertices;
     const float u0 = place.u0, du = place.du, v0 = place.v0, dv = place.dv;
-    out.push_back({x0, y0, u0 + uv[0].x * du, v0 + uv[0].y * dv, color});
-    out.push_back({x1, y0, u0 + uv[1].x * du, v0 + uv[1].y * dv, color});
-    out.push_back({x0, y1, u0 + uv[2].x * du, v0 + uv[2].y * dv, color});
-    out.push_back({x1, y1, u0 + uv[3].x * du, v0 + uv[3].y * dv, color});
+    // One room check for the four corners, not one apiece.
+    const QuadVertex q[4] = {
+        {x0, y0, u0 + uv[0].x * du, v0 + uv[0].y * dv, color},
+        {x1, y0, u0 + uv[1].x * du, v0 + uv[1].y * dv, color},
+        {x0, y1, u0 + uv[2].x * du, v0 + uv[2].y * dv, color},
+        {x1, y1, u0 + uv[3].x * du, v0 + uv[3].y * dv, color},
+    };
+    batch.vertices.insert(batch.vertices.end(), q, q + 4);
     ++current_.quads;
 }
 
