@@ -185,8 +185,9 @@ void RunRecorder::frameRan() {
     if (ran != 1) write(line, formatSteps(line, seenFrames_, int(ran)));
     seenFrames_ = frames;
     seenSteps_ = steps;
-    if (frames % 60 == 0) write(line, formatMark(line, frames));
+    // Before the mark says these frames have run, so that a crash line never names an earlier one.
     gWhere.store(uint64_t(frames) << kStepBits);
+    if (frames % 60 == 0) write(line, formatMark(line, frames));
 }
 
 void RunRecorder::end() {
