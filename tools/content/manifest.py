@@ -181,23 +181,6 @@ def entries():
     for t, (w, h, rgb) in enumerate(((500, 900, (90, 200, 90)), (600, 700, (220, 190, 90)),
                                      (760, 300, (120, 170, 230)), (320, 920, (230, 120, 110))), 1):
         add("Check/Ch_bankuai%d.png" % t, w, h, C1, ("region", rgb, t))
-    # achievements screen (only entered from the level map)
-    add("Check/chengjiu.png", 300, 80, C1, ("ribbon", "Achievements", (200, 150, 40)))
-    add("Check/Ac_diban.png", 892, 112, C1, ("panel", (70, 55, 40), None))
-    add("Check/AC/Ac_tubiao.png", 90, 90, C1, ("iconframe", True))
-    add("Check/AC/Ac_tubiaoNO.png", 90, 90, C1, ("iconframe", False))
-    add("Check/AC/Ac_jiangli.png", 100, 36, C1, ("label", "Reward", (250, 230, 120)))
-    add("Check/AC/Ac_cglq.png", 240, 50, C1, ("label", "Reward claimed!", (60, 40, 30)))
-    button("Check/Ac_lingqu.png", 150, 60, C1, "Claim", (60, 170, 70))
-    add("Check/Ac_lingquNO.png", 150, 60, C1, ("button", "Claim", (120, 120, 120), False))
-    add("Check/Ac_yilingqu.png", 150, 60, C1, ("button", "Claimed", (90, 90, 90), False))
-    for k, text in enumerate(ACHIEVEMENTS, 1):
-        add("Check/AC/Ac_%d.png" % k, 70, 70, C1, ("medal", k))
-        # the row's "Reward" starts 284 right of this picture's left edge: the words keep to
-        # the first 270 of its 320
-        add("Check/AC/Ac_c%d.png" % k, 320, 90, C1, ("label", text, (245, 240, 220), 50))
-        add("Check/AC/Ac_d%d.png" % k, 320, 70, FILE, ("badge", k, text))
-
     # ---- shared by the map-side screens and the battle: MapGame ----
     MG = "MapGame"
     for kind, (word, text, rgb, shape) in MATERIALS.items():
@@ -207,6 +190,24 @@ def entries():
 
     # ---- workshop and shop: Check/Check2 ----
     C2 = "Check/Check2"
+    # achievements screen (only entered from the level map): on the workshop's atlas, whose
+    # frame and backdrop it shares, so that the map's own atlas need not stay on the GPU there
+    add("Check/chengjiu.png", 300, 80, C2, ("ribbon", "Achievements", (200, 150, 40)))
+    add("Check/Ac_diban.png", 892, 112, C2, ("panel", (70, 55, 40), None))
+    add("Check/AC/Ac_tubiao.png", 90, 90, C2, ("iconframe", True))
+    add("Check/AC/Ac_tubiaoNO.png", 90, 90, C2, ("iconframe", False))
+    add("Check/AC/Ac_jiangli.png", 100, 36, C2, ("label", "Reward", (250, 230, 120)))
+    add("Check/AC/Ac_cglq.png", 240, 50, C2, ("label", "Reward claimed!", (60, 40, 30)))
+    button("Check/Ac_lingqu.png", 150, 60, C2, "Claim", (60, 170, 70))
+    add("Check/Ac_lingquNO.png", 150, 60, C2, ("button", "Claim", (120, 120, 120), False))
+    add("Check/Ac_yilingqu.png", 150, 60, C2, ("button", "Claimed", (90, 90, 90), False))
+    for k, text in enumerate(ACHIEVEMENTS, 1):
+        add("Check/AC/Ac_%d.png" % k, 70, 70, C2, ("medal", k))
+        # the row's "Reward" starts 284 right of this picture's left edge: the words keep to
+        # the first 270 of its 320
+        add("Check/AC/Ac_c%d.png" % k, 320, 90, C2, ("label", text, (245, 240, 220), 50))
+        add("Check/AC/Ac_d%d.png" % k, 320, 70, FILE, ("badge", k, text))
+
     add("Check/Fa_frame.png", 1000, 600, C2, ("window", (90, 65, 45)))
     # the backdrop in the frame's open middle, no wider or taller than the frame around it
     add("Check/Fa_frame2.png", 980, 548, C2, ("panel", (50, 40, 30), None))
