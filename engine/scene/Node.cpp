@@ -592,6 +592,8 @@ void Node::visitAsNode(Renderer& renderer, const Shown& parent) {
         // Most of a frame's nodes are sprites without children, and most turn nowhere: drawn
         // here, without a call.
         if (c->drawing_ != kDrawSprite || (c->children_ && !c->children_->slots.empty())) {
+            // An empty plain node draws nothing at all: a holder waiting for its effects.
+            if (c->drawing_ == kDrawNothing && (!c->children_ || c->children_->slots.empty())) continue;
             if (c->drawing_ > kDrawOwnVisit) c->visitAsNode(renderer, kids);
             else visitChild(c, renderer, kids);
             continue;

@@ -1,5 +1,6 @@
 // The node tree: depth order, transforms and space conversion, cascading look, removal.
 #include <functional>
+#include <utility>
 
 #include "core_test_util.h"
 #include "actions/Actions.h"
@@ -250,6 +251,69 @@ TEST_F(NodeTest, ChildrenBelowZeroDrawBeforeTheirParent) {
     EXPECT_EQ(r.quads[1].texture, b.get());
     EXPECT_EQ(r.quads[2].texture, c.get());
     EXPECT_EQ(r.lastFrameStats().drawCalls, 3);
+    Director::instance().setRenderer(&host().renderer());
+}
+
+// The walk passes empty plain nodes by without visiting them: whatever makes one draw
+// again (a child arriving, even from a draw earlier in the same walk) must show at once, in
+// its place, and an empty node of a type that draws itself is still drawn.
+TEST_F(NodeTest, EmptyHoldersDrawWhatTheyGainInTheirPlace) {
+    RecordingRenderer r;
+    Director::instance().setRenderer(&r);
+    RefPtr<Texture2D> a = solidTexture(1, 1), b = solidTexture(1, 1), c = solidTexture(1, 1);
+    // Draws a quad of its own, and may hand a sprite to a holder the walk reaches later.
+    struct Drawer : Node {
+        const Texture2D* tex = nullptr;
+        std::function<void()> onDraw;
+        void draw(Renderer& rr, const AffineTransform& t, uint8_t, Color3B) override {
+            const QuadVertex v[4] = {{t.tx, t.ty, 0, 0, {255, 255, 255, 255}}, {t.tx + 1, t.ty, 1, 0, {255, 255, 255, 255}},
+                                     {t.tx, t.ty + 1, 0, 1, {255, 255, 255, 255}}, {t.tx + 1, t.ty + 1, 1, 1, {255, 255, 255, 255}}};
+            rr.drawQuad(tex, v);
+            if (onDraw) std::exchange(onDraw, nullptr)();
+        }
+    };
+    RefPtr<Node> layer = Node::create();
+    RefPtr<Sprite> first = Sprite::createWithTexture(a.get());
+    RefPtr<Node> holder = Node::create();
+    RefPtr<Drawer> drawer(new Drawer);
+    drawer->tex = c.get();
+    layer->addChild(first.get());
+    layer->addChild(drawer.get());
+    layer->addChild(holder.get());
+    scene()->addChild(layer.get());
+    holder->setPosition(30, 40);
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        std::vector<const Texture2D*> drawn;
+    };
+    const Case cases[] = {
+        {"the holder empty", [] {}, {a.get(), c.get()}},
+        {"a sprite arrives in it", [&] { holder->addChild(Sprite::createWithTexture(b.get()).get()); }, {a.get(), c.get(), b.get()}},
+        {"it is emptied again", [&] { holder->removeAllChildren(); }, {a.get(), c.get()}},
+        {"filled from a draw before it", [&] {
+             drawer->onDraw = [&] { holder->addChild(Sprite::createWithTexture(b.get()).get()); };
+         }, {a.get(), c.get(), b.get()}},
+        {"emptied and the drawer moved after it", [&] {
+             holder->removeAllChildren();
+             drawer->setZOrder(1);
+         }, {a.get(), c.get()}},
+        {"a sprite below the holder's depth", [&] { holder->addChild(Sprite::createWithTexture(b.get()).get(), -1); },
+         {a.get(), b.get(), c.get()}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.edit();
+        host().runFrames(1);
+        std::vector<const Texture2D*> got;
+        for (const auto& q : r.quads) got.push_back(q.texture);
+        EXPECT_EQ(got, k.drawn);
+    }
+    // What the holder gained is drawn where it stands.
+    ASSERT_EQ(r.quads.size(), 3u);
+    const Vec2 at = holder->children()[0]->convertToWorldSpace({0, 0});
+    EXPECT_NEAR(r.quads[1].v[0].x, at.x, 1e-3f);
+    EXPECT_NEAR(r.quads[1].v[0].y, at.y, 1e-3f);
     Director::instance().setRenderer(&host().renderer());
 }
 
