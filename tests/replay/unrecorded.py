@@ -9,7 +9,7 @@ import subprocess
 def ends_by(sim, resources, sig):
     child = subprocess.Popen([sim, "--resources", resources, "-"], stdin=subprocess.PIPE,
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    child.stdin.write("size 800 480\nrun 2\ndump\nrun 10000000\n")
+    child.stdin.write("size 800 480\nrun 2\ndump\nrun 86400\n")  # the longest run a line may ask
     child.stdin.close()
     child.stdout.readline()  # the dump: the game is running
     os.kill(child.pid, sig)
