@@ -2,13 +2,10 @@
 # shape, side by side: each fails on any finding of the simulator's `layout` command. All six
 # take 82 s on 2 cores (`taskset -c 0,1 ctest -L layout -j2`, 154 states each).
 if(TARGET towerdef-sim AND python3_USABLE)
-  math(EXPR limit "600 * ${TOWERDEF_TIMEOUT_SCALE}")
   towerdef_runnable(sim towerdef-sim)
   foreach(shape 1024x768 1136x800 1280x720 1920x1080 2340x1080 2400x1080)
-    add_test(NAME layout_${shape}
-      COMMAND ${TOWERDEF_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/layout/tour.py
-              --sim ${sim} --resources ${PROJECT_SOURCE_DIR}/Resources --size ${shape})
-    set_tests_properties(layout_${shape} PROPERTIES LABELS layout TIMEOUT ${limit})
+    towerdef_script_test(layout_${shape} layout 600 layout/tour.py
+      --sim ${sim} --resources ${PROJECT_SOURCE_DIR}/Resources --size ${shape})
   endforeach()
   towerdef_label_needs(layout towerdef-sim)
 endif()

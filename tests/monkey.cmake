@@ -18,10 +18,8 @@ if(TARGET towerdef-monkey)
   set_tests_properties(monkey_every_screen monkey_clock_seeds PROPERTIES LABELS monkey TIMEOUT ${limit})
   if(TARGET towerdef-sim AND python3_USABLE)
     towerdef_runnable(sim towerdef-sim)
-    add_test(NAME monkey_keeps_what_fails
-      COMMAND ${TOWERDEF_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/monkey/check_monkey.py ${monkey} ${sim}
-              ${PROJECT_SOURCE_DIR}/Resources)
-    set_tests_properties(monkey_keeps_what_fails PROPERTIES LABELS monkey TIMEOUT ${limit})
+    towerdef_script_test(monkey_keeps_what_fails monkey 300 monkey/check_monkey.py ${monkey} ${sim}
+      ${PROJECT_SOURCE_DIR}/Resources)
     towerdef_label_needs(monkey towerdef-sim)
   endif()
   add_test(NAME monkey_soak

@@ -5,11 +5,7 @@ if(TARGET replay)
 endif()
 if(TARGET towerdef-sim AND python3_USABLE)
   towerdef_runnable(sim towerdef-sim)
-  add_test(NAME replay_scripts
-    COMMAND ${TOWERDEF_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/replay/check_replay.py
-            ${sim} ${PROJECT_SOURCE_DIR}/Resources)
-  math(EXPR limit "300 * ${TOWERDEF_TIMEOUT_SCALE}")
-  set_tests_properties(replay_scripts PROPERTIES LABELS replay TIMEOUT ${limit})
+  towerdef_script_test(replay_scripts replay 300 replay/check_replay.py ${sim} ${PROJECT_SOURCE_DIR}/Resources)
   towerdef_label_needs(replay towerdef-sim)
 endif()
 # The desktop host's recording, in an X server of its own with a mouse driven through XTEST.
@@ -21,11 +17,8 @@ if(TARGET towerdef AND TARGET towerdef-sim AND python3_USABLE AND NOT CMAKE_CROS
   towerdef_outside(libXtst PACKAGE libxtst6 FOUND "${TOWERDEF_XTST}" FOR "The desktop host's recorded play"
     FILES ${TOWERDEF_XTST})
   if(Xvfb_USABLE AND libXtst_USABLE)
-    add_test(NAME replay_desktop
-      COMMAND ${TOWERDEF_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/replay/check_desktop.py $<TARGET_FILE:towerdef>
-              $<TARGET_FILE:towerdef-sim> ${PROJECT_SOURCE_DIR}/Resources ${TOWERDEF_XVFB} ${TOWERDEF_XTST})
-    math(EXPR limit "180 * ${TOWERDEF_TIMEOUT_SCALE}")
-    set_tests_properties(replay_desktop PROPERTIES LABELS "desktop;replay" TIMEOUT ${limit})
+    towerdef_script_test(replay_desktop "desktop;replay" 180 replay/check_desktop.py $<TARGET_FILE:towerdef>
+      $<TARGET_FILE:towerdef-sim> ${PROJECT_SOURCE_DIR}/Resources ${TOWERDEF_XVFB} ${TOWERDEF_XTST})
     # Under ASan the window's X, D-Bus and GL libraries leave start-up memory that LeakSanitizer
     # reports at exit with frames it cannot name; the game's own leaks are caught by the rest of
     # the suite and the monkey.
