@@ -7,12 +7,6 @@
 
 namespace {
 
-std::string fixed(double v, int digits = 2) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", digits, v);
-    return text;
-}
-
 bool measured(const LevelPlay& l) { return l.difficulty >= 0; }
 
 // Keeps the least room seen where the rule holds, and notes a break where it does not.
@@ -32,6 +26,12 @@ double shareWon(const LevelPlay& l, Keep keep) {
 }  // namespace
 
 namespace balance {
+
+std::string fixed(double v, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", digits, v);
+    return text;
+}
 
 double fullDropsWon(const LevelPlay& l) {
     const bool attack = l.kind == "attack";

@@ -49,4 +49,7 @@ double slowLost(const LevelPlay& level);
 std::vector<Check> checks(const std::vector<LevelPlay>& levels, const std::vector<TowerValue>& values,
                           const std::array<int, 5>& stockAtEnd);
 
+// A number with `digits` decimals, as the rules and the report write them.
+std::string fixed(double v, int digits = 2);
+
 }  // namespace balance

@@ -21,11 +21,7 @@ std::string minutes(double seconds) {
     return text;
 }
 
-std::string fixed(double v, int digits) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", digits, v);
-    return text;
-}
+using balance::fixed;
 
 std::string shareText(double d) { return d < 0 ? "–" : fixed(d, 2); }
 
